@@ -9,6 +9,7 @@
 //   "\\srv\sh\a"    -> $WINEPREFIX/dosdevices/unc/srv/sh/a
 //   "/linux/path"   -> unchanged
 //   "rel\path"      -> relative, unchanged but for the separators
+// Separators "\" and "/" are one, and doubled separators count once.
 // Each component that does not exist with its exact case is looked up without
 // regard to ASCII case, so a rewrite replaces the existing file under its
 // existing name instead of creating a twin.
@@ -29,13 +30,20 @@ QString wineprefix();                         // $WINEPREFIX or ~/.wine
 QString mapPath(const QString& windowsPath);  // Linux path (case-resolved where it exists)
 QString getWindowsDir();                      // "C:\windows\" or $WINDIR, with trailing "\"
 
-bool fileExists(const QString& windowsPath);
+bool fileExists(const QString& windowsPath);  // a file, not a folder
 bool dirExists(const QString& windowsPath);
 bool createDir(const QString& windowsPath);   // with parents; true when it exists afterwards
 bool removeFile(const QString& windowsPath);
+// True when both paths name one existing file or folder (other case, trailing
+// "\", a link); for paths that do not exist, when their mapped paths are equal.
+bool sameLocation(const QString& windowsPathA, const QString& windowsPathB);
 // Names (not paths) of the files in a folder matching a wildcard pattern such as
-// "*.prg", compared without regard to ASCII case; names Windows would refuse are left out.
+// "*.prg" ("*" any run, "?" one character), compared without regard to ASCII case,
+// sorted the same way; names Windows would refuse are left out.
 QStringList listFiles(const QString& windowsDir, const QString& pattern);
+bool matchesWildcard(const QString& name, const QString& pattern);
+// Whether Windows accepts the text as a file name (no control characters, none of \/:*?"<>|).
+bool isValidWindowsName(const QString& name);
 
 std::optional<QDateTime> fileDate(const QString& windowsPath);
 bool setFileDate(const QString& windowsPath, const QDateTime& date);
@@ -61,6 +69,10 @@ struct TextLines {
 
 // Reads lines ended by CR LF or LF alone (a last line without an end counts).
 TextLines readTextLines(const QString& windowsPath);
+// The same split and decoding on bytes already in memory.
+QStringList splitTextLines(const QByteArray& bytes);
+// Each line encoded as Windows-1252 and followed by CR LF.
+QByteArray joinTextLines(const QStringList& lines);
 
 enum class WriteStatus { Ok, CannotCreate, WriteFailed };
 
@@ -70,5 +82,9 @@ WriteStatus writeTextLines(const QString& windowsPath, const QStringList& lines)
 
 // Appends lines (CR LF each); creates the file when missing.
 WriteStatus appendTextLines(const QString& windowsPath, const QStringList& lines);
+
+// Whole-file bytes: read as they are; written atomically like writeTextLines.
+std::optional<QByteArray> readFileBytes(const QString& windowsPath);
+WriteStatus writeFileBytes(const QString& windowsPath, const QByteArray& bytes);
 
 } // namespace winfs

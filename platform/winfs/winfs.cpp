@@ -1,0 +1,400 @@
+#include "winfs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <array>
+
+namespace winfs {
+
+namespace {
+
+char16_t asciiUpper(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+}
+
+char16_t asciiLower(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
+
+bool lessAscii(const QString& a, const QString& b)
+{
+    const auto n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ca = asciiUpper(a[i].unicode());
+        const char16_t cb = asciiUpper(b[i].unicode());
+        if (ca != cb)
+            return ca < cb;
+    }
+    return a.size() < b.size();
+}
+
+QString joinLinux(const QString& base, const QString& name)
+{
+    if (base.isEmpty())
+        return name;
+    if (base.endsWith(u'/'))
+        return base + name;
+    return base + u'/' + name;
+}
+
+// The entry of folder `dir` whose name equals `name` without regard to ASCII
+// case; the first in ASCII order when several do, so the choice is stable.
+QString findCaseBlind(const QString& dir, const QString& name)
+{
+    QStringList entries = QDir(dir.isEmpty() ? QStringLiteral(".") : dir)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    std::sort(entries.begin(), entries.end());
+    for (const QString& entry : entries) {
+        if (sameTextAscii(entry, name))
+            return entry;
+    }
+    return {};
+}
+
+// Appends the components to `base`, taking each existing one under its
+// existing spelling. Below the first missing component nothing can exist, so
+// the rest is taken as written.
+QString resolveComponents(QString base, const QStringList& components)
+{
+    bool resolving = true;
+    for (const QString& component : components) {
+        QString next = joinLinux(base, component);
+        if (resolving && component != u"." && component != u"..") {
+            if (!QFileInfo::exists(next)) {
+                const QString found = findCaseBlind(base, component);
+                if (found.isEmpty())
+                    resolving = false;
+                else
+                    next = joinLinux(base, found);
+            }
+        }
+        base = next;
+    }
+    return base;
+}
+
+constexpr std::array<char16_t, 32> cp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char encodeChar(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return char(c);
+    const auto it = std::find(cp1252High.begin(), cp1252High.end(), c);
+    if (it != cp1252High.end())
+        return char(0x80 + (it - cp1252High.begin()));
+    return '?';
+}
+
+} // namespace
+
+QString wineprefix()
+{
+    QString prefix = qEnvironmentVariable("WINEPREFIX");
+    if (prefix.isEmpty())
+        prefix = QDir::homePath() + QStringLiteral("/.wine");
+    while (prefix.size() > 1 && prefix.endsWith(u'/'))
+        prefix.chop(1);
+    return prefix;
+}
+
+QString mapPath(const QString& windowsPath)
+{
+    if (windowsPath.isEmpty())
+        return {};
+    QString path = windowsPath;
+    path.replace(u'\\', u'/');
+    QString base;
+    QString rest;
+    if (windowsPath.startsWith(u'/')) {
+        base = QStringLiteral("/");
+        rest = path;
+    } else if (windowsPath.startsWith(QStringLiteral("\\\\"))) {
+        base = wineprefix() + QStringLiteral("/dosdevices/unc");
+        rest = path;
+    } else if (path.size() >= 2 && path[1] == u':' && path[0].unicode() < 0x80 && path[0].isLetter()) {
+        // "c:foo" has no current folder per drive here: it is taken from the root.
+        base = wineprefix() + QStringLiteral("/dosdevices/") + QChar(asciiLower(path[0].unicode())) + u':';
+        rest = path.mid(2);
+    } else if (path.startsWith(u'/')) {
+        base = wineprefix() + QStringLiteral("/dosdevices/c:");
+        rest = path;
+    } else {
+        rest = path;
+    }
+    return resolveComponents(base, rest.split(u'/', Qt::SkipEmptyParts));
+}
+
+QString getWindowsDir()
+{
+    QString dir = qEnvironmentVariable("WINDIR");
+    if (dir.isEmpty())
+        dir = QStringLiteral("C:\\windows");
+    if (!dir.endsWith(u'\\') && !dir.endsWith(u'/'))
+        dir += u'\\';
+    return dir;
+}
+
+bool fileExists(const QString& windowsPath)
+{
+    return !windowsPath.isEmpty() && QFileInfo(mapPath(windowsPath)).isFile();
+}
+
+bool dirExists(const QString& windowsPath)
+{
+    return !windowsPath.isEmpty() && QFileInfo(mapPath(windowsPath)).isDir();
+}
+
+bool createDir(const QString& windowsPath)
+{
+    const QString path = mapPath(windowsPath);
+    return !path.isEmpty() && QDir().mkpath(path);
+}
+
+bool removeFile(const QString& windowsPath)
+{
+    return fileExists(windowsPath) && QFile::remove(mapPath(windowsPath));
+}
+
+bool sameLocation(const QString& windowsPathA, const QString& windowsPathB)
+{
+    const QString a = mapPath(windowsPathA);
+    const QString b = mapPath(windowsPathB);
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QString canonicalA = QFileInfo(a).canonicalFilePath();
+    const QString canonicalB = QFileInfo(b).canonicalFilePath();
+    if (!canonicalA.isEmpty() && !canonicalB.isEmpty())
+        return canonicalA == canonicalB;
+    // Neither exists under one spelling: Windows would still see one name.
+    return sameTextAscii(QDir::cleanPath(QDir(a).absolutePath()), QDir::cleanPath(QDir(b).absolutePath()));
+}
+
+bool isValidWindowsName(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || QStringView(u"\\/:*?\"<>|").contains(c))
+            return false;
+    }
+    return true;
+}
+
+bool matchesWildcard(const QString& name, const QString& pattern)
+{
+    // "*.*" is every name on Windows, also one without a dot.
+    if (pattern == u"*.*" || pattern == u"*")
+        return true;
+    // Iterative match with one back-tracking point for the last "*".
+    qsizetype n = 0, p = 0, starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == u'*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size()
+                   && (pattern[p] == u'?'
+                       || asciiUpper(pattern[p].unicode()) == asciiUpper(name[n].unicode()))) {
+            ++p;
+            ++n;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
+    return p == pattern.size();
+}
+
+QStringList listFiles(const QString& windowsDir, const QString& pattern)
+{
+    const QString dir = mapPath(windowsDir);
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        return {};
+    QStringList result;
+    const QStringList entries = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries) {
+        if (isValidWindowsName(entry) && matchesWildcard(entry, pattern))
+            result.append(entry);
+    }
+    std::sort(result.begin(), result.end(), lessAscii);
+    return result;
+}
+
+std::optional<QDateTime> fileDate(const QString& windowsPath)
+{
+    const QFileInfo info(mapPath(windowsPath));
+    if (windowsPath.isEmpty() || !info.exists())
+        return std::nullopt;
+    return info.lastModified();
+}
+
+bool setFileDate(const QString& windowsPath, const QDateTime& date)
+{
+    if (!fileExists(windowsPath))
+        return false;
+    QFile file(mapPath(windowsPath));
+    return file.open(QIODevice::ReadOnly)
+            && file.setFileTime(date, QFileDevice::FileModificationTime);
+}
+
+QString decode1252(const QByteArray& bytes)
+{
+    QString text;
+    text.resize(bytes.size());
+    QChar* out = text.data();
+    for (const char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        *out++ = QChar((u >= 0x80 && u < 0xA0) ? cp1252High[u - 0x80] : char16_t(u));
+    }
+    return text;
+}
+
+QByteArray encode1252(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        // A character outside the basic plane is one "?", not two.
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        bytes.append(encodeChar(c.unicode()));
+    }
+    return bytes;
+}
+
+QString upperCaseAscii(const QString& text)
+{
+    QString result = text;
+    for (QChar& c : result)
+        c = QChar(asciiUpper(c.unicode()));
+    return result;
+}
+
+QString lowerCaseAscii(const QString& text)
+{
+    QString result = text;
+    for (QChar& c : result)
+        c = QChar(asciiLower(c.unicode()));
+    return result;
+}
+
+bool sameTextAscii(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (asciiUpper(a[i].unicode()) != asciiUpper(b[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+QStringList splitTextLines(const QByteArray& bytes)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        const bool ended = end >= 0;
+        if (!ended)
+            end = bytes.size();
+        qsizetype length = end - start;
+        if (ended && length > 0 && bytes[end - 1] == '\r')
+            --length;
+        lines.append(decode1252(bytes.mid(start, length)));
+        start = end + 1;
+    }
+    return lines;
+}
+
+QByteArray joinTextLines(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += encode1252(line);
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+std::optional<QByteArray> readFileBytes(const QString& windowsPath)
+{
+    if (!fileExists(windowsPath))
+        return std::nullopt;
+    QFile file(mapPath(windowsPath));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+TextLines readTextLines(const QString& windowsPath)
+{
+    TextLines result;
+    if (!fileExists(windowsPath)) {
+        result.status = dirExists(windowsPath) ? ReadStatus::Unreadable : ReadStatus::NotFound;
+        return result;
+    }
+    const auto bytes = readFileBytes(windowsPath);
+    if (!bytes) {
+        result.status = ReadStatus::Unreadable;
+        return result;
+    }
+    result.status = ReadStatus::Ok;
+    result.lines = splitTextLines(*bytes);
+    return result;
+}
+
+WriteStatus writeFileBytes(const QString& windowsPath, const QByteArray& bytes)
+{
+    const QString path = mapPath(windowsPath);
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        return WriteStatus::CannotCreate;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return WriteStatus::CannotCreate;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return WriteStatus::WriteFailed;
+    }
+    return file.commit() ? WriteStatus::Ok : WriteStatus::WriteFailed;
+}
+
+WriteStatus writeTextLines(const QString& windowsPath, const QStringList& lines)
+{
+    return writeFileBytes(windowsPath, joinTextLines(lines));
+}
+
+WriteStatus appendTextLines(const QString& windowsPath, const QStringList& lines)
+{
+    const QString path = mapPath(windowsPath);
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        return WriteStatus::CannotCreate;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return WriteStatus::CannotCreate;
+    const QByteArray bytes = joinTextLines(lines);
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return WriteStatus::WriteFailed;
+    return WriteStatus::Ok;
+}
+
+} // namespace winfs

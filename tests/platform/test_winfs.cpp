@@ -1,0 +1,244 @@
+#include "prefix_fixture.h"
+#include "winfs.h"
+
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+using namespace winfs;
+
+namespace {
+
+struct MapCase {
+    const char* windows;
+    const char* linux;   // "<P>" stands for the prefix
+};
+
+class WinfsPaths : public PrefixFixture {};
+
+TEST_F(WinfsPaths, MapsDrivesRootsUncAndLinuxPathsLikeWine)
+{
+    const MapCase cases[] = {
+        {"C:\\windows\\vexora.ini", "<P>/dosdevices/c:/windows/vexora.ini"},
+        {"d:\\Scada\\\\User\\", "<P>/dosdevices/d:/Scada/User"},
+        {"Z:", "<P>/dosdevices/z:"},
+        {"z:rel", "<P>/dosdevices/z:/rel"},
+        {"\\Vexora\\data", "<P>/dosdevices/c:/Vexora/data"},
+        {"\\\\server\\share\\a.txt", "<P>/dosdevices/unc/server/share/a.txt"},
+        {"/no_such_root/x\\y", "/no_such_root/x/y"},
+        {"no_such_rel\\Kalvo\\", "no_such_rel/Kalvo"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        const QString expected = QString::fromUtf8(c.linux).replace("<P>", prefix);
+        EXPECT_EQ(mapPath(QString::fromUtf8(c.windows)), expected) << c.windows;
+    }
+}
+
+TEST_F(WinfsPaths, PrefixDefaultsToHomeWine)
+{
+    qunsetenv("WINEPREFIX");
+    EXPECT_EQ(wineprefix(), QDir::homePath() + "/.wine");
+    qputenv("WINEPREFIX", "/some/prefix/");
+    EXPECT_EQ(wineprefix(), "/some/prefix");
+}
+
+TEST_F(WinfsPaths, WindowsDirIsCWindowsOrWindir)
+{
+    EXPECT_EQ(getWindowsDir(), "C:\\windows\\");
+    qputenv("WINDIR", "D:\\WinNT");
+    EXPECT_EQ(getWindowsDir(), "D:\\WinNT\\");
+    put("win/VEXORA.INI", "x");
+    qputenv("WINDIR", (driveC + "/win").toLocal8Bit());
+    EXPECT_TRUE(fileExists(getWindowsDir() + "vexora.ini"));
+}
+
+TEST_F(WinfsPaths, EveryComponentIsFoundWithoutRegardToCase)
+{
+    put("Vexora/User/Master.dbf", "m");
+    put("Plant/KALVO/1normal.tsk", "t");
+    put("Plant/KALVO/PUMPST.PRG", "p");
+    EXPECT_TRUE(fileExists("c:\\VEXORA\\user\\MASTER.DBF"));
+    EXPECT_TRUE(fileExists("C:\\plant\\Kalvo\\1NORMAL.TSK"));
+    EXPECT_TRUE(fileExists("c:\\Plant\\kalvo\\pumpst.prg"));
+    EXPECT_TRUE(dirExists("c:\\plant\\kalvo\\"));
+    EXPECT_FALSE(fileExists("c:\\plant\\kalvo"));    // a folder is no file
+    EXPECT_FALSE(dirExists("c:\\plant\\kalvo\\pumpst.prg"));
+    const QString c = prefix + "/dosdevices/c:";
+    EXPECT_EQ(mapPath("c:\\VEXORA\\user\\MASTER.DBF"), c + "/Vexora/User/Master.dbf");
+    // A missing tail keeps its spelling under the existing head.
+    EXPECT_EQ(mapPath("c:\\vexora\\New\\Sub"), c + "/Vexora/New/Sub");
+    EXPECT_TRUE(createDir("c:\\vexora\\New\\Sub"));
+    EXPECT_EQ(entries("Vexora"), QStringList({"New", "User"}));
+}
+
+TEST_F(WinfsPaths, RewriteReplacesTheExistingFileInsteadOfATwin)
+{
+    put("k/JOUR.lst", "old\r\n");
+    ASSERT_EQ(writeTextLines("c:\\K\\jour.LST", {"new"}), WriteStatus::Ok);
+    EXPECT_EQ(entries("k"), QStringList({"JOUR.lst"}));
+    EXPECT_EQ(get("k/JOUR.lst"), "new\r\n");
+    ASSERT_EQ(appendTextLines("c:\\k\\Jour.Lst", {"more"}), WriteStatus::Ok);
+    EXPECT_EQ(entries("k"), QStringList({"JOUR.lst"}));
+    EXPECT_EQ(get("k/JOUR.lst"), "new\r\nmore\r\n");
+}
+
+TEST_F(WinfsPaths, ListingMatchesWithoutCaseAndLeavesOutRefusedNames)
+{
+    put("k/A.PRG", "");
+    put("k/b.prg", "");
+    put("k/c.txt", "");
+    put("k/noext", "");
+    put("k/bad:name.prg", "");
+    put("k/tab\tname.prg", "");
+    put("k/back\\slash.prg", "");
+    QDir().mkpath(driveC + "/k/folder.prg");
+    EXPECT_EQ(listFiles("c:\\K\\", "*.prg"), QStringList({"A.PRG", "b.prg"}));
+    EXPECT_EQ(listFiles("c:\\k", "?.PRG"), QStringList({"A.PRG", "b.prg"}));
+    EXPECT_EQ(listFiles("c:\\k", "*.*"), QStringList({"A.PRG", "b.prg", "c.txt", "noext"}));
+    EXPECT_TRUE(listFiles("c:\\missing", "*.*").isEmpty());
+}
+
+TEST(WinfsWildcard, MatchesLikeWindows)
+{
+    struct Case {
+        const char* name;
+        const char* pattern;
+        bool match;
+    } cases[] = {
+        {"pump.prg", "*.prg", true},   {"PUMP.PRG", "*.prg", true},  {"pump.prgx", "*.prg", false},
+        {".prg", "*.prg", true},       {"2026_7.def", "*.def", true}, {"a.b.def", "*.def", true},
+        {"noext", "*.*", true},        {"ab", "a?", true},           {"a", "a?", false},
+        {"abcabd", "*abd", true},      {"Été.prg", "été.prg", false}, {"x", "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(matchesWildcard(QString::fromUtf8(c.name), QString::fromUtf8(c.pattern)), c.match)
+                << c.name << " ~ " << c.pattern;
+}
+
+TEST_F(WinfsPaths, SameLocationSeesCaseTrailingSeparatorAndLinks)
+{
+    QDir().mkpath(driveC + "/Sched/Kalvo");
+    ASSERT_TRUE(QFile::link(driveC + "/Sched/Kalvo", driveC + "/Linked"));
+    EXPECT_TRUE(sameLocation("c:\\sched\\KALVO\\", "C:\\Sched\\Kalvo"));
+    EXPECT_TRUE(sameLocation("c:\\linked\\", "c:\\Sched\\Kalvo\\"));
+    EXPECT_FALSE(sameLocation("c:\\Sched\\", "c:\\Sched\\Kalvo\\"));
+    EXPECT_TRUE(sameLocation("c:\\gone\\X", "C:\\GONE\\x\\"));  // missing: same mapped path
+    EXPECT_FALSE(sameLocation("c:\\gone\\x", "c:\\gone\\y"));
+}
+
+TEST_F(WinfsPaths, FileDatesAreReadAndSet)
+{
+    put("d/f.txt", "x");
+    const QDateTime date(QDate(2026, 7, 3), QTime(9, 5, 7));
+    ASSERT_TRUE(setFileDate("c:\\D\\F.TXT", date));
+    EXPECT_EQ(fileDate("c:\\d\\f.txt"), date);
+    EXPECT_FALSE(fileDate("c:\\d\\none.txt").has_value());
+    EXPECT_FALSE(setFileDate("c:\\d\\none.txt", date));
+}
+
+TEST(Winfs1252, EveryByteRoundTripsAndTheTableIsWindows1252)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    const QString text = decode1252(all);
+    ASSERT_EQ(text.size(), 256);
+    EXPECT_EQ(encode1252(text), all);
+    const struct {
+        int byte;
+        char16_t unicode;
+    } cases[] = {
+        {0x41, u'A'},     {0x80, 0x20AC}, {0x81, 0x0081}, {0x8A, 0x0160}, {0x8D, 0x008D},
+        {0x8F, 0x008F},   {0x90, 0x0090}, {0x92, 0x2019}, {0x9D, 0x009D}, {0x9F, 0x0178},
+        {0xA0, 0x00A0},   {0xE9, 0x00E9}, {0xFF, 0x00FF},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text[c.byte].unicode(), c.unicode) << std::hex << c.byte;
+}
+
+TEST(Winfs1252, CharactersOutsideTheCodePageBecomeOneQuestionMark)
+{
+    EXPECT_EQ(encode1252(QString::fromUtf8("é€Œ")), QByteArray("\xE9\x80\x8C"));
+    EXPECT_EQ(encode1252(QString::fromUtf8("aΩb")), "a?b");
+    EXPECT_EQ(encode1252(QString::fromUtf8("x😀y")), "x?y");
+    EXPECT_EQ(encode1252(QString(QChar(0x0080))), "?");   // a C1 control the code page maps elsewhere
+}
+
+TEST(WinfsAscii, CaseChangesTouchAsciiOnly)
+{
+    EXPECT_EQ(upperCaseAscii(QString::fromUtf8("pompe é1")), QString::fromUtf8("POMPE é1"));
+    EXPECT_EQ(lowerCaseAscii(QString::fromUtf8("ÉTÉ Ab")), QString::fromUtf8("ÉtÉ ab"));
+    EXPECT_TRUE(sameTextAscii("Kalvo", "KALVO"));
+    EXPECT_FALSE(sameTextAscii(QString::fromUtf8("é"), QString::fromUtf8("É")));
+    EXPECT_FALSE(sameTextAscii("ab", "abc"));
+}
+
+TEST(WinfsText, LinesEndWithCrLfOrLfAlone)
+{
+    const struct {
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"", {}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"\n", {""}},
+        {"a\rb\r\n", {"a\rb"}},
+        {"x\ty\r\n\xE9", {"x\ty", QString::fromUtf8("é")}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(splitTextLines(c.bytes), c.lines) << c.bytes.toStdString();
+}
+
+TEST_F(WinfsPaths, TextFilesAreWrittenByteExact)
+{
+    ASSERT_EQ(writeTextLines("c:\\t\\f.txt", {}), WriteStatus::CannotCreate);   // no folder
+    ASSERT_TRUE(createDir("c:\\t"));
+    ASSERT_EQ(writeTextLines("c:\\t\\f.txt", {QString::fromUtf8("Été"), "x\ty", ""}), WriteStatus::Ok);
+    EXPECT_EQ(get("t/f.txt"), QByteArray("\xC9t\xE9\r\nx\ty\r\n\r\n"));
+    const TextLines read = readTextLines("C:\\T\\F.TXT");
+    EXPECT_EQ(read.status, ReadStatus::Ok);
+    EXPECT_EQ(read.lines, QStringList({QString::fromUtf8("Été"), "x\ty", ""}));
+    ASSERT_EQ(writeTextLines("c:\\t\\f.txt", {}), WriteStatus::Ok);
+    EXPECT_EQ(get("t/f.txt"), QByteArray());
+}
+
+TEST_F(WinfsPaths, ReadStatusTellsMissingFromUnreadable)
+{
+    EXPECT_EQ(readTextLines("c:\\none.txt").status, ReadStatus::NotFound);
+    QDir().mkpath(driveC + "/adir");
+    EXPECT_EQ(readTextLines("c:\\adir").status, ReadStatus::Unreadable);
+    EXPECT_FALSE(readFileBytes("c:\\adir").has_value());
+    put("blocked.txt", "x");
+    EXPECT_EQ(writeTextLines("c:\\blocked.txt\\sub.txt", {"y"}), WriteStatus::CannotCreate);
+    EXPECT_EQ(appendTextLines("c:\\blocked.txt\\sub.txt", {"y"}), WriteStatus::CannotCreate);
+    EXPECT_EQ(writeTextLines("c:\\adir", {"y"}), WriteStatus::CannotCreate);
+}
+
+TEST_F(WinfsPaths, RewriteKeepsModeAndFollowsLinks)
+{
+    put("real/vexora.ini", "a\r\n");
+    ::chmod(QFile::encodeName(driveC + "/real/vexora.ini").constData(), 0640);
+    ASSERT_TRUE(QFile::link(driveC + "/real/vexora.ini", driveC + "/link.ini"));
+    ASSERT_EQ(writeTextLines("c:\\LINK.INI", {"b"}), WriteStatus::Ok);
+    EXPECT_TRUE(QFileInfo(driveC + "/link.ini").isSymLink());
+    EXPECT_EQ(get("real/vexora.ini"), "b\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(driveC + "/real/vexora.ini").constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(WinfsPaths, ReadOnlyFolderLeavesTheOldFileWhole)
+{
+    if (runningAsRoot())
+        GTEST_SKIP() << "root writes into read-only folders";
+    put("ro/f.txt", "old\r\n");
+    QFile::setPermissions(driveC + "/ro", QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_EQ(writeTextLines("c:\\ro\\f.txt", {"new"}), WriteStatus::CannotCreate);
+    QFile::setPermissions(driveC + "/ro", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(get("ro/f.txt"), "old\r\n");
+}
+
+} // namespace
