@@ -166,6 +166,14 @@ bool removeFile(const QString& windowsPath)
     return fileExists(windowsPath) && QFile::remove(mapPath(windowsPath));
 }
 
+bool isReadOnlyFile(const QString& windowsPath)
+{
+    if (!fileExists(windowsPath))
+        return false;
+    const auto writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return !(QFile::permissions(mapPath(windowsPath)) & writable);
+}
+
 bool sameLocation(const QString& windowsPathA, const QString& windowsPathB)
 {
     const QString a = mapPath(windowsPathA);
@@ -366,7 +374,7 @@ TextLines readTextLines(const QString& windowsPath)
 WriteStatus writeFileBytes(const QString& windowsPath, const QByteArray& bytes)
 {
     const QString path = mapPath(windowsPath);
-    if (path.isEmpty() || QFileInfo(path).isDir())
+    if (path.isEmpty() || QFileInfo(path).isDir() || isReadOnlyFile(windowsPath))
         return WriteStatus::CannotCreate;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -386,7 +394,7 @@ WriteStatus writeTextLines(const QString& windowsPath, const QStringList& lines)
 WriteStatus appendTextLines(const QString& windowsPath, const QStringList& lines)
 {
     const QString path = mapPath(windowsPath);
-    if (path.isEmpty() || QFileInfo(path).isDir())
+    if (path.isEmpty() || QFileInfo(path).isDir() || isReadOnlyFile(windowsPath))
         return WriteStatus::CannotCreate;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))

@@ -34,6 +34,9 @@ bool fileExists(const QString& windowsPath);  // a file, not a folder
 bool dirExists(const QString& windowsPath);
 bool createDir(const QString& windowsPath);   // with parents; true when it exists afterwards
 bool removeFile(const QString& windowsPath);
+// A file without any write permission stands for the Windows read-only
+// attribute: the writers here refuse it even when the process could write it (root).
+bool isReadOnlyFile(const QString& windowsPath);
 // True when both paths name one existing file or folder (other case, trailing
 // "\", a link); for paths that do not exist, when their mapped paths are equal.
 bool sameLocation(const QString& windowsPathA, const QString& windowsPathB);
@@ -77,7 +80,8 @@ QByteArray joinTextLines(const QStringList& lines);
 enum class WriteStatus { Ok, CannotCreate, WriteFailed };
 
 // Rewrites the whole file atomically: each line followed by CR LF, encoded as
-// Windows-1252. On any failure the old file stays whole.
+// Windows-1252. On any failure the old file stays whole. A read-only file
+// cannot be created.
 WriteStatus writeTextLines(const QString& windowsPath, const QStringList& lines);
 
 // Appends lines (CR LF each); creates the file when missing.

@@ -230,6 +230,17 @@ TEST_F(WinfsPaths, RewriteKeepsModeAndFollowsLinks)
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+TEST_F(WinfsPaths, ReadOnlyFileIsNeitherRewrittenNorAppended)
+{
+    put("ro.txt", "old\r\n");
+    QFile::setPermissions(driveC + "/ro.txt", QFile::ReadOwner | QFile::ReadOther);
+    EXPECT_TRUE(isReadOnlyFile("c:\\RO.TXT"));
+    EXPECT_EQ(writeTextLines("c:\\ro.txt", {"new"}), WriteStatus::CannotCreate);
+    EXPECT_EQ(appendTextLines("c:\\ro.txt", {"new"}), WriteStatus::CannotCreate);
+    EXPECT_EQ(get("ro.txt"), "old\r\n");
+    EXPECT_EQ(readTextLines("c:\\ro.txt").lines, QStringList({"old"}));
+}
+
 TEST_F(WinfsPaths, ReadOnlyFolderLeavesTheOldFileWhole)
 {
     if (runningAsRoot())

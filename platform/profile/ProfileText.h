@@ -1,0 +1,48 @@
+#pragma once
+// The text of a profile (INI) file held as its raw lines, so that writing a key
+// changes that one line, or adds one, and keeps every other byte.
+//
+// Rules (those of the Windows profile routines):
+// - "[name]" opens a section; lines before the first one belong to no section;
+// - "key=value": key and value trimmed of blanks and tabs, a value enclosed in
+//   one pair of matching quotes loses them; a line without "=" holds no key;
+// - section and key names are compared without regard to ASCII case, and the
+//   first matching section and key win.
+// Text is Windows-1252.
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace profile {
+
+class ProfileText {
+public:
+    static ProfileText fromBytes(const QByteArray& bytes);
+    QByteArray toBytes() const;
+
+    std::optional<QString> value(const QString& section, const QString& key) const;
+    // A key on a line before the first section (as the SCADA's "USER=" line).
+    std::optional<QString> valueOutsideSections(const QString& key) const;
+    // Updates the first matching key in place, else appends the key to the
+    // first matching section, else appends the section to the text.
+    void setValue(const QString& section, const QString& key, const QString& value);
+
+private:
+    struct Line {
+        QByteArray text;
+        QByteArray end;   // "\r\n", "\n", or "" for a last line without an end
+    };
+    static constexpr std::size_t noLine = std::size_t(-1);
+
+    std::size_t findSection(const QString& section) const;
+    // First line of the key from `from` up to the next section header.
+    std::size_t findKey(std::size_t from, const QString& key) const;
+    void insertLine(std::size_t at, const QByteArray& text);
+
+    std::vector<Line> lines_;
+};
+
+} // namespace profile

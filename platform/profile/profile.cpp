@@ -1,0 +1,129 @@
+#include "profile.h"
+
+#include "ProfileText.h"
+#include "winfs.h"
+
+#include <QFile>
+
+#include <climits>
+#include <cctype>
+
+namespace profile {
+
+namespace {
+
+std::optional<ProfileText> load(const QString& fileName)
+{
+    const auto bytes = winfs::readFileBytes(profilePath(fileName));
+    if (!bytes)
+        return std::nullopt;
+    return ProfileText::fromBytes(*bytes);
+}
+
+// Rewrites only the tail that changed, in the file itself: a rename would give
+// the file a new owner and cut its hard links.
+bool updateInPlace(const QString& path, const QByteArray& oldBytes, const QByteArray& newBytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    qsizetype same = 0;
+    const qsizetype common = std::min(oldBytes.size(), newBytes.size());
+    while (same < common && oldBytes[same] == newBytes[same])
+        ++same;
+    const QByteArray tail = newBytes.mid(same);
+    if (!file.seek(same) || file.write(tail) != tail.size())
+        return false;
+    return file.resize(newBytes.size()) && file.flush();
+}
+
+std::optional<int> parseInteger(const QString& text)
+{
+    QString digits = text.trimmed();
+    bool negative = false;
+    if (digits.startsWith(u'-') || digits.startsWith(u'+')) {
+        negative = digits.startsWith(u'-');
+        digits = digits.mid(1);
+    }
+    int base = 10;
+    if (digits.startsWith(u'$')) {
+        base = 16;
+        digits = digits.mid(1);
+    } else if (digits.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive)) {
+        base = 16;
+        digits = digits.mid(2);
+    }
+    if (digits.isEmpty())
+        return std::nullopt;
+    for (const QChar c : digits) {
+        if (c.unicode() >= 0x80 || (base == 10 ? !c.isDigit() : !isxdigit(c.toLatin1())))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qlonglong magnitude = digits.toLongLong(&ok, base);
+    if (!ok)
+        return std::nullopt;
+    const qlonglong value = negative ? -magnitude : magnitude;
+    // Hexadecimal spells the 32-bit pattern, so $FFFFFFFF is -1.
+    if (base == 16 && !negative && value <= 0xFFFFFFFFLL)
+        return int(quint32(value));
+    if (value < INT_MIN || value > INT_MAX)
+        return std::nullopt;
+    return int(value);
+}
+
+} // namespace
+
+QString profilePath(const QString& fileName)
+{
+    const bool hasFolder = fileName.contains(u'\\') || fileName.contains(u'/') || fileName.contains(u':');
+    return hasFolder ? fileName : winfs::getWindowsDir() + fileName;
+}
+
+QString readProfileString(const QString& section, const QString& key,
+                          const QString& defaultValue, const QString& fileName)
+{
+    const auto profile = load(fileName);
+    if (!profile)
+        return defaultValue;
+    return profile->value(section, key).value_or(defaultValue);
+}
+
+int readProfileInt(const QString& section, const QString& key, int defaultValue,
+                   const QString& fileName)
+{
+    const QString text = readProfileString(section, key, QString(), fileName);
+    return parseInteger(text).value_or(defaultValue);
+}
+
+bool writeProfileString(const QString& section, const QString& key, const QString& value,
+                        const QString& fileName)
+{
+    const QString path = profilePath(fileName);
+    if (!winfs::fileExists(path)) {
+        if (winfs::dirExists(path))
+            return false;
+        ProfileText profile;
+        profile.setValue(section, key, value);
+        return winfs::writeFileBytes(path, profile.toBytes()) == winfs::WriteStatus::Ok;
+    }
+    const auto oldBytes = winfs::readFileBytes(path);
+    if (!oldBytes || winfs::isReadOnlyFile(path))
+        return false;
+    ProfileText profile = ProfileText::fromBytes(*oldBytes);
+    profile.setValue(section, key, value);
+    const QByteArray newBytes = profile.toBytes();
+    if (newBytes == *oldBytes)
+        return true;
+    return updateInPlace(winfs::mapPath(path), *oldBytes, newBytes);
+}
+
+std::optional<QString> readProfileStringOutsideSections(const QString& key, const QString& fileName)
+{
+    const auto profile = load(fileName);
+    if (!profile)
+        return std::nullopt;
+    return profile->valueOutsideSections(key);
+}
+
+} // namespace profile
