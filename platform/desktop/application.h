@@ -1,0 +1,86 @@
+#pragma once
+// Stand-in for the component library's application object: the program's
+// title, its task-bar button, the forms it owns, its main form and the
+// request to end the run.
+//
+// On X11 every top-level window has its own task-bar button and there is no
+// hidden application window to hide. Hiding "the application window" here
+// sets _NET_WM_STATE_SKIP_TASKBAR on every top-level window of ours (and on
+// those shown later); showing it clears the flag. Windows of other programs
+// are never touched.
+//
+// Forms are owned here, destroyed in reverse order of creation by
+// destroyForms() (at the end of the run, and by tests between runs).
+// Main thread only.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace desktop {
+
+class Application : public QObject {
+    Q_OBJECT
+public:
+
+    // The program file's name until a title is set.
+    QString title() const;
+    void setTitle(const QString& title) { m_title = title; }
+
+    bool taskbarButtonVisible() const { return m_taskbarButtonVisible; }
+    void setTaskbarButtonVisible(bool visible);
+
+    // Creates a form owned by the application and points global at it until
+    // the form is destroyed.
+    template <class Form, class... Args>
+    Form* createForm(Form*& global, Args&&... args)
+    {
+        auto form = std::make_unique<Form>(std::forward<Args>(args)...);
+        global = form.get();
+        m_forms.push_back({std::move(form), [&global] { global = nullptr; }});
+        return global;
+    }
+    void destroyForms();
+
+    // Closing the main form ends the run.
+    QWidget* mainForm() const { return m_mainForm; }
+    void setMainForm(QWidget* form);
+
+    // Ends the message loop once the pending messages are done.
+    void terminate();
+    bool terminated() const { return m_terminated; }
+
+    // Design state of components; off at run time, switched on by tests of
+    // design-time checks.
+    bool designing() const { return m_designing; }
+    void setDesigning(bool designing) { m_designing = designing; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct OwnedForm {
+        std::unique_ptr<QWidget> form;
+        std::function<void()> forget;
+    };
+
+    QString m_title;
+    bool m_taskbarButtonVisible = true;
+    bool m_terminated = false;
+    bool m_designing = false;
+    QPointer<QWidget> m_mainForm;
+    std::vector<OwnedForm> m_forms;
+};
+
+// The one application object of the process.
+Application& application();
+
+// Whether _NET_WM_STATE_SKIP_TASKBAR is set on a window (false without a display).
+bool skipsTaskbar(QWidget* window);
+
+} // namespace desktop

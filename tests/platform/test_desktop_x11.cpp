@@ -1,0 +1,138 @@
+// The desktop layer on a real X11 display (run under xvfb-run).
+#include "application.h"
+#include "desktop.h"
+#include "vxdsp_process.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+#include <qguiapplication_platform.h>
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+xcb_connection_t* x()
+{
+    return qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+// The window's parent on the server (the root for a top-level window).
+WId serverParent(WId window)
+{
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(x(), xcb_query_tree(x(), window), nullptr), &std::free);
+    return tree ? tree->parent : 0;
+}
+
+WId root()
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(x())).data->root;
+}
+
+WId transientFor(WId window)
+{
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(x(), xcb_get_property(x(), 0, window, XCB_ATOM_WM_TRANSIENT_FOR,
+                                                     XCB_ATOM_WINDOW, 0, 1), nullptr),
+        &std::free);
+    if (!reply || xcb_get_property_value_length(reply.get()) != 4)
+        return 0;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
+TEST(DesktopX11, FindsTheDisplayWindowByClassWithoutRegardToCase)
+{
+    ASSERT_TRUE(desktop::hasDisplay());
+    EXPECT_EQ(desktop::findWindowByClass(QStringLiteral("VxDsp")), 0u);
+    VxDspProcess vxdsp;
+    ASSERT_NE(vxdsp.window(), 0u);
+    for (const char* name : {"VxDsp", "vxdsp", "VXDSP"})
+        EXPECT_EQ(desktop::findWindowByClass(QString::fromLatin1(name)), vxdsp.window()) << name;
+    EXPECT_EQ(desktop::findWindowByClass(QStringLiteral("VxDs")), 0u);
+    EXPECT_TRUE(desktop::windowExists(vxdsp.window()));
+    vxdsp.stop();
+    EXPECT_TRUE(waitUntil([&] { return !desktop::windowExists(vxdsp.window()); }));
+    EXPECT_EQ(desktop::findWindowByClass(QStringLiteral("VxDsp")), 0u);
+}
+
+TEST(DesktopX11, EmbedsTheFormAndMakesItTopLevelAgain)
+{
+    VxDspProcess vxdsp;
+    QWidget form;
+    form.resize(200, 100);
+    form.show();
+    desktop::setParentWindow(&form, vxdsp.window());
+    EXPECT_EQ(desktop::parentWindow(&form), vxdsp.window());
+    EXPECT_TRUE(waitUntil([&] { return serverParent(form.winId()) == vxdsp.window(); }));
+    EXPECT_TRUE(form.isVisible());
+
+    desktop::setParentWindow(&form, 0);
+    EXPECT_EQ(desktop::parentWindow(&form), 0u);
+    EXPECT_TRUE(waitUntil([&] { return serverParent(form.winId()) == root(); }));
+}
+
+TEST(DesktopX11, FormLivesOnWhenTheDisplayWindowDies)
+{
+    QWidget form;
+    form.show();
+    {
+        VxDspProcess vxdsp;
+        desktop::setParentWindow(&form, vxdsp.window());
+        ASSERT_TRUE(waitUntil([&] { return serverParent(form.winId()) == vxdsp.window(); }));
+        vxdsp.stop();
+        // X11 destroys the child with its parent.
+        ASSERT_TRUE(waitUntil([&] { return !desktop::windowExists(form.winId()); }));
+        EXPECT_NE(desktop::parentWindow(&form), 0u);
+    }
+    form.update();
+    QCoreApplication::processEvents();
+
+    desktop::setParentWindow(&form, 0);
+    EXPECT_EQ(desktop::parentWindow(&form), 0u);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(waitUntil([&] { return desktop::windowExists(form.winId()); }));
+    EXPECT_EQ(serverParent(form.winId()), root());
+
+    VxDspProcess next(QStringLiteral("second"));
+    desktop::setParentWindow(&form, next.window());
+    EXPECT_TRUE(waitUntil([&] { return serverParent(form.winId()) == next.window(); }));
+}
+
+TEST(DesktopX11, DialogStaysAboveTheTransientParent)
+{
+    VxDspProcess vxdsp;
+    QDialog dialog;
+    desktop::setTransientParent(&dialog, vxdsp.window());
+    dialog.show();
+    EXPECT_TRUE(waitUntil([&] { return transientFor(dialog.winId()) == vxdsp.window(); }));
+    dialog.hide();
+    desktop::setTransientParent(&dialog, 0);
+    EXPECT_EQ(dialog.windowHandle()->transientParent(), nullptr);
+}
+
+TEST(DesktopX11, HiddenTaskbarButtonMarksOurTopLevelWindows)
+{
+    auto& app = desktop::application();
+    QWidget hidden;
+    hidden.winId();
+    QWidget later;
+    QWidget child(&hidden);
+
+    app.setTaskbarButtonVisible(false);
+    EXPECT_TRUE(desktop::skipsTaskbar(&hidden));
+    later.show();
+    EXPECT_TRUE(desktop::skipsTaskbar(&later));
+    later.hide();
+
+    app.setTaskbarButtonVisible(true);
+    EXPECT_FALSE(desktop::skipsTaskbar(&hidden));
+    EXPECT_FALSE(desktop::skipsTaskbar(&later));
+}
+
+} // namespace

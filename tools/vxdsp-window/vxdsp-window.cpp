@@ -1,0 +1,54 @@
+// Stands in for the SCADA runtime's display window: a top-level window of
+// class "VxDsp" so that the scheduler can be tried inside it.
+//
+//   vxdsp-window [TITLE]
+//
+// Prints the window's X11 id (hexadecimal) on a line of its own once the
+// window is shown, and ends on SIGTERM like on a click on its close box.
+#include <QApplication>
+#include <QLabel>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int signalPipe[2];
+
+void onTerm(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The window class comes from the application name.
+    QApplication::setApplicationName(QStringLiteral("VxDsp"));
+    QApplication app(argc, argv);
+
+    ::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe);
+    QSocketNotifier termNotifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&termNotifier, &QSocketNotifier::activated, &app, &QApplication::quit);
+    std::signal(SIGTERM, onTerm);
+
+    QWidget window;
+    const QStringList args = app.arguments();
+    window.setWindowTitle(args.size() > 1 ? args.at(1) : QStringLiteral("VxDsp"));
+    window.resize(1024, 768);
+    window.setStyleSheet(QStringLiteral("background: #2f4f4f; color: #d0d0d0;"));
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new QLabel(QStringLiteral("Vexora display"), &window), 0, Qt::AlignBottom | Qt::AlignRight);
+    window.show();
+
+    QTextStream out(stdout);
+    out << QStringLiteral("0x%1").arg(window.winId(), 0, 16) << Qt::endl;
+    return app.exec();
+}
