@@ -1,5 +1,6 @@
 #include "MessageSeam.h"
 
+#include <QGuiApplication>
 #include <QTextStream>
 
 namespace {
@@ -68,4 +69,12 @@ QString ShowInputDialog(const QString& caption, const QString& prompt,
                         const QString& defaultText, int maxLength)
 {
     return messageSeam().input(caption, prompt, defaultText, maxLength);
+}
+
+void ShowApplicationError(const QString& message)
+{
+    QString title = QGuiApplication::applicationDisplayName();
+    if (title.isEmpty())
+        title = QStringLiteral("Horaxis");
+    messageSeam().message(title, message, 0);
 }

@@ -35,3 +35,6 @@ bool ShowYesNoDialog(const QString& caption, const QString& message, int seconds
 void ShowMessageDialog(const QString& caption, const QString& message, int seconds);
 QString ShowInputDialog(const QString& caption, const QString& prompt,
                         const QString& defaultText, int maxLength);
+// The application's default error display: the message under the application's
+// title, one OK button, no countdown.
+void ShowApplicationError(const QString& message);

@@ -1,5 +1,8 @@
 #include "localise.h"
 
+#include "outils.h"
+#include "winfs.h"
+
 QString FRM_KALVO_TITEL;
 QString FRM_KALVO_CAPTION1;
 QString FRM_KALVO_CAPTION2;
@@ -278,6 +281,15 @@ const LanguageText languageTexts[] = {
 
 #undef TEXT
 
+QString* textOfKey(const QString& key)
+{
+    for (const LanguageText& entry : languageTexts) {
+        if (key == QLatin1String(entry.key))
+            return entry.text;
+    }
+    return nullptr;
+}
+
 } // namespace
 void SetDefaultTexts()
 {
@@ -290,12 +302,7 @@ KeyValue SplitKeyValue(const QString& line)
     const qsizetype p = line.lastIndexOf(QLatin1Char('='));
     if (p <= 0 || p == line.size() - 1)
         return {line, QString()};
-    QString key = line.left(p);
-    for (QChar& c : key) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    }
-    return {key, line.mid(p + 1)};
+    return {UpperCaseAscii(line.left(p)), line.mid(p + 1)};
 }
 
 QStringList languageTextKeys()
@@ -308,9 +315,34 @@ QStringList languageTextKeys()
 
 QString languageText(const QString& key)
 {
-    for (const LanguageText& entry : languageTexts) {
-        if (key == QLatin1String(entry.key))
-            return *entry.text;
+    const QString* text = textOfKey(key);
+    return text ? *text : QString();
+}
+
+void LoadLanguageTexts()
+{
+    LoadLanguageTexts(GetWindowsDir() + QStringLiteral("Horaxis.ini"));
+}
+
+void LoadLanguageTexts(const QString& fileName)
+{
+    SetDefaultTexts();
+    QString section = QStringLiteral("[ENGLISH]");
+    const winfs::TextLines file = winfs::readTextLines(fileName);
+    if (file.status != winfs::ReadStatus::Ok)
+        return;
+    bool reading = false;
+    for (const QString& line : file.lines) {
+        const KeyValue kv = SplitKeyValue(line);
+        if (kv.key == u"LANGUAGE")
+            section = QLatin1Char('[') + kv.value + QLatin1Char(']');
+        if (reading) {
+            if (line.size() >= 2 && line.startsWith(u'['))
+                reading = false;
+            if (QString* text = textOfKey(kv.key))
+                *text = kv.value;
+        }
+        if (kv.key == section)
+            reading = true;
     }
-    return QString();
 }

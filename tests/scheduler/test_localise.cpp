@@ -64,3 +64,112 @@ TEST(SplitKeyValue, SplitsAtTheLastEqualsSign)
 }
 
 } // namespace
+
+#include "winfs.h"
+#include "../platform/prefix_fixture.h"
+
+namespace {
+
+class LoadLanguageTextsTest : public PrefixFixture {
+protected:
+    // Writes Horaxis.ini in the Windows folder: lines joined by CR LF, Windows-1252.
+    void writeIni(const QString& text)
+    {
+        put("windows/Horaxis.ini", winfs::encode1252(QString(text).replace("\n", "\r\n")));
+    }
+};
+
+struct LanguageCase {
+    const char* what;
+    const char* file;   // UTF-8, "\n" line ends
+    std::vector<std::pair<const char*, const char*>> texts;   // key -> text after loading
+};
+
+TEST_F(LoadLanguageTextsTest, FollowsTheLineRules)
+{
+    const LanguageCase cases[] = {
+        {"the ENGLISH section without LANGUAGE line",
+         "FRM_BTN_OK=outside\n[ENGLISH]\nFRM_BTN_OK=Okay\nMSG_NONE=<none>\n[OTHER]\nFRM_BTN_CLOSE=no\n",
+         {{"FRM_BTN_OK", "Okay"}, {"MSG_NONE", "<none>"}, {"FRM_BTN_CLOSE", "&Fermer"}}},
+        {"LANGUAGE names a later section",
+         "LANGUAGE=GERMAN\n[ENGLISH]\nFRM_BTN_OK=en\n[GERMAN]\nFRM_BTN_OK=de\n",
+         {{"FRM_BTN_OK", "de"}}},
+        {"the value is not upper-cased",
+         "LANGUAGE=german\n[GERMAN]\nFRM_BTN_OK=de\n[german]\nFRM_BTN_CANCEL=small\n",
+         {{"FRM_BTN_OK", "OK"}, {"FRM_BTN_CANCEL", "small"}}},
+        {"a lower-case key works as LANGUAGE", "language=GERMAN\n[GERMAN]\nFRM_BTN_OK=de\n",
+         {{"FRM_BTN_OK", "de"}}},
+        {"a header before the LANGUAGE line naming it is not read",
+         "[GERMAN]\nFRM_BTN_OK=de\nLANGUAGE=GERMAN\nFRM_BTN_CANCEL=late\n",
+         {{"FRM_BTN_OK", "OK"}, {"FRM_BTN_CANCEL", "&Annuler"}}},
+        {"the last of several LANGUAGE lines decides",
+         "LANGUAGE=GERMAN\nLANGUAGE=DUTCH\n[GERMAN]\nFRM_BTN_OK=de\n[DUTCH]\nFRM_BTN_OK=nl\n",
+         {{"FRM_BTN_OK", "nl"}}},
+        {"a LANGUAGE line inside the section does not end it",
+         "[ENGLISH]\nFRM_BTN_OK=en\nLANGUAGE=GERMAN\nFRM_BTN_CANCEL=still\n[GERMAN]\nMSG_NONE=de\n",
+         {{"FRM_BTN_OK", "en"}, {"FRM_BTN_CANCEL", "still"}, {"MSG_NONE", "de"}}},
+        {"key case, blanks around the equals sign",
+         "[ENGLISH]\nfrm_btn_ok=lower\nFRM_BTN_CANCEL =blank before\nMSG_NONE= blank after\n",
+         {{"FRM_BTN_OK", "lower"}, {"FRM_BTN_CANCEL", "&Annuler"}, {"MSG_NONE", " blank after"}}},
+        {"an empty value or a second equals sign is ignored",
+         "[ENGLISH]\nFRM_BTN_OK=\nFRM_BTN_CANCEL=a=b\nMSG_NONE==x\n",
+         {{"FRM_BTN_OK", "OK"}, {"FRM_BTN_CANCEL", "&Annuler"}, {"MSG_NONE", "<aucun>"}}},
+        {"a lone [ does not end the section, [x does",
+         "[ENGLISH]\n[\nFRM_BTN_OK=after bracket\n[x\nFRM_BTN_CANCEL=after [x\n",
+         {{"FRM_BTN_OK", "after bracket"}, {"FRM_BTN_CANCEL", "&Annuler"}}},
+        {"later values win, a repeated section is read again, its own header keeps it open",
+         "[ENGLISH]\nFRM_BTN_OK=one\nFRM_BTN_OK=two\n[ENGLISH]\nFRM_BTN_CANCEL=c1\n[OTHER]\n"
+         "FRM_BTN_CLOSE=no\n[ENGLISH]\nFRM_BTN_CLOSE=yes\n",
+         {{"FRM_BTN_OK", "two"}, {"FRM_BTN_CANCEL", "c1"}, {"FRM_BTN_CLOSE", "yes"}}},
+        {"unknown keys, comments and blank lines change nothing",
+         "; comment\n\n[ENGLISH]\nNOT_A_KEY=x\n; FRM_BTN_OK=y\n\nDAY_MONDAY= Monday \n",
+         {{"FRM_BTN_OK", "OK"}, {"DAY_MONDAY", " Monday "}}},
+        {"Windows-1252 letters and LF-only lines",
+         "[ENGLISH]\nMONTH_FEB=Février\nFRM_PROG=Prix €\n",
+         {{"MONTH_FEB", "Février"}, {"FRM_PROG", "Prix €"}}},
+        {"a header with trailing blank is another section",
+         "[ENGLISH] \nFRM_BTN_OK=no\n", {{"FRM_BTN_OK", "OK"}}},
+    };
+    for (const LanguageCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeIni(QString::fromUtf8(c.file));
+        FRM_BTN_OK = QStringLiteral("stale");
+        LoadLanguageTexts();
+        for (const auto& [key, text] : c.texts)
+            EXPECT_EQ(languageText(key), QString::fromUtf8(text)) << key;
+    }
+}
+
+TEST_F(LoadLanguageTextsTest, WithoutTheFileEveryTextKeepsItsDefault)
+{
+    FRM_BTN_OK = QStringLiteral("stale");
+    LoadLanguageTexts();
+    EXPECT_EQ(FRM_BTN_OK, QStringLiteral("OK"));
+    EXPECT_EQ(MONTH_DEC, QString::fromUtf8("Décembre"));
+}
+
+TEST_F(LoadLanguageTextsTest, FindsTheFileWithoutRegardToCaseInTheWindowsFolder)
+{
+    put("WINDOWS/horaxis.INI", "[ENGLISH]\r\nFRM_BTN_OK=found\r\n");
+    LoadLanguageTexts();
+    EXPECT_EQ(FRM_BTN_OK, QStringLiteral("found"));
+
+    put("winnt/Horaxis.ini", "[ENGLISH]\r\nFRM_BTN_OK=winnt\r\n");
+    qputenv("WINDIR", "C:\\WinNT");
+    LoadLanguageTexts();
+    EXPECT_EQ(FRM_BTN_OK, QStringLiteral("winnt"));
+}
+
+TEST_F(LoadLanguageTextsTest, EveryKeyCanBeSetFromTheFile)
+{
+    QString file = QStringLiteral("[ENGLISH]\n");
+    for (const QString& key : languageTextKeys())
+        file += key + QStringLiteral("=x") + key + QLatin1Char('\n');
+    writeIni(file);
+    LoadLanguageTexts();
+    for (const QString& key : languageTextKeys())
+        EXPECT_EQ(languageText(key), QStringLiteral("x") + key);
+    EXPECT_EQ(FRM_SELECT_TAG_CAPTION2D, QStringLiteral("xFRM_SELECT_TAG_CAPTION2D"));
+}
+
+} // namespace
