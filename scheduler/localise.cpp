@@ -291,6 +291,7 @@ QString* textOfKey(const QString& key)
 }
 
 } // namespace
+
 void SetDefaultTexts()
 {
     for (const LanguageText& entry : languageTexts)

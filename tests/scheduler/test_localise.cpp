@@ -160,6 +160,20 @@ TEST_F(LoadLanguageTextsTest, FindsTheFileWithoutRegardToCaseInTheWindowsFolder)
     EXPECT_EQ(FRM_BTN_OK, QStringLiteral("winnt"));
 }
 
+TEST_F(LoadLanguageTextsTest, JunkAndVeryLongLinesAreIgnored)
+{
+    static const char junk[] = "\0\xff\xfe[\r\x01=\x02\r\n[ENGLISH]\r\n";
+    QByteArray bytes(junk, sizeof junk - 1);
+    bytes += QByteArray(1 << 20, 'A') + "=long\r\n";
+    bytes += "FRM_BTN_CANCEL=" + QByteArray(1 << 20, 'b') + "\r\n";
+    bytes += "FRM_BTN_OK=ok\rstill the same line\n\r\n=\n==\n[\r\n";
+    put("windows/Horaxis.ini", bytes);
+    LoadLanguageTexts();
+    EXPECT_EQ(FRM_BTN_OK, QStringLiteral("ok\rstill the same line"));
+    EXPECT_EQ(FRM_BTN_CANCEL.size(), 1 << 20);
+    EXPECT_EQ(MSG_NONE, QStringLiteral("<aucun>"));
+}
+
 TEST_F(LoadLanguageTextsTest, EveryKeyCanBeSetFromTheFile)
 {
     QString file = QStringLiteral("[ENGLISH]\n");
