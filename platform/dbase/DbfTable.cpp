@@ -1,0 +1,282 @@
+#include "DbfTable.h"
+
+#include "CodePage.h"
+#include "winfs.h"
+
+#include <shapefil.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <strings.h>
+
+namespace dbase {
+
+namespace {
+
+// shapelib reads through file hooks; these serve the table from memory, so the
+// bytes it sees are the ones checked here and the name on disk (any case of
+// ".dbf") does not matter.
+struct MemoryFile {
+    const QByteArray* bytes = nullptr;
+    SAOffset position = 0;
+};
+
+thread_local const QByteArray* tableBeingOpened = nullptr;
+thread_local QString shapelibError;
+
+MemoryFile* memoryFile(SAFile file)
+{
+    return reinterpret_cast<MemoryFile*>(file);
+}
+
+SAFile memoryOpen(const char* name, const char*)
+{
+    // shapelib asks for "<name>.dbf" (or ".DBF") and then for a ".cpg" file.
+    const std::size_t length = std::strlen(name);
+    if (!tableBeingOpened || length < 4 || strcasecmp(name + length - 4, ".dbf") != 0)
+        return nullptr;
+    return reinterpret_cast<SAFile>(new MemoryFile{tableBeingOpened, 0});
+}
+
+SAOffset memoryRead(void* buffer, SAOffset size, SAOffset count, SAFile file)
+{
+    MemoryFile* memory = memoryFile(file);
+    const auto total = SAOffset(memory->bytes->size());
+    if (size == 0 || memory->position >= total)
+        return 0;
+    const SAOffset items = std::min(count, (total - memory->position) / size);
+    std::memcpy(buffer, memory->bytes->constData() + memory->position, items * size);
+    memory->position += items * size;
+    return items;
+}
+
+SAOffset memoryWrite(void*, SAOffset, SAOffset, SAFile)
+{
+    return 0;
+}
+
+SAOffset memorySeek(SAFile file, SAOffset offset, int whence)
+{
+    MemoryFile* memory = memoryFile(file);
+    const auto total = SAOffset(memory->bytes->size());
+    if (whence == SEEK_SET)
+        memory->position = offset;
+    else if (whence == SEEK_CUR)
+        memory->position += offset;
+    else
+        memory->position = total + offset;
+    return 0;
+}
+
+SAOffset memoryTell(SAFile file)
+{
+    return memoryFile(file)->position;
+}
+
+int memoryFlush(SAFile)
+{
+    return 0;
+}
+
+int memoryClose(SAFile file)
+{
+    delete memoryFile(file);
+    return 0;
+}
+
+int memoryRemove(const char*)
+{
+    return -1;
+}
+
+void memoryError(const char* message)
+{
+    shapelibError = QString::fromUtf8(message);
+}
+
+double memoryAtof(const char* text)
+{
+    return std::atof(text);
+}
+
+SAHooks memoryHooks()
+{
+    SAHooks hooks {};
+    hooks.FOpen = memoryOpen;
+    hooks.FRead = memoryRead;
+    hooks.FWrite = memoryWrite;
+    hooks.FSeek = memorySeek;
+    hooks.FTell = memoryTell;
+    hooks.FFlush = memoryFlush;
+    hooks.FClose = memoryClose;
+    hooks.Remove = memoryRemove;
+    hooks.Error = memoryError;
+    hooks.Atof = memoryAtof;
+    return hooks;
+}
+
+struct CloseDbf {
+    void operator()(DBFHandle handle) const { DBFClose(handle); }
+};
+
+quint32 littleEndian(const QByteArray& bytes, int at, int size)
+{
+    quint32 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+constexpr int headerSize = 32;
+constexpr int descriptorSize = 32;
+constexpr char headerEnd = 0x0D;
+
+// What shapelib would trust blindly: the header sizes, the field widths and
+// the record area against the file's length.
+QString checkHeader(const QByteArray& bytes)
+{
+    if (bytes.size() < headerSize + 1)
+        return QStringLiteral("file too short for a table header");
+    const quint64 recordCount = littleEndian(bytes, 4, 4);
+    const quint32 headerLength = littleEndian(bytes, 8, 2);
+    const quint32 recordLength = littleEndian(bytes, 10, 2);
+    if (headerLength < headerSize + descriptorSize || headerLength > quint32(bytes.size()))
+        return QStringLiteral("bad header length");
+    quint32 widths = 0;
+    int fields = 0;
+    for (quint32 at = headerSize; at + descriptorSize <= headerLength && bytes[at] != headerEnd;
+         at += descriptorSize) {
+        const quint32 width = static_cast<unsigned char>(bytes[at + 16]);
+        if (width == 0)
+            return QStringLiteral("field of width 0");
+        widths += width;
+        ++fields;
+    }
+    if (fields == 0)
+        return QStringLiteral("table without fields");
+    if (widths + 1 > recordLength)
+        return QStringLiteral("fields wider than the record");
+    if (recordCount > quint64(INT_MAX) / 2)
+        return QStringLiteral("bad record count");
+    if (headerLength + recordCount * recordLength > quint64(bytes.size()))
+        return QStringLiteral("table truncated");
+    return {};
+}
+
+} // namespace
+
+DbfTable DbfTable::failed(TableStatus status, const QString& text)
+{
+    DbfTable table;
+    table.status_ = status;
+    table.errorText_ = text;
+    return table;
+}
+
+DbfTable DbfTable::open(const QString& windowsDir, const QString& fileName)
+{
+    QString path = windowsDir;
+    if (!path.isEmpty() && !path.endsWith(u'\\') && !path.endsWith(u'/'))
+        path += u'\\';
+    path += fileName;
+    if (!winfs::fileExists(path))
+        return failed(TableStatus::NotFound, QStringLiteral("table not found: ") + path);
+    const auto bytes = winfs::readFileBytes(path);
+    if (!bytes)
+        return failed(TableStatus::Unreadable, QStringLiteral("table cannot be read: ") + path);
+    DbfTable table = fromBytes(*bytes);
+    if (!table.isOpen())
+        table.errorText_ = path + QStringLiteral(": ") + table.errorText_;
+    return table;
+}
+
+DbfTable DbfTable::fromBytes(const QByteArray& bytes)
+{
+    const QString headerError = checkHeader(bytes);
+    if (!headerError.isEmpty())
+        return failed(TableStatus::Corrupt, headerError);
+
+    SAHooks hooks = memoryHooks();
+    shapelibError.clear();
+    tableBeingOpened = &bytes;
+    std::unique_ptr<DBFInfo, CloseDbf> handle(DBFOpenLL("table.dbf", "rb", &hooks));
+    tableBeingOpened = nullptr;
+    if (!handle)
+        return failed(TableStatus::Corrupt, shapelibError.isEmpty() ? QStringLiteral("not a table") : shapelibError);
+
+    DbfTable table;
+    table.codePage_ = codePageOfLanguageDriver(static_cast<unsigned char>(bytes[29]));
+    const int recordLength = int(littleEndian(bytes, 10, 2));
+    int offset = 1;   // after the deletion flag
+    for (int i = 0; i < DBFGetFieldCount(handle.get()); ++i) {
+        char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+        int width = 0;
+        int decimals = 0;
+        DBFGetFieldInfo(handle.get(), i, name, &width, &decimals);
+        Field field;
+        field.name = winfs::decode1252(QByteArray(name));
+        field.type = DBFGetNativeFieldType(handle.get(), i);
+        field.offset = offset;
+        field.width = width;
+        offset += width;
+        if (width <= 0 || offset > recordLength)
+            return failed(TableStatus::Corrupt, QStringLiteral("fields wider than the record"));
+        table.fields_.push_back(field);
+    }
+    const int recordCount = DBFGetRecordCount(handle.get());
+    table.records_.reserve(std::size_t(recordCount));
+    for (int i = 0; i < recordCount; ++i) {
+        if (DBFIsRecordDeleted(handle.get(), i))
+            continue;
+        const char* tuple = DBFReadTuple(handle.get(), i);
+        if (!tuple)
+            return failed(TableStatus::Corrupt, QStringLiteral("record %1 cannot be read").arg(i + 1));
+        table.records_.emplace_back(tuple, recordLength);
+    }
+    table.status_ = TableStatus::Ok;
+    return table;
+}
+
+QStringList DbfTable::fieldNames() const
+{
+    QStringList names;
+    for (const Field& field : fields_)
+        names.append(field.name);
+    return names;
+}
+
+int DbfTable::fieldIndex(const QString& name) const
+{
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (winfs::sameTextAscii(fields_[i].name, name))
+            return int(i);
+    }
+    return -1;
+}
+
+QString DbfTable::text(int record, int field) const
+{
+    if (record < 0 || record >= recordCount() || field < 0 || field >= int(fields_.size()))
+        return {};
+    const Field& f = fields_[std::size_t(field)];
+    QByteArray raw = records_[std::size_t(record)].mid(f.offset, f.width);
+    const qsizetype nul = raw.indexOf('\0');
+    if (nul >= 0)
+        raw.truncate(nul);
+    if (f.type == 'C') {
+        while (raw.endsWith(' '))
+            raw.chop(1);
+    } else {
+        raw = raw.trimmed();
+    }
+    return decodeText(raw, codePage_);
+}
+
+QString DbfTable::text(int record, const QString& fieldName) const
+{
+    return text(record, fieldIndex(fieldName));
+}
+
+} // namespace dbase
