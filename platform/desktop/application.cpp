@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include "x11.h"
@@ -156,6 +157,18 @@ Application& application()
     // platform at exit.
     static auto* app = new Application;
     return *app;
+}
+
+void centreOnMainForm(QWidget* window)
+{
+    QWidget* main = application().mainForm();
+    QRect area;
+    if (main && main->isVisible() && main != window)
+        area = QRect(main->mapToGlobal(QPoint(0, 0)), main->size());
+    else if (QScreen* screen = window->screen())
+        area = screen->availableGeometry();
+    const QSize size = window->frameGeometry().size();
+    window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
 bool skipsTaskbar(QWidget* window)

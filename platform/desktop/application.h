@@ -80,6 +80,10 @@ private:
 // The one application object of the process.
 Application& application();
 
+// Centres a window on the main form (on the screen while there is none or it
+// is hidden), as forms placed "centred on the main window" are when shown.
+void centreOnMainForm(QWidget* window);
+
 // Whether _NET_WM_STATE_SKIP_TASKBAR is set on a window (false without a display).
 bool skipsTaskbar(QWidget* window);
 
