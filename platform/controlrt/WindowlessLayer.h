@@ -1,0 +1,58 @@
+#pragma once
+// Windowless constituents (labels, images, shapes, lines) have no window of
+// their own: the widget they sit on (their host: the control, a picture box,
+// any QWidget) paints them above its own painting and passes them the mouse.
+// The layer does that as an event filter on the host, so any widget can be a
+// host: WindowlessLayer::of(host) makes the layer on first use.
+//
+// Z-order: items paint in list order, the last on top; ZOrder(0) brings an
+// item to the front, ZOrder(1) sends it to the back. Hit testing goes from
+// the top down to the first visible item that takes input (labels and images
+// do, shapes and lines don't) and contains the point; that item gets the
+// mouse events and the host does not. Without a hit the host gets them.
+// Positions are twips from the host's contents rectangle.
+//
+// Ownership: the layer is a child of its host; the items are children of the
+// host too (Qt deletes them with it) and unregister when deleted.
+
+#include <QList>
+#include <QObject>
+#include <QPointF>
+
+class QPainter;
+class QWidget;
+
+namespace crt {
+
+class WindowlessControl;
+
+class WindowlessLayer : public QObject {
+    Q_OBJECT
+public:
+    static WindowlessLayer& of(QWidget* host);
+
+    QWidget* host() const { return m_host; }
+    const QList<WindowlessControl*>& items() const { return m_items; }
+    WindowlessControl* itemAt(const QPointF& twips) const;  // topmost visible item taking input
+
+    void add(WindowlessControl* item);
+    void remove(WindowlessControl* item);
+    void bringToFront(WindowlessControl* item);
+    void sendToBack(WindowlessControl* item);
+    QPointF origin() const;  // pixel position of the hosts's (0, 0)
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit WindowlessLayer(QWidget* host);
+    void paintItems();
+
+    QWidget* m_host;
+    QList<WindowlessControl*> m_items;
+    WindowlessControl* m_pressed = nullptr;  // gets move and up after a down on it
+    bool m_afterDouble = false;  // the release that ends a double click is no click
+    bool m_inPaint = false;
+};
+
+}
