@@ -1,121 +1,17 @@
 #include "DbfTable.h"
 
 #include "CodePage.h"
+#include "DbfMemoryFile.h"
 #include "winfs.h"
 
 #include <shapefil.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
+#include <climits>
 #include <memory>
-#include <strings.h>
 
 namespace dbase {
 
 namespace {
-
-// shapelib reads through file hooks; these serve the table from memory, so the
-// bytes it sees are the ones checked here and the name on disk (any case of
-// ".dbf") does not matter.
-struct MemoryFile {
-    const QByteArray* bytes = nullptr;
-    SAOffset position = 0;
-};
-
-thread_local const QByteArray* tableBeingOpened = nullptr;
-thread_local QString shapelibError;
-
-MemoryFile* memoryFile(SAFile file)
-{
-    return reinterpret_cast<MemoryFile*>(file);
-}
-
-SAFile memoryOpen(const char* name, const char*)
-{
-    // shapelib asks for "<name>.dbf" (or ".DBF") and then for a ".cpg" file.
-    const std::size_t length = std::strlen(name);
-    if (!tableBeingOpened || length < 4 || strcasecmp(name + length - 4, ".dbf") != 0)
-        return nullptr;
-    return reinterpret_cast<SAFile>(new MemoryFile{tableBeingOpened, 0});
-}
-
-SAOffset memoryRead(void* buffer, SAOffset size, SAOffset count, SAFile file)
-{
-    MemoryFile* memory = memoryFile(file);
-    const auto total = SAOffset(memory->bytes->size());
-    if (size == 0 || memory->position >= total)
-        return 0;
-    const SAOffset items = std::min(count, (total - memory->position) / size);
-    std::memcpy(buffer, memory->bytes->constData() + memory->position, items * size);
-    memory->position += items * size;
-    return items;
-}
-
-SAOffset memoryWrite(void*, SAOffset, SAOffset, SAFile)
-{
-    return 0;
-}
-
-SAOffset memorySeek(SAFile file, SAOffset offset, int whence)
-{
-    MemoryFile* memory = memoryFile(file);
-    const auto total = SAOffset(memory->bytes->size());
-    if (whence == SEEK_SET)
-        memory->position = offset;
-    else if (whence == SEEK_CUR)
-        memory->position += offset;
-    else
-        memory->position = total + offset;
-    return 0;
-}
-
-SAOffset memoryTell(SAFile file)
-{
-    return memoryFile(file)->position;
-}
-
-int memoryFlush(SAFile)
-{
-    return 0;
-}
-
-int memoryClose(SAFile file)
-{
-    delete memoryFile(file);
-    return 0;
-}
-
-int memoryRemove(const char*)
-{
-    return -1;
-}
-
-void memoryError(const char* message)
-{
-    shapelibError = QString::fromUtf8(message);
-}
-
-double memoryAtof(const char* text)
-{
-    return std::atof(text);
-}
-
-SAHooks memoryHooks()
-{
-    SAHooks hooks {};
-    hooks.FOpen = memoryOpen;
-    hooks.FRead = memoryRead;
-    hooks.FWrite = memoryWrite;
-    hooks.FSeek = memorySeek;
-    hooks.FTell = memoryTell;
-    hooks.FFlush = memoryFlush;
-    hooks.FClose = memoryClose;
-    hooks.Remove = memoryRemove;
-    hooks.Error = memoryError;
-    hooks.Atof = memoryAtof;
-    return hooks;
-}
 
 struct CloseDbf {
     void operator()(DBFHandle handle) const { DBFClose(handle); }
@@ -198,13 +94,13 @@ DbfTable DbfTable::fromBytes(const QByteArray& bytes)
     if (!headerError.isEmpty())
         return failed(TableStatus::Corrupt, headerError);
 
-    SAHooks hooks = memoryHooks();
-    shapelibError.clear();
-    tableBeingOpened = &bytes;
-    std::unique_ptr<DBFInfo, CloseDbf> handle(DBFOpenLL("table.dbf", "rb", &hooks));
-    tableBeingOpened = nullptr;
-    if (!handle)
-        return failed(TableStatus::Corrupt, shapelibError.isEmpty() ? QStringLiteral("not a table") : shapelibError);
+    QByteArray shared = bytes;   // shapelib only reads: no copy is made
+    DbfMemoryFile file(&shared);
+    std::unique_ptr<DBFInfo, CloseDbf> handle(DBFOpenLL("table.dbf", "rb", file.hooks()));
+    if (!handle) {
+        const QString error = file.lastError();
+        return failed(TableStatus::Corrupt, error.isEmpty() ? QStringLiteral("not a table") : error);
+    }
 
     DbfTable table;
     table.codePage_ = codePageOfLanguageDriver(static_cast<unsigned char>(bytes[29]));

@@ -6,7 +6,9 @@
 // that feeds the bytes to the reader and checks its promises with VX_FUZZ_CHECK.
 // A test runs it with vxfuzz::runMutated over a few seeds; CMake's
 // vx_add_fuzz_target(NAME fuzz_x ENTRY fuzzSomething LIBS ...) builds the same
-// entry point as a libFuzzer program when VX_BUILD_FUZZERS=ON (clang).
+// entry point as a libFuzzer program when VX_BUILD_FUZZERS=ON (clang):
+//     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVX_BUILD_FUZZERS=ON
+//     cmake --build build-fuzz --target fuzz_dbf_table && build-fuzz/bin/fuzz_dbf_table -max_total_time=600
 
 #include <QByteArray>
 
