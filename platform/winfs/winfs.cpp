@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 
+#include <dirent.h>
+
 namespace winfs {
 
 namespace {
@@ -44,17 +46,22 @@ QString joinLinux(const QString& base, const QString& name)
 }
 
 // The entry of folder `dir` whose name equals `name` without regard to ASCII
-// case; the first in ASCII order when several do, so the choice is stable.
+// case; the first in code-point order when several do, so the choice is stable.
+// readdir is used directly: it needs no stat per entry, which matters in
+// folders of thousands of programs.
 QString findCaseBlind(const QString& dir, const QString& name)
 {
-    QStringList entries = QDir(dir.isEmpty() ? QStringLiteral(".") : dir)
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    std::sort(entries.begin(), entries.end());
-    for (const QString& entry : entries) {
-        if (sameTextAscii(entry, name))
-            return entry;
+    DIR* stream = ::opendir(QFile::encodeName(dir.isEmpty() ? QStringLiteral(".") : dir).constData());
+    if (!stream)
+        return {};
+    QString found;
+    while (const dirent* entry = ::readdir(stream)) {
+        const QString entryName = QFile::decodeName(entry->d_name);
+        if (sameTextAscii(entryName, name) && (found.isEmpty() || entryName < found))
+            found = entryName;
     }
-    return {};
+    ::closedir(stream);
+    return found;
 }
 
 // Appends the components to `base`, taking each existing one under its
@@ -231,14 +238,24 @@ bool matchesWildcard(const QString& name, const QString& pattern)
 QStringList listFiles(const QString& windowsDir, const QString& pattern)
 {
     const QString dir = mapPath(windowsDir);
-    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+    if (dir.isEmpty())
+        return {};
+    DIR* stream = ::opendir(QFile::encodeName(dir).constData());
+    if (!stream)
         return {};
     QStringList result;
-    const QStringList entries = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& entry : entries) {
-        if (isValidWindowsName(entry) && matchesWildcard(entry, pattern))
-            result.append(entry);
+    // Names first, the file type only for the matches: the cheap test decides most.
+    while (const dirent* entry = ::readdir(stream)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (!isValidWindowsName(name) || !matchesWildcard(name, pattern))
+            continue;
+        const bool isFile = entry->d_type == DT_REG
+                || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
+                    && QFileInfo(joinLinux(dir, name)).isFile());
+        if (isFile)
+            result.append(name);
     }
+    ::closedir(stream);
     std::sort(result.begin(), result.end(), lessAscii);
     return result;
 }

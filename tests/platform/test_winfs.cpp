@@ -93,9 +93,11 @@ TEST_F(WinfsPaths, ListingMatchesWithoutCaseAndLeavesOutRefusedNames)
     put("k/tab\tname.prg", "");
     put("k/back\\slash.prg", "");
     QDir().mkpath(driveC + "/k/folder.prg");
-    EXPECT_EQ(listFiles("c:\\K\\", "*.prg"), QStringList({"A.PRG", "b.prg"}));
+    QFile::link("A.PRG", driveC + "/k/link.prg");
+    QFile::link("folder.prg", driveC + "/k/dirlink.prg");
+    EXPECT_EQ(listFiles("c:\\K\\", "*.prg"), QStringList({"A.PRG", "b.prg", "link.prg"}));
     EXPECT_EQ(listFiles("c:\\k", "?.PRG"), QStringList({"A.PRG", "b.prg"}));
-    EXPECT_EQ(listFiles("c:\\k", "*.*"), QStringList({"A.PRG", "b.prg", "c.txt", "noext"}));
+    EXPECT_EQ(listFiles("c:\\k", "*.*"), QStringList({"A.PRG", "b.prg", "c.txt", "link.prg", "noext"}));
     EXPECT_TRUE(listFiles("c:\\missing", "*.*").isEmpty());
 }
 
