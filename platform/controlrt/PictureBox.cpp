@@ -1,0 +1,189 @@
+#include "PictureBox.h"
+
+#include "Label.h"
+#include "RuntimeError.h"
+#include "Twips.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace crt {
+
+namespace {
+constexpr int DotsPerMeter96Dpi = 3780;  // the image measures text like the screen does
+}
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent), TwipsPlacement(this)
+{
+    setContentsMargins(1, 1, 1, 1);
+    setMouseTracking(true);
+    setFont(StdFont::create());
+    ensureImageSize();
+}
+
+PictureBox::~PictureBox() = default;
+
+void PictureBox::ensureImageSize()
+{
+    const QSize need = contentsRect().size().expandedTo(QSize(1, 1)).expandedTo(m_image.size());
+    if (need == m_image.size())
+        return;
+    QImage grown(need, QImage::Format_RGB32);
+    grown.setDotsPerMeterX(DotsPerMeter96Dpi);
+    grown.setDotsPerMeterY(DotsPerMeter96Dpi);
+    grown.fill(toQColor(m_backColor));
+    if (!m_image.isNull()) {
+        QPainter p(&grown);
+        p.drawImage(0, 0, m_image);
+    }
+    m_image = grown;
+}
+
+void PictureBox::Cls()
+{
+    m_image.fill(toQColor(m_backColor));
+    setCurrentX(0);
+    setCurrentY(0);
+    update();
+}
+
+OleColor PictureBox::Point(double x, double y) const
+{
+    const QPoint at(toPixels(x), toPixels(y));
+    if (!m_image.valid(at) || at.x() >= contentsRect().width() || at.y() >= contentsRect().height())
+        return OleColor(-1);
+    return fromQColor(m_image.pixelColor(at));
+}
+
+void PictureBox::setBackColor(OleColor color)
+{
+    checkColor(color);
+    m_backColor = color;
+    Cls();
+}
+
+void PictureBox::setBorderStyle(qint16 style)
+{
+    if (style < 0 || style > 1)
+        throw RuntimeError(err::InvalidPropertyValue);
+    m_borderStyle = style;
+    setContentsMargins(style, style, style, style);
+    ensureImageSize();
+    update();
+}
+
+void PictureBox::setAlign(qint16 align)
+{
+    if (align < 0 || align > 4)
+        throw RuntimeError(err::InvalidPropertyValue);
+    if (parentWidget() && m_align == 0 && align != 0)
+        parentWidget()->installEventFilter(this);
+    else if (parentWidget() && align == 0)
+        parentWidget()->removeEventFilter(this);
+    m_align = align;
+    applyAlign();
+}
+
+void PictureBox::applyAlign()
+{
+    QWidget* p = parentWidget();
+    if (!p || m_align == 0)
+        return;
+    const QRect area = p->contentsRect();
+    QRect r = geometry();
+    switch (m_align) {
+    case 1: r = QRect(area.left(), area.top(), area.width(), r.height()); break;
+    case 2: r = QRect(area.left(), area.bottom() + 1 - r.height(), area.width(), r.height()); break;
+    case 3: r = QRect(area.left(), area.top(), r.width(), area.height()); break;
+    case 4: r = QRect(area.right() + 1 - r.width(), area.top(), r.width(), area.height()); break;
+    }
+    setGeometry(r);
+}
+
+bool PictureBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        applyAlign();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PictureBox::setPicture(PictureRef picture)
+{
+    m_picture = std::move(picture);
+    update();
+}
+
+void PictureBox::setFont(FontRef font)
+{
+    TwipsCanvas::setFont(font);
+    disconnect(m_fontConnection);
+    m_fontConnection = connect(font.get(), &StdFont::changed, this, [this] { update(); });
+}
+
+double PictureBox::scaleWidth() const { return toTwips(contentsRect().width()); }
+double PictureBox::scaleHeight() const { return toTwips(contentsRect().height()); }
+
+QPainter* PictureBox::beginDraw()
+{
+    ensureImageSize();  // a hidden box gets its resize event only when shown
+    m_painter = std::make_unique<QPainter>(&m_image);
+    m_painter->setRenderHint(QPainter::Antialiasing);
+    return m_painter.get();
+}
+
+void PictureBox::endDraw(const QRectF& touched)
+{
+    m_painter.reset();
+    update(touched.toAlignedRect().translated(contentsRect().topLeft()));
+}
+
+void PictureBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect inner = contentsRect();
+    if (m_picture)
+        p.drawImage(inner.topLeft(), m_picture->image());
+    p.drawImage(inner.topLeft(), m_image, QRect(QPoint(), inner.size()));
+    if (m_borderStyle == 1) {
+        p.setPen(palette().color(QPalette::Shadow));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void PictureBox::resizeEvent(QResizeEvent* event)
+{
+    ensureImageSize();
+    QWidget::resizeEvent(event);
+    emit Resize();
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event)
+{
+    MouseArgs a = mouseArgs(*event, contentsRect().topLeft());
+    emit MouseDown(a.button, a.shift, a.x, a.y);
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    MouseArgs a = mouseArgs(*event, contentsRect().topLeft());
+    emit MouseUp(a.button, a.shift, a.x, a.y);
+    const bool wasDouble = m_afterDouble;
+    m_afterDouble = false;
+    if (!wasDouble && rect().contains(event->position().toPoint()))
+        emit Click();
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent*)
+{
+    m_afterDouble = true;
+    emit DblClick();
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event)
+{
+    MouseArgs a = mouseArgs(*event, contentsRect().topLeft());
+    emit MouseMove(a.button, a.shift, a.x, a.y);
+}
+
+}

@@ -1,0 +1,152 @@
+#include "TextBox.h"
+
+#include "Label.h"
+#include "RuntimeError.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+
+namespace crt {
+
+TextBox::TextBox(QWidget* parent, bool multiLine) : QWidget(parent), TwipsPlacement(this)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (multiLine) {
+        m_multi = new QPlainTextEdit(this);
+        connect(m_multi, &QPlainTextEdit::textChanged, this, &TextBox::Change);
+        layout->addWidget(m_multi);
+    } else {
+        m_single = new QLineEdit(this);
+        connect(m_single, &QLineEdit::textChanged, this, &TextBox::Change);
+        layout->addWidget(m_single);
+    }
+    editor()->installEventFilter(this);
+    if (m_multi)
+        m_multi->viewport()->installEventFilter(this);
+    setFont(StdFont::create());
+    applyLook();
+}
+
+QWidget* TextBox::editor() const
+{
+    return m_single ? static_cast<QWidget*>(m_single) : m_multi;
+}
+
+QString TextBox::text() const
+{
+    return m_single ? m_single->text() : m_multi->toPlainText();
+}
+
+void TextBox::setText(const QString& text)
+{
+    if (text == this->text())
+        return;
+    if (m_single)
+        m_single->setText(text);
+    else
+        m_multi->setPlainText(text);
+}
+
+void TextBox::setAlignment(qint16 alignment)
+{
+    if (alignment < 0 || alignment > 2)
+        throw RuntimeError(err::InvalidPropertyValue);
+    m_alignment = alignment;
+    applyLook();
+}
+
+void TextBox::setBorderStyle(qint16 style)
+{
+    if (style < 0 || style > 1)
+        throw RuntimeError(err::InvalidPropertyValue);
+    m_borderStyle = style;
+    applyLook();
+}
+
+void TextBox::setBackColor(OleColor color) { checkColor(color); m_backColor = color; applyLook(); }
+void TextBox::setForeColor(OleColor color) { checkColor(color); m_foreColor = color; applyLook(); }
+
+void TextBox::setFont(FontRef font)
+{
+    if (!font)
+        throw RuntimeError(err::ObjectRequired);
+    disconnect(m_fontConnection);
+    m_font = std::move(font);
+    m_fontConnection = connect(m_font.get(), &StdFont::changed, this, [this] { applyLook(); });
+    applyLook();
+}
+
+bool TextBox::locked() const
+{
+    return m_single ? m_single->isReadOnly() : m_multi->isReadOnly();
+}
+
+void TextBox::setLocked(bool on)
+{
+    if (m_single)
+        m_single->setReadOnly(on);
+    else
+        m_multi->setReadOnly(on);
+}
+
+void TextBox::setToolTipText(const QString& text)
+{
+    setToolTip(text);
+    editor()->setToolTip(text);
+}
+
+void TextBox::applyLook()
+{
+    QWidget* e = editor();
+    e->setFont(m_font->qfont());
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, toQColor(m_backColor));
+    p.setColor(QPalette::Text, toQColor(m_foreColor));
+    e->setPalette(p);
+    e->setAutoFillBackground(true);
+    static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+    if (m_single) {
+        m_single->setFrame(m_borderStyle == 1);
+        m_single->setAlignment(aligns[m_alignment] | Qt::AlignVCenter);
+    } else {
+        m_multi->setFrameShape(m_borderStyle == 1 ? QFrame::Box : QFrame::NoFrame);
+        QTextOption option = m_multi->document()->defaultTextOption();
+        option.setAlignment(aligns[m_alignment]);
+        m_multi->document()->setDefaultTextOption(option);
+    }
+}
+
+bool TextBox::eventFilter(QObject*, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        qint16 code = 0;
+        if (ke->key() == Qt::Key_Backspace) code = 8;
+        else if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) code = 13;
+        else if (ke->key() == Qt::Key_Escape) code = 27;
+        else if (ke->text().size() == 1 && ke->text()[0].unicode() >= 32) code = qint16(ke->text()[0].unicode());
+        if (code == 0)
+            return false;  // keys without a character (arrows, F1...) raise no KeyPress
+        emit KeyPress(code);
+        return code == 0;
+    }
+    case QEvent::MouseButtonDblClick:
+        m_afterDouble = true;
+        emit DblClick();
+        return false;
+    case QEvent::MouseButtonRelease:
+        if (!m_afterDouble)
+            emit Click();
+        m_afterDouble = false;
+        return false;
+    default:
+        return false;
+    }
+}
+
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Text box: a single-line (QLineEdit) or multi-line (QPlainTextEdit) editor,
+// chosen at construction as on the old platform, with its properties in the
+// old platform's terms: Alignment 0 left, 1 right, 2 centre; BorderStyle 0
+// none, 1 fixed single; OLE back and fore colours; a shared font object
+// (followed when it changes); Locked (read-only).
+//
+// Change is raised whenever the text changes, by the user or by setText;
+// setting the text it already shows raises nothing. KeyPress passes the
+// character code by reference before the editor sees the key (Backspace 8,
+// Enter 13, Escape 27); a handler that sets it to 0 swallows the key. Click
+// and DblClick relay mouse clicks on the editor.
+
+#include "OleColor.h"
+#include "StdFont.h"
+#include "TwipsPlacement.h"
+
+#include <QWidget>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace crt {
+
+class TextBox : public QWidget, public TwipsPlacement {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget* parent, bool multiLine = false);
+
+    QString text() const;
+    void setText(const QString& text);
+    qint16 alignment() const { return m_alignment; }
+    void setAlignment(qint16 alignment);   // 0..2, else 380
+    qint16 borderStyle() const { return m_borderStyle; }
+    void setBorderStyle(qint16 style);     // 0..1, else 380
+    OleColor backColor() const { return m_backColor; }
+    void setBackColor(OleColor color);
+    OleColor foreColor() const { return m_foreColor; }
+    void setForeColor(OleColor color);
+    FontRef font() const { return m_font; }
+    void setFont(FontRef font);            // shared; nullptr: error 424
+    bool locked() const;
+    void setLocked(bool on);
+    bool multiLine() const { return m_multi != nullptr; }
+    QString toolTipText() const { return toolTip(); }
+    void setToolTipText(const QString& text);
+    QWidget* editor() const;
+
+signals:
+    void Change();
+    void Click();
+    void DblClick();
+    void KeyPress(qint16& KeyAscii);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void applyLook();
+
+    QLineEdit* m_single = nullptr;
+    QPlainTextEdit* m_multi = nullptr;
+    qint16 m_alignment = 0;
+    qint16 m_borderStyle = 1;
+    OleColor m_backColor = 0x80000005;
+    OleColor m_foreColor = 0x80000008;
+    FontRef m_font;
+    QMetaObject::Connection m_fontConnection;
+    bool m_afterDouble = false;
+};
+
+}

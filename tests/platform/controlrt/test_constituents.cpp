@@ -1,0 +1,259 @@
+// The constituent kit: persistent drawing, windowless z-order and hit testing,
+// shared fonts, text boxes, driven timers, message boxes and the printer.
+#include "Image.h"
+#include "Label.h"
+#include "Line.h"
+#include "MessageBox.h"
+#include "PictureBox.h"
+#include "Printer.h"
+#include "RuntimeError.h"
+#include "Shape.h"
+#include "TextBox.h"
+#include "Timer.h"
+#include "WindowlessLayer.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace crt;
+
+namespace {
+
+QColor shownAt(QWidget& w, QPoint px)
+{
+    return w.grab().toImage().pixelColor(px);
+}
+
+}
+
+TEST(PictureBox, DrawingSurvivesRepaintAndResize)
+{
+    QWidget top;
+    top.resize(400, 300);
+    PictureBox pic(&top);
+    pic.setBorderStyle(0);
+    pic.moveTwips(0, 0, 1500, 1500);  // 100 x 100 pixels
+    pic.setBackColor(0xFFFFFF);
+    top.show();
+
+    pic.setDrawWidth(3);
+    pic.Line(0, 750, 1485, 750, 0x0000FF);            // red across the middle
+    pic.Line(150, 150, 450, 450, 0xFF0000, LineMode::BoxFilled);
+    pic.Circle(1050, 300, 150, 0x00FF00);
+    EXPECT_EQ(pic.currentX(), 1050);
+    EXPECT_EQ(shownAt(pic, {50, 50}), QColor(Qt::red));
+    EXPECT_EQ(shownAt(pic, {20, 20}), QColor(Qt::blue));
+    EXPECT_EQ(pic.Point(750, 750), 0x0000FFu);
+
+    pic.repaint();
+    pic.moveTwips(0, 0, 3000, 3000);  // grow: the drawing stays, the new area is back colour
+    EXPECT_EQ(shownAt(pic, {50, 50}), QColor(Qt::red));
+    EXPECT_EQ(shownAt(pic, {150, 150}), QColor(Qt::white));
+    pic.moveTwips(0, 0, 450, 450);    // shrink, then grow again: still there
+    pic.moveTwips(0, 0, 1500, 1500);
+    EXPECT_EQ(shownAt(pic, {50, 50}), QColor(Qt::red));
+    pic.hide();
+    pic.show();
+    EXPECT_EQ(shownAt(pic, {20, 20}), QColor(Qt::blue));
+
+    pic.Cls();
+    EXPECT_EQ(shownAt(pic, {50, 50}), QColor(Qt::white));
+    EXPECT_EQ(pic.currentX(), 0);
+}
+
+TEST(PictureBox, PrintsTextLineByLine)
+{
+    QWidget top;
+    PictureBox pic(&top);
+    pic.moveTwips(0, 0, 3000, 1500);
+    pic.setFont(StdFont::create("DejaVu Sans", 10));
+    const double h = pic.TextHeight("Xg");
+    EXPECT_GT(h, 150);
+    EXPECT_GT(pic.TextWidth("WWWW"), pic.TextWidth("W"));
+    EXPECT_NEAR(pic.TextHeight("a\nb"), 2 * h, 1e-9);
+    pic.setCurrentX(300);
+    pic.Print("one", false);
+    EXPECT_NEAR(pic.currentX(), 300 + pic.TextWidth("one"), 1e-9);
+    pic.Print("two");
+    EXPECT_EQ(pic.currentX(), 0);
+    EXPECT_NEAR(pic.currentY(), h, 1e-9);
+}
+
+TEST(Windowless, TopmostItemTakingInputGetsTheClick)
+{
+    QWidget top;
+    top.resize(300, 300);
+    PictureBox pic(&top);
+    pic.setBorderStyle(0);
+    pic.moveTwips(0, 0, 3000, 3000);
+    auto* label = new Label(&pic);
+    label->move(0, 0, 1500, 1500);
+    auto* image = new Image(&pic);
+    image->move(750, 750, 1500, 1500);
+    auto* shape = new Shape(&pic);  // on top of both, but takes no input
+    shape->move(0, 0, 3000, 3000);
+    auto* line = new Line(&pic);
+    line->setPoints(0, 0, 3000, 3000);
+    top.show();
+
+    QStringList clicks;
+    QObject::connect(label, &WindowlessControl::Click, [&] { clicks << "label"; });
+    QObject::connect(image, &WindowlessControl::Click, [&] { clicks << "image"; });
+    QObject::connect(&pic, &PictureBox::Click, [&] { clicks << "picture"; });
+    float imageX = -1;
+    QObject::connect(image, &WindowlessControl::MouseDown, [&](qint16&, qint16&, float& x, float&) { imageX = x; });
+
+    QTest::mouseClick(&pic, Qt::LeftButton, {}, {20, 20});    // label only
+    QTest::mouseClick(&pic, Qt::LeftButton, {}, {75, 75});    // both: the image is above
+    QTest::mouseClick(&pic, Qt::LeftButton, {}, {190, 20});   // none: the picture box
+    EXPECT_EQ(imageX, float((75 - 50) * 15));                 // twips from the image's corner
+    label->ZOrder(0);
+    QTest::mouseClick(&pic, Qt::LeftButton, {}, {75, 75});
+    label->setVisible(false);
+    QTest::mouseClick(&pic, Qt::LeftButton, {}, {20, 20});
+    EXPECT_EQ(clicks, QStringList({"label", "image", "picture", "label", "picture"}));
+    EXPECT_EQ(WindowlessLayer::of(&pic).itemAt({100, 100}), nullptr);  // the hidden label
+}
+
+TEST(Windowless, PaintsAboveTheDrawingInZOrder)
+{
+    QWidget top;
+    PictureBox pic(&top);
+    pic.setBorderStyle(0);
+    pic.moveTwips(0, 0, 1500, 1500);
+    pic.setBackColor(0xFFFFFF);
+    pic.Line(0, 0, 1500, 1500, 0xFF0000, LineMode::BoxFilled);  // blue drawing everywhere
+    auto* a = new Shape(&pic);
+    a->move(0, 0, 1500, 1500);
+    a->setFillStyle(0);
+    a->setFillColor(0x0000FF);
+    auto* b = new Shape(&pic);
+    b->move(0, 0, 1500, 1500);
+    b->setFillStyle(0);
+    b->setFillColor(0x00FF00);
+    top.show();
+    EXPECT_EQ(shownAt(pic, {50, 50}), QColor(Qt::green));
+    a->ZOrder(0);
+    EXPECT_EQ(shownAt(pic, {50, 50}), QColor(Qt::red));
+    a->setVisible(false);
+    b->setVisible(false);
+    EXPECT_EQ(shownAt(pic, {50, 50}), QColor(Qt::blue));
+}
+
+TEST(Fonts, OneFontSharedByTwoConstituentsChangesBoth)
+{
+    QWidget top;
+    TextBox first(&top), second(&top);
+    Label label(&top);
+    const FontRef shared = StdFont::create("DejaVu Sans", 9);
+    first.setFont(shared);
+    second.setFont(shared);
+    label.setFont(shared);
+    int changes = 0;
+    QObject::connect(shared.get(), &StdFont::changed, [&] { ++changes; });
+    shared->setBold(true);
+    shared->setSize(14);
+    shared->setSize(14);
+    EXPECT_EQ(changes, 2);
+    for (TextBox* box : {&first, &second}) {
+        EXPECT_TRUE(box->editor()->font().bold());
+        EXPECT_EQ(box->editor()->font().pointSizeF(), 14);
+    }
+    EXPECT_EQ(label.font(), shared);
+    EXPECT_THROW(shared->setSize(0), RuntimeError);
+}
+
+TEST(TextBox, RaisesChangeAndFiltersKeys)
+{
+    QWidget top;
+    TextBox box(&top);
+    top.show();
+    int changes = 0;
+    QObject::connect(&box, &TextBox::Change, [&] { ++changes; });
+    box.setText("1");
+    box.setText("1");
+    EXPECT_EQ(changes, 1);
+    QObject::connect(&box, &TextBox::KeyPress, [](qint16& key) {
+        if (!(key >= '0' && key <= '9') && key != 8)
+            key = 0;
+    });
+    box.editor()->setFocus();
+    QTest::keyClicks(box.editor(), "2a3");
+    EXPECT_EQ(box.text(), "123");
+    QTest::keyClick(box.editor(), Qt::Key_Backspace);
+    EXPECT_EQ(box.text(), "12");
+    EXPECT_THROW(box.setAlignment(3), RuntimeError);
+    EXPECT_THROW(box.setBackColor(0x01000000), RuntimeError);
+}
+
+TEST(Timer, TicksOnlyWhenTheTestDrivesTime)
+{
+    Timer::setDriven(true);
+    Timer slow, fast;
+    slow.setInterval(1000);
+    fast.setInterval(300);
+    QStringList ticks;
+    QObject::connect(&slow, &Timer::timeout, [&] { ticks << "slow"; });
+    QObject::connect(&fast, &Timer::timeout, [&] {
+        ticks << "fast";
+        if (ticks.count("fast") == 3)
+            fast.setEnabled(false);
+    });
+    Timer::advance(999);
+    EXPECT_EQ(ticks, QStringList({"fast", "fast", "fast"}));
+    Timer::advance(1);
+    Timer::advance(5000);
+    EXPECT_EQ(ticks.count("slow"), 6);
+    EXPECT_EQ(ticks.count("fast"), 3);
+    fast.setEnabled(true);  // starts counting afresh
+    Timer::advance(299);
+    EXPECT_EQ(ticks.count("fast"), 3);
+    Timer::advance(1);
+    EXPECT_EQ(ticks.count("fast"), 4);
+    EXPECT_THROW(slow.setInterval(65536), RuntimeError);
+    Timer::setDriven(false);
+}
+
+TEST(MessageBoxes, AnsweredByTheSeam)
+{
+    AnsweringMessageBoxes boxes;
+    boxes.queue(mb::No);
+    boxes.queue(mb::Retry);  // not offered by the next box: its default
+    EXPECT_EQ(MsgBox("Sure?", mb::YesNo + mb::Question, "Recipe Manager"), mb::No);
+    EXPECT_EQ(MsgBox("Send?", mb::YesNoCancel + mb::DefaultButton2), mb::No);
+    EXPECT_EQ(MsgBox("Done"), mb::OK);
+    EXPECT_EQ(MsgBox("Really?", mb::OKCancel + mb::DefaultButton2), mb::Cancel);
+    ASSERT_EQ(boxes.shown().size(), 4);
+    EXPECT_EQ(boxes.shown()[0].title, "Recipe Manager");
+    EXPECT_EQ(boxes.shown()[0].icon(), mb::Question);
+    EXPECT_EQ(boxes.shown()[0].prompt, "Sure?");
+}
+
+TEST(Printer, WritesPagesIntoAPdf)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("out.pdf");
+    Printer::setPdfOutput(pdf);
+    Printer& printer = Printer::instance();
+    printer.setOrientation(2);
+    EXPECT_GT(printer.scaleWidth(), printer.scaleHeight());
+    printer.Print("first page");
+    EXPECT_EQ(printer.page(), 1);
+    EXPECT_GT(printer.currentY(), 0);
+    printer.Line(0, 0, 1440, 1440);
+    printer.NewPage();
+    EXPECT_EQ(printer.currentY(), 0);
+    printer.Print("second page");
+    printer.EndDoc();
+    EXPECT_EQ(printer.page(), 0);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page "), 2) ;
+    EXPECT_THROW(printer.setOrientation(3), RuntimeError);
+    Printer::setPdfOutput(QString());
+}
