@@ -35,7 +35,8 @@ bool CopyFileKeepDate(const QString& source, const QString& destination)
     if (QFileInfo(outPath).isDir())
         return false;
     QSaveFile out(outPath);
-    if (!out.open(QIODevice::WriteOnly))
+    // Unbuffered, so that write() reports a short write instead of a later flush hiding it.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     char buffer[copyBlockSize];
     for (;;) {

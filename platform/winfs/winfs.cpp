@@ -394,7 +394,8 @@ WriteStatus writeFileBytes(const QString& windowsPath, const QByteArray& bytes)
     if (path.isEmpty() || QFileInfo(path).isDir() || isReadOnlyFile(windowsPath))
         return WriteStatus::CannotCreate;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered flush takes a short write (full disk) for success.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return WriteStatus::CannotCreate;
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
@@ -414,7 +415,7 @@ WriteStatus appendTextLines(const QString& windowsPath, const QStringList& lines
     if (path.isEmpty() || QFileInfo(path).isDir() || isReadOnlyFile(windowsPath))
         return WriteStatus::CannotCreate;
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return WriteStatus::CannotCreate;
     const QByteArray bytes = joinTextLines(lines);
     if (file.write(bytes) != bytes.size() || !file.flush())
