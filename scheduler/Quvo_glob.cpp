@@ -1,8 +1,14 @@
 #include "Quvo_glob.h"
 
 #include "MessageSeam.h"
+#include "ScheduleFiles.h"
+#include "ScheduleFolder.h"
 #include "clockseam.h"
 #include "localise.h"
+#include "outils.h"
+
+#include <profile.h>
+#include <winfs.h>
 
 #include <QCoreApplication>
 
@@ -87,4 +93,22 @@ qint32 StrToIntZero(const QString& text)
     }
     const quint32 bits = static_cast<quint32>(value);
     return static_cast<qint32>(negative ? 0u - bits : bits);
+}
+
+QString GetLogDir()
+{
+    const QString defaultDir = QStringLiteral("c:\\Vexora\\data\\");
+    const QString dir = profile::readProfileString(QStringLiteral("VXEDIT"), QStringLiteral("DATA"),
+                                                   defaultDir, IniFileName);
+    // An empty key would put the log at the root of a drive.
+    return dir.isEmpty() ? defaultDir : AddBackslash(dir);
+}
+
+void WriteLog(const QString& message)
+{
+    const QDateTime moment = seams::now();
+    const QString path = GetLogDir() + ScheduleFiles::logFileName(moment.date());
+    if (winfs::appendTextLines(path, {ScheduleFiles::logLine(moment, message)})
+        == winfs::WriteStatus::WriteFailed)
+        showFileError(path);
 }

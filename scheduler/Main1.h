@@ -1,0 +1,98 @@
+#pragma once
+// The main window's data: the open project's folders, the configuration it
+// reads, the project tables, the program list, and the task-file routines that
+// fill the main task list and the day editor.
+//
+// The routines work on plain data that the windows bind:
+// - DayEditorRows is the day editor's grid: row 0 the header, row h*60+m+1 the
+//   minute h:m, columns time, title, program file. The day editor shows the
+//   vector (a table model over it, or a copy into its grid after each load and
+//   back before each save); its own picks write into the vector.
+// - TaskGridRows is the main window's task list in the same form, rows 1.. in
+//   file order.
+// - DayListItems and DayListItemIndex mirror the main window's day list and its
+//   selected entry, DayIndexMap gives each entry's day type.
+// - TaskView holds the captions and visibilities these routines set; the
+//   windows apply it after each call.
+// Everything here runs on the main thread.
+
+#include "ScheduleFiles.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+// --- open project ------------------------------------------------------------
+extern QString SchedulerDir;   // "<project>\Kalvo\", with a trailing "\"
+extern QString UserDir;        // folder of Master.dbf, without a trailing "\"
+extern QString ProjectPath;    // the open project's folder, without a trailing "\"
+extern int WindowX;
+extern int WindowY;
+
+// --- include tables: entry 0 the open project, 1.. its include projects -----
+inline constexpr int IncludeTableSize = 402;
+extern std::array<QString, IncludeTableSize> IncludeNames;    // upper case
+extern std::array<QString, IncludeTableSize> IncludePaths;    // from Master.dbf
+extern std::array<QString, IncludeTableSize> IncludeAliases;  // display names
+
+// --- program list -------------------------------------------------------------
+extern QList<ProgramListEntry> ProgramList;
+
+// --- schedule days -------------------------------------------------------------
+// Entry i of the day list: i for the weekdays (0 = Sunday .. 6), special day
+// type t + 5 after them.
+extern QList<int> DayIndexMap;
+extern QStringList DayListItems;
+extern int DayListItemIndex;   // selected entry of the day list, -1 for none
+extern int SelectedDay;
+
+struct TaskRow {
+    QString time;
+    QString title;
+    QString fileName;
+};
+
+inline constexpr int DayEditorRowCount = 1441;   // header + 1440 minutes
+inline constexpr int TaskGridRowCount = 1442;    // header + 1441 tasks
+extern std::vector<TaskRow> DayEditorRows;
+extern std::vector<TaskRow> TaskGridRows;
+
+struct TaskViewState {
+    QString label2;                 // main window's Label2
+    bool taskGridVisible = false;   // main window's StringGrid1
+    bool rechercher1Visible = false;
+    QString dayEditorLabel2;        // day editor's Label2
+    bool dayEditorGridVisible = false;
+};
+extern TaskViewState TaskView;
+
+// Day-editor row of a "HH:MM" text (1..1440 for valid times), 0 for a text
+// that is not 5 characters long.
+int TimeToRow(const QString& time);
+// The task file of a day-list entry ("4Normal.Tsk", "3Special.Tsk"), empty
+// for an index outside the day list.
+QString dayTaskFileName(int day);
+
+// Every minute gets its "HH:MM" and empty title and file; TaskGridRows emptied.
+void ResetDayEditor();
+void ClearTaskGrid();
+
+void SaveDayTasks(int day);
+void RewriteDayTasks(int day);
+void LoadDayEditor(int day);
+bool LoadDayEditorChecked(int day);
+void LoadTaskGrid(int day);
+
+// ProgramList from the "*.prg" files of SchedulerDir, sorted by title.
+void LoadProgramList();
+bool WriteProgramListFile();
+
+// --- configuration and project tables -----------------------------------------
+bool ReadUserDir(const QString& fileName);
+void ReadSettings();
+bool ReadPriStby();
+QString GetProjectPath(const QString& projectName);
+void LoadIncludeProjects();

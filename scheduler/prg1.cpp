@@ -1,0 +1,3 @@
+#include "prg1.h"
+
+QString FilterMaskValue;

@@ -1,0 +1,3 @@
+#include "searchtg.h"
+
+QString FilterIODeviceValue;
