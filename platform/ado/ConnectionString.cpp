@@ -1,0 +1,136 @@
+#include "ConnectionString.h"
+
+#include <QRegularExpression>
+
+namespace ado {
+namespace {
+
+struct Pair {
+    QString key;
+    QString value;
+};
+
+// Splits at ";" outside quotes; a quoted value loses its quotes and keeps
+// its inner text verbatim (doubled quotes become one).
+QList<Pair> splitPairs(const QString& text)
+{
+    QList<Pair> pairs;
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n) {
+        const int eq = int(text.indexOf(u'=', i));
+        const int semi = int(text.indexOf(u';', i));
+        if (eq < 0 || (semi >= 0 && semi < eq)) {
+            if (semi < 0)
+                break;
+            i = semi + 1;   // a part without "=" is skipped
+            continue;
+        }
+        Pair p;
+        p.key = text.mid(i, eq - i).trimmed();
+        int j = eq + 1;
+        while (j < n && text[j].isSpace())
+            ++j;
+        if (j < n && (text[j] == u'\'' || text[j] == u'"')) {
+            const QChar quote = text[j];
+            ++j;
+            QString value;
+            while (j < n) {
+                if (text[j] == quote) {
+                    if (j + 1 < n && text[j + 1] == quote) {
+                        value += quote;
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                value += text[j++];
+            }
+            p.value = value;
+            const int next = int(text.indexOf(u';', j));
+            i = next < 0 ? n : next + 1;
+        } else {
+            const int next = int(text.indexOf(u';', j));
+            const int end = next < 0 ? n : next;
+            p.value = text.mid(j, end - j).trimmed();
+            i = end + 1;
+        }
+        if (!p.key.isEmpty())
+            pairs.append(p);
+    }
+    return pairs;
+}
+
+bool keyIs(const QString& key, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        if (key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void setProvider(ConnectionSpec& spec, const QString& value)
+{
+    spec.provider = value;
+    struct Known {
+        const char* name;
+        const char* driver;
+        const char* canonical;
+    };
+    static const Known known[] = {
+        {"SQLite", "QSQLITE", "SQLite"},         {"QSQLITE", "QSQLITE", "SQLite"},
+        {"PostgreSQL", "QPSQL", "PostgreSQL"},   {"QPSQL", "QPSQL", "PostgreSQL"},
+        {"ODBC", "QODBC", "ODBC"},               {"QODBC", "QODBC", "ODBC"},
+    };
+    for (const Known& k : known) {
+        if (value.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0) {
+            spec.qtDriver = QLatin1String(k.driver);
+            spec.providerName = QLatin1String(k.canonical);
+            return;
+        }
+    }
+    spec.qtDriver.clear();
+    spec.providerName = value;
+}
+
+} // namespace
+
+ConnectionSpec parseConnectionString(const QString& text)
+{
+    ConnectionSpec spec;
+    setProvider(spec, QStringLiteral("SQLite"));
+    spec.provider.clear();
+    for (const Pair& p : splitPairs(text)) {
+        if (keyIs(p.key, {"Provider", "Driver"}))
+            setProvider(spec, p.value);
+        else if (keyIs(p.key, {"Data Source", "Database"}))
+            spec.database = p.value;
+        else if (keyIs(p.key, {"Server", "Host"}))
+            spec.host = p.value;
+        else if (keyIs(p.key, {"Port"})) {
+            bool ok = false;
+            const int port = p.value.toInt(&ok);
+            spec.port = ok ? port : -1;
+        } else if (keyIs(p.key, {"User ID", "UID"}))
+            spec.user = p.value;
+        else if (keyIs(p.key, {"Password", "PWD"}))
+            spec.password = p.value;
+        else if (keyIs(p.key, {"Options"}))
+            spec.options = p.value;
+    }
+    return spec;
+}
+
+QString maskPasswords(const QString& text)
+{
+    // A quoted value may hold ";", an unquoted one ends at ";" or the end.
+    static const QRegularExpression re(
+        QStringLiteral(R"(\b(password|pwd)(\s*=\s*)('(?:[^']|'')*'?|"(?:[^"]|"")*"?|[^;]*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString result = text;
+    result.replace(re, QStringLiteral("\\1\\2****"));
+    return result;
+}
+
+} // namespace ado

@@ -1,0 +1,32 @@
+#pragma once
+// Connection strings: "key=value" pairs separated by ";". Keys are compared
+// without regard to case; a value may be quoted with ' or " (a doubled quote
+// inside stands for one). Provider (or Driver) names the database:
+//   SQLite | QSQLITE (default), PostgreSQL | QPSQL, ODBC | QODBC.
+// Data Source (or Database) is a SQLite file in Windows spelling, mapped to
+// the disk through winfs, or a database name; Server/Host, Port,
+// User ID/UID, Password/PWD and Options (driver connect options) follow Qt.
+
+#include <QString>
+
+namespace ado {
+
+struct ConnectionSpec {
+    QString qtDriver;       // empty: the provider is unknown
+    QString providerName;   // as this layer names it: "SQLite", "PostgreSQL", "ODBC"
+    QString provider;       // the text given, for messages
+    QString database;       // as given (Windows spelling for files)
+    QString host;
+    int port = -1;
+    QString user;
+    QString password;
+    QString options;
+};
+
+ConnectionSpec parseConnectionString(const QString& text);
+
+// Replaces the values of Password= and PWD= in a text by "****", so that no
+// message shows a password.
+QString maskPasswords(const QString& text);
+
+} // namespace ado

@@ -1,0 +1,442 @@
+// Record sources over Qt SQL: connection strings, schema lookups, the
+// client-side recordset (filter, sort, supports, pending edits and their
+// writes) on a SQLite fixture and on a throwaway PostgreSQL server.
+#include "Connection.h"
+#include "ConnectionString.h"
+#include "DataControl.h"
+#include "Recordset.h"
+#include "pg_server.h"
+#include "recipe_db.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace ado;
+
+namespace {
+
+QStringList ids(const Recordset& rs)
+{
+    QStringList out;
+    const int id = rs.fieldIndex(QStringLiteral("Id"));
+    for (int r = 0; r < rs.recordCount(); ++r)
+        out << rs.text(r, id);
+    return out;
+}
+
+} // namespace
+
+TEST(AdoConnectionString, ParsesKeysWithoutRegardToCaseAndQuotes)
+{
+    struct Case {
+        const char* text;
+        const char* driver;
+        const char* provider;
+        const char* database;
+        const char* host;
+        int port;
+        const char* user;
+        const char* password;
+        const char* options;
+    };
+    const Case cases[] = {
+        {"Data Source=c:\\data\\r.db", "QSQLITE", "SQLite", "c:\\data\\r.db", "", -1, "", "", ""},
+        {"provider=sqlite; DATABASE = 'a;b.db' ", "QSQLITE", "SQLite", "a;b.db", "", -1, "", "", ""},
+        {"Provider=PostgreSQL;Server=db1;Port=5433;User ID=op;Password=\"p;w\"\"d\";Database=recipes",
+         "QPSQL", "PostgreSQL", "recipes", "db1", 5433, "op", "p;w\"d", ""},
+        {"Driver=QPSQL;Host=h;UID=u;PWD=x;Options=connect_timeout=3", "QPSQL", "PostgreSQL", "", "h", -1, "u", "x",
+         "connect_timeout=3"},
+        {"DRIVER=odbc;Database=MyDsn", "QODBC", "ODBC", "MyDsn", "", -1, "", "", ""},
+        {"Provider=QODBC", "QODBC", "ODBC", "", "", -1, "", "", ""},
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb", "", "Microsoft.Jet.OLEDB.4.0", "x.mdb", "", -1, "",
+         "", ""},
+        {"junk;;Port=abc;=x", "QSQLITE", "SQLite", "", "", -1, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ConnectionSpec s = parseConnectionString(QString::fromUtf8(c.text));
+        EXPECT_EQ(s.qtDriver, QLatin1String(c.driver));
+        EXPECT_EQ(s.providerName, QLatin1String(c.provider));
+        EXPECT_EQ(s.database, QLatin1String(c.database));
+        EXPECT_EQ(s.host, QLatin1String(c.host));
+        EXPECT_EQ(s.port, c.port);
+        EXPECT_EQ(s.user, QLatin1String(c.user));
+        EXPECT_EQ(s.password, QString::fromUtf8(c.password));
+        EXPECT_EQ(s.options, QLatin1String(c.options));
+    }
+}
+
+TEST(AdoConnectionString, MasksEveryPasswordValue)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Server=h;Password=secret;UID=u", "Server=h;Password=****;UID=u"},
+        {"pwd = 'a;b' ;x=1", "pwd = **** ;x=1"},
+        {"failed: PASSWORD=\"q\"\"r\"", "failed: PASSWORD=****"},
+        {"no secret here", "no secret here"},
+        {"Password=a;PWD=b", "Password=****;PWD=****"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(maskPasswords(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+}
+
+class AdoSqlite : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        file = dir.filePath(QStringLiteral("recipes.db"));
+        ASSERT_TRUE(recipedb::createSqlite(file));
+        ASSERT_FALSE(connection.open(QStringLiteral("Provider=SQLite;Data Source=") + file));
+    }
+
+    QStringList stored(const QString& sql) const
+    {
+        return recipedb::column(QStringLiteral("QSQLITE"), file, sql);
+    }
+
+    QTemporaryDir dir;
+    QString file;
+    Connection connection;
+};
+
+TEST_F(AdoSqlite, OpensEachCommandTypeAndFindsNamesWithoutRegardToCase)
+{
+    struct Case {
+        const char* source;
+        int type;
+        int error;   // 0: opens
+        int records;
+    };
+    const Case cases[] = {
+        {"[Recipes]", CmdTable, 0, 5},
+        {"[rECIPES]", CmdTable, 0, 5},
+        {"recipes", CmdTable, 0, 5},
+        {"[Log]", CmdTable, 0, 2},
+        {"[Nothing]", CmdTable, err::ObjectNotFound, 0},
+        {"SELECT Id, Name FROM Recipes WHERE Qty > 5", CmdText, 0, 4},
+        {"SELECT * FROM Missing", CmdText, err::Unspecified, 0},
+        {"[Recipes]", CmdUnknown, 0, 5},
+        {"Log", CmdUnknown, 0, 2},
+        {"SELECT * FROM Log", CmdUnknown, 0, 2},
+        {"[GetRecipe](5)", CmdStoredProc, err::ObjectNotFound, 0},
+        {"[]", CmdStoredProc, err::ObjectNotFound, 0},
+        {"[Recipes]", 3, err::BadArguments, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        Recordset rs;
+        const Error e = rs.open(connection, QString::fromUtf8(c.source), c.type);
+        EXPECT_EQ(e.number, c.error) << e.description.toStdString();
+        EXPECT_EQ(rs.isOpen(), c.error == 0);
+        EXPECT_EQ(rs.recordCount(), c.records);
+    }
+}
+
+TEST_F(AdoSqlite, SupportsOnlyForOneBaseTableWithPrimaryKey)
+{
+    const quint32 words[] = {cursor::AddNew, cursor::Delete, cursor::Update, cursor::UpdateBatch};
+    const std::pair<const char*, int> sources[] = {
+        {"[Recipes]", CmdTable}, {"[Log]", CmdTable}, {"SELECT * FROM Recipes", CmdText}};
+    for (const auto& [source, type] : sources) {
+        Recordset rs;
+        ASSERT_FALSE(rs.open(connection, QString::fromUtf8(source), type));
+        const bool updatable = QLatin1String(source) == QLatin1String("[Recipes]");
+        for (quint32 w : words)
+            EXPECT_EQ(rs.supports(w), updatable) << source << " " << w;
+        EXPECT_TRUE(rs.supports(cursor::Bookmark | cursor::MovePrevious));
+        if (!updatable) {
+            EXPECT_EQ(rs.setValue(0, 0, QStringLiteral("x")).number, err::NotSupported);
+            EXPECT_EQ(rs.deleteRecord(0).number, err::NotSupported);
+        }
+    }
+    Recordset closed;
+    EXPECT_FALSE(closed.supports(cursor::Bookmark));
+}
+
+TEST_F(AdoSqlite, FieldsCarryTheirTypes)
+{
+    Recordset rs;
+    ASSERT_FALSE(rs.open(connection, QStringLiteral("[Recipes]"), CmdTable));
+    ASSERT_EQ(rs.fieldCount(), 5);
+    EXPECT_EQ(rs.field(0).name, QStringLiteral("Id"));
+    EXPECT_EQ(kindOf(rs.field(0).type), ValueKind::Number);
+    EXPECT_EQ(rs.field(1).type, datatype::VarWChar);
+    EXPECT_EQ(kindOf(rs.field(2).type), ValueKind::Number);
+    EXPECT_EQ(rs.field(3).type, datatype::Double);
+    EXPECT_EQ(rs.text(0, 3), QStringLiteral("2.5"));
+    EXPECT_EQ(rs.text(0, 4), QStringLiteral("2024-03-01"));
+}
+
+TEST_F(AdoSqlite, FilterSelectsOnTheClient)
+{
+    Recordset rs;
+    ASSERT_FALSE(rs.open(connection, QStringLiteral("[Recipes]"), CmdTable));
+    struct Case {
+        const char* filter;
+        const char* ids;
+    };
+    const Case cases[] = {
+        {"[Name] = 'Bread'", "1"},
+        {"[Name] = 'CAKE'", "2"},            // text compares without regard to case
+        {"[Qty] >= 10", "1,4,5"},
+        {"[Qty] < 10", "2,3"},
+        {"[Qty] <> 10", "2,3,4,5"},
+        {"[Weight] <= 0.75", "3,5"},
+        {"[Name] LIKE 'B*'", "1,4"},
+        {"[Name] LIKE '%ie%'", "3"},
+        {"Name LIKE 'mu%'", "5"},
+        {"[Made] < '2024-01-01'", "3"},
+        {"[Qty] > 5 AND [Weight] < 3", "1,3,5"},
+        {"[Qty] = 4 OR [Qty] = 25", "2,4"},
+        {"([Qty] = 4 OR [Qty] = 25) AND [Name] LIKE 'c*'", "2"},
+        {"[Name] = 'it''s'", ""},
+        {"", "1,2,3,4,5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        ASSERT_FALSE(rs.setFilter(QString::fromUtf8(c.filter)));
+        EXPECT_EQ(ids(rs).join(u','), QLatin1String(c.ids));
+    }
+    const std::pair<const char*, int> errors[] = {
+        {"[Qty] LIKE '1*'", err::BadArguments},   // LIKE on a number
+        {"[Qty] = 'many'", err::BadArguments},
+        {"[Name] = 'B7", err::BadArguments},      // unpaired quote
+        {"[Made] < #13/45/2024#", err::BadArguments},
+        {"[Nope] = 1", err::ItemNotFound},
+        {"[Qty] ~ 1", err::BadArguments},
+    };
+    ASSERT_FALSE(rs.setFilter(QStringLiteral("[Qty] > 5")));
+    for (const auto& [filter, number] : errors) {
+        EXPECT_EQ(rs.setFilter(QString::fromUtf8(filter)).number, number) << filter;
+        EXPECT_EQ(ids(rs).join(u','), QStringLiteral("1,3,4,5")) << "a rejected filter keeps the old one";
+    }
+}
+
+TEST_F(AdoSqlite, SortOrdersByTypeAndKeepsFilter)
+{
+    Recordset rs;
+    ASSERT_FALSE(rs.open(connection, QStringLiteral("[Recipes]"), CmdTable));
+    const std::pair<const char*, const char*> cases[] = {
+        {"[Qty] Asc", "2,3,1,5,4"},
+        {"[Qty] Desc", "4,5,1,3,2"},
+        {"[Name] Asc", "3,1,4,2,5"},      // "cake" among capitals: case is ignored
+        {"Weight DESC, Id", "4,1,2,3,5"},
+        {"[Made] Asc", "3,2,4,1,5"},
+        {"", "1,2,3,4,5"},
+    };
+    for (const auto& [sort, expected] : cases) {
+        ASSERT_FALSE(rs.setSort(QString::fromUtf8(sort))) << sort;
+        EXPECT_EQ(ids(rs).join(u','), QLatin1String(expected)) << sort;
+    }
+    ASSERT_FALSE(rs.setFilter(QStringLiteral("[Qty] > 5")));
+    ASSERT_FALSE(rs.setSort(QStringLiteral("[Qty] Desc")));
+    EXPECT_EQ(ids(rs).join(u','), QStringLiteral("4,5,1,3"));
+    EXPECT_EQ(rs.setSort(QStringLiteral("[Nope] Asc")).number, err::ItemNotFound);
+    EXPECT_EQ(rs.setSort(QStringLiteral("[Qty] Upward")).number, err::BadArguments);
+}
+
+TEST_F(AdoSqlite, UpdateWritesTheCurrentRecordOnly)
+{
+    Recordset rs;
+    ASSERT_FALSE(rs.open(connection, QStringLiteral("[Recipes]"), CmdTable));
+    ASSERT_FALSE(rs.setValue(0, 2, 11));
+    ASSERT_FALSE(rs.setValue(1, 2, 5));
+    rs.setCurrentRow(0);
+    EXPECT_EQ(rs.editMode(), EditInProgress);
+    ASSERT_FALSE(rs.update());
+    EXPECT_EQ(rs.editMode(), EditNone);
+    EXPECT_EQ(stored(QStringLiteral("SELECT Qty FROM Recipes ORDER BY Id")).join(u','),
+              QStringLiteral("11,4,7,25,12"));
+    EXPECT_TRUE(rs.hasPendingChanges());
+    EXPECT_EQ(rs.requery().number, err::NotAllowed) << "a refresh never drops unsaved edits";
+    ASSERT_FALSE(rs.updateBatch());
+    EXPECT_EQ(stored(QStringLiteral("SELECT Qty FROM Recipes ORDER BY Id")).join(u','),
+              QStringLiteral("11,5,7,25,12"));
+    EXPECT_FALSE(rs.requery());
+}
+
+TEST_F(AdoSqlite, UpdateBatchWritesAllOrNothing)
+{
+    Recordset rs;
+    ASSERT_FALSE(rs.open(connection, QStringLiteral("[Recipes]"), CmdTable));
+    ASSERT_FALSE(rs.setValue(0, 1, QStringLiteral("Rye")));
+    ASSERT_FALSE(rs.deleteRecord(2));                                     // Apple pie
+    ASSERT_FALSE(rs.addNew({QVariant(), QStringLiteral("Scone"), 3, 0.2, QStringLiteral("2024-04-01")}));
+    EXPECT_EQ(rs.editMode(), EditAdd);
+    ASSERT_FALSE(rs.setValue(1, 1, QVariant(QMetaType(QMetaType::QString))));   // NOT NULL violated
+    const Error e = rs.updateBatch();
+    EXPECT_EQ(e.number, err::ErrorsOccurred);
+    EXPECT_EQ(stored(QStringLiteral("SELECT Name FROM Recipes ORDER BY Id")).join(u','),
+              QStringLiteral("Bread,cake,Apple pie,Brioche,Muffin"));
+    EXPECT_TRUE(rs.hasPendingChanges());
+
+    ASSERT_FALSE(rs.setValue(1, 1, QStringLiteral("Cake")));
+    ASSERT_FALSE(rs.updateBatch());
+    EXPECT_FALSE(rs.hasPendingChanges());
+    EXPECT_EQ(stored(QStringLiteral("SELECT Name FROM Recipes ORDER BY Id")).join(u','),
+              QStringLiteral("Rye,Cake,Brioche,Muffin,Scone"));
+}
+
+TEST_F(AdoSqlite, OptimisticWriteReportsAVanishedRow)
+{
+    Recordset rs;
+    ASSERT_FALSE(rs.open(connection, QStringLiteral("[Recipes]"), CmdTable));
+    ASSERT_TRUE(recipedb::exec(QStringLiteral("QSQLITE"), file, {QStringLiteral("DELETE FROM Recipes WHERE Id = 1")}));
+    ASSERT_FALSE(rs.setValue(0, 2, 99));
+    rs.setCurrentRow(0);
+    EXPECT_EQ(rs.update().number, err::RowNotFound);
+    EXPECT_TRUE(rs.hasPendingChanges());
+}
+
+TEST(AdoConnection, FailsForUnknownProviderAndMissingFile)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("none.db"));
+    Connection c;
+    EXPECT_EQ(c.open(QStringLiteral("Provider=Jet;Data Source=x")).number, err::ProviderNotFound);
+    EXPECT_EQ(c.open(QStringLiteral("Data Source=") + missing).number, err::Unspecified);
+    EXPECT_FALSE(QFile::exists(missing)) << "a connection string never creates a database";
+    EXPECT_FALSE(c.isOpen());
+}
+
+TEST(AdoConnection, EachConnectionIsItsOwn)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("r.db"));
+    ASSERT_TRUE(recipedb::createSqlite(file));
+    Connection a;
+    Connection b;
+    ASSERT_FALSE(a.open(QStringLiteral("Data Source=") + file));
+    ASSERT_FALSE(b.open(QStringLiteral("Data Source=") + file));
+    EXPECT_NE(a.database().connectionName(), b.database().connectionName());
+    b.close();
+    EXPECT_TRUE(a.isOpen());
+}
+
+TEST(AdoDataControl, HasNoRecordsetBeforeTheFirstRefresh)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("r.db"));
+    ASSERT_TRUE(recipedb::createSqlite(file));
+    DataControl dc;
+    EXPECT_EQ(dc.recordset(), nullptr);
+    dc.setConnectionString(QStringLiteral("Data Source=") + file);
+    dc.setCommandType(CmdTable);
+    dc.setRecordSource(QStringLiteral("[Nothing]"));
+    EXPECT_EQ(dc.refresh().number, err::ObjectNotFound);
+    ASSERT_NE(dc.recordset(), nullptr);
+    EXPECT_FALSE(dc.recordset()->isOpen());
+    dc.setRecordSource(QStringLiteral("[Recipes]"));
+    EXPECT_FALSE(dc.refresh());
+    EXPECT_EQ(dc.recordset()->recordCount(), 5);
+}
+
+class AdoPostgres : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new PgServer;
+        if (!server->available())
+            return;
+        QStringList s = recipedb::recipeStatements();
+        s << QStringLiteral(
+            "CREATE FUNCTION \"GetRecipe\"(minqty integer, namelike varchar DEFAULT '%') "
+            "RETURNS SETOF Recipes LANGUAGE sql STABLE AS "
+            "$$ SELECT * FROM Recipes WHERE Qty >= minqty AND Name LIKE namelike ORDER BY Id $$");
+        s << QStringLiteral("CREATE FUNCTION split_batch(IN a integer, OUT b integer, INOUT c integer) "
+                            "LANGUAGE sql AS $$ SELECT a, c $$");
+        ready = recipedb::exec(QStringLiteral("QPSQL"), server->database(), s, QStringLiteral("127.0.0.1"),
+                               server->port(), server->user());
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!ready)
+            GTEST_SKIP() << "no PostgreSQL server";
+        ASSERT_FALSE(connection.open(connectionString()));
+    }
+    static QString connectionString()
+    {
+        return QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=%1;User ID=%2;Password=unused;Database=%3")
+            .arg(server->port())
+            .arg(server->user(), server->database());
+    }
+    QStringList stored(const QString& sql) const
+    {
+        return recipedb::column(QStringLiteral("QPSQL"), server->database(), sql, QStringLiteral("127.0.0.1"),
+                                server->port(), server->user());
+    }
+
+    static inline PgServer* server = nullptr;
+    static inline bool ready = false;
+    Connection connection;
+};
+
+TEST_F(AdoPostgres, ListsTablesProceduresAndInputParameters)
+{
+    QStringList tables;
+    for (const SchemaTable& t : connection.tables())
+        if (t.type == QLatin1String("TABLE"))
+            tables << t.name;
+    EXPECT_EQ(tables, (QStringList{QStringLiteral("log"), QStringLiteral("recipes")}));
+    QStringList procs;
+    for (const Procedure& p : connection.procedures())
+        procs << p.name;
+    EXPECT_EQ(procs, (QStringList{QStringLiteral("GetRecipe"), QStringLiteral("split_batch")}));
+    const auto params = connection.procedureParameters(QStringLiteral("getrecipe"));
+    ASSERT_EQ(params.size(), 2u);
+    EXPECT_EQ(params[0].name, QStringLiteral("minqty"));
+    EXPECT_EQ(params[1].direction, ParameterDirection::Input);
+    const auto split = connection.procedureParameters(QStringLiteral("SPLIT_BATCH"));
+    ASSERT_EQ(split.size(), 3u);
+    EXPECT_EQ(split[1].direction, ParameterDirection::Output);
+    EXPECT_EQ(split[2].direction, ParameterDirection::InputOutput);
+    EXPECT_EQ(connection.provider(), QStringLiteral("PostgreSQL"));
+}
+
+TEST_F(AdoPostgres, OpensTablesProceduresAndText)
+{
+    const std::tuple<const char*, int, int, int> cases[] = {
+        {"[Recipes]", CmdTable, 0, 5},
+        {"[RECIPES]", CmdTable, 0, 5},
+        {"[GetRecipe](5)", CmdStoredProc, 0, 4},
+        {"[getrecipe](10, 'B%')", CmdStoredProc, 0, 2},
+        {"[GetRecipe](5)", CmdUnknown, 0, 4},
+        {"[NoSuch](5)", CmdStoredProc, err::ObjectNotFound, 0},
+        {"SELECT * FROM Recipes WHERE Qty < 10", CmdText, 0, 2},
+    };
+    for (const auto& [source, type, error, records] : cases) {
+        SCOPED_TRACE(source);
+        Recordset rs;
+        EXPECT_EQ(rs.open(connection, QString::fromUtf8(source), type).number, error);
+        EXPECT_EQ(rs.recordCount(), records);
+        EXPECT_EQ(rs.supports(cursor::UpdateBatch), error == 0 && type == CmdTable);
+    }
+    Recordset rs;
+    ASSERT_FALSE(rs.open(connection, QStringLiteral("[Recipes]"), CmdTable));
+    EXPECT_EQ(rs.field(rs.fieldIndex(QStringLiteral("made"))).type, datatype::DBDate);
+    ASSERT_FALSE(rs.setFilter(QStringLiteral("[Made] < #1/1/2024#")));
+    EXPECT_EQ(rs.recordCount(), 1);
+}
+
+TEST_F(AdoPostgres, BatchUpdateInOneTransaction)
+{
+    Recordset rs;
+    ASSERT_FALSE(rs.open(connection, QStringLiteral("[Recipes]"), CmdTable));
+    ASSERT_FALSE(rs.setSort(QStringLiteral("[Id]")));
+    ASSERT_FALSE(rs.setValue(0, 2, 30));
+    ASSERT_FALSE(rs.setValue(1, 0, 1));   // duplicate key: the batch fails whole
+    EXPECT_EQ(rs.updateBatch().number, err::ErrorsOccurred);
+    EXPECT_EQ(stored(QStringLiteral("SELECT qty FROM recipes ORDER BY id")).join(u','),
+              QStringLiteral("10,4,7,25,12"));
+    ASSERT_FALSE(rs.setValue(1, 0, 2));
+    ASSERT_FALSE(rs.updateBatch());
+    EXPECT_EQ(stored(QStringLiteral("SELECT qty FROM recipes ORDER BY id")).join(u','),
+              QStringLiteral("30,4,7,25,12"));
+}

@@ -1,0 +1,97 @@
+#pragma once
+// A throwaway PostgreSQL server: initdb and pg_ctl in a temporary folder, on
+// a free loopback port, run as the unprivileged user "postgres" when the
+// tests run as root; stopped and removed at the end. available() is false
+// when no server binaries are installed.
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+class PgServer {
+public:
+    PgServer()
+    {
+        const QStringList versions = QDir(QStringLiteral("/usr/lib/postgresql"))
+                                         .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString& v : versions)
+            if (QFile::exists(QStringLiteral("/usr/lib/postgresql/%1/bin/pg_ctl").arg(v)))
+                m_bin = QStringLiteral("/usr/lib/postgresql/%1/bin/").arg(v);
+        if (m_bin.isEmpty() || !m_dir.isValid())
+            return;
+        m_port = freePort();
+        if (m_port <= 0)
+            return;
+        m_data = m_dir.path() + QStringLiteral("/data");
+        if (geteuid() == 0) {
+            m_runAs = QStringLiteral("postgres");
+            QProcess::execute(QStringLiteral("chown"), {QStringLiteral("postgres"), m_dir.path()});
+        }
+        if (run(QStringLiteral("initdb"), {QStringLiteral("-D"), m_data, QStringLiteral("-A"), QStringLiteral("trust"),
+                                           QStringLiteral("-U"), user(), QStringLiteral("-E"), QStringLiteral("UTF8")})
+            != 0)
+            return;
+        const QString options = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2").arg(m_port).arg(m_dir.path());
+        m_started = run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_data, QStringLiteral("-o"), options,
+                                                    QStringLiteral("-l"), m_dir.path() + QStringLiteral("/log"),
+                                                    QStringLiteral("-w"), QStringLiteral("start")})
+            == 0;
+    }
+
+    ~PgServer()
+    {
+        if (m_started)
+            run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_data, QStringLiteral("-m"), QStringLiteral("fast"),
+                                            QStringLiteral("-w"), QStringLiteral("stop")});
+    }
+
+    bool available() const { return m_started; }
+    int port() const { return m_port; }
+    QString user() const { return QStringLiteral("vx"); }
+    QString database() const { return QStringLiteral("postgres"); }
+
+private:
+    static int freePort()
+    {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0)
+            return -1;
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        int port = -1;
+        if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0
+            && getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+            port = ntohs(addr.sin_port);
+        close(fd);
+        return port;
+    }
+
+    int run(const QString& tool, const QStringList& args)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        if (m_runAs.isEmpty())
+            p.start(m_bin + tool, args);
+        else
+            p.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), m_runAs, QStringLiteral("--"), m_bin + tool} + args);
+        if (!p.waitForFinished(120000))
+            return -1;
+        if (p.exitCode() != 0)
+            qWarning("pg: %s", p.readAll().constData());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_bin;
+    QString m_data;
+    QString m_runAs;
+    int m_port = 0;
+    bool m_started = false;
+};
