@@ -142,8 +142,7 @@ bool isTaskTime(const QString& time)
 
 bool isPlainProgramFileName(const QString& fileName)
 {
-    return !fileName.isEmpty() && !fileName.contains(u'\\') && !fileName.contains(u'/')
-           && !fileName.contains(u':') && !fileName.contains(QStringLiteral(".."));
+    return winfs::isValidWindowsName(fileName) && !fileName.contains(QStringLiteral(".."));
 }
 
 QStringList parseDayList(const QStringList& lines)

@@ -86,8 +86,8 @@ TaskEntry parseTaskLine(const QString& line); // split at the last TAB
 QString taskLine(const TaskEntry& task);
 // Two digits 00..23, ":", two digits 00..59.
 bool isTaskTime(const QString& time);
-// A program file name that stays inside the scheduler folder: not empty, and
-// without "\", "/", ":" or "..".
+// A program file name that stays inside the scheduler folder: a name Windows
+// accepts (so without "\", "/" or ":") and without "..".
 bool isPlainProgramFileName(const QString& fileName);
 
 // --- day list (jour.lst) -----------------------------------------------------

@@ -5,20 +5,28 @@
 
 #include <winfs.h>
 
+#include <QFile>
+
 #include <optional>
 
 bool NiceNames = false;
 
 namespace {
 
+// Only the first line is read: the program lists read every program's title.
 std::optional<QString> readFirstLine(const QString& fileName)
 {
-    if (!ScheduleFiles::isPlainProgramFileName(fileName))
+    if (!ScheduleFiles::isPlainProgramFileName(fileName) || !winfs::fileExists(SchedulerDir + fileName))
         return std::nullopt;
-    const winfs::TextLines file = winfs::readTextLines(SchedulerDir + fileName);
-    if (file.status != winfs::ReadStatus::Ok)
+    QFile file(winfs::mapPath(SchedulerDir + fileName));
+    if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return file.lines.value(0);
+    QByteArray line = file.readLine();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    if (line.endsWith('\n'))
+        line.chop(line.endsWith("\r\n") ? 2 : 1);
+    return winfs::decode1252(line);
 }
 
 QString niceName(const QString& text)

@@ -1,0 +1,142 @@
+#include "SchedulerFolderFixture.h"
+
+#include <winfs.h>
+
+namespace {
+
+QString s(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+TEST(ProgramTitleText, KindMarksAndCapitals)
+{
+    const struct {
+        const char* text;
+        const char* stripped;
+        const char* capitalized;
+    } cases[] = {
+        {"$$MORNING RUN", "MORNING RUN", "$$morning run"},
+        {"%%Mix", "Mix", "%%mix"},
+        {"pompe 100%", "pompe 100", "Pompe 100%"},
+        {"a$b%c", "abc", "A$b%c"},
+        {"ÉTÉ Été", "ÉTÉ Été", "ÉtÉ Été"},
+        {"éAB", "éAB", "éab"},
+        {"X~", "X~", "X~"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StripKindMarks(s(c.text)), s(c.stripped)) << c.text;
+        EXPECT_EQ(CapitalizeName(s(c.text)), s(c.capitalized)) << c.text;
+    }
+}
+
+class ProgramListFiles : public SchedulerFolderFixture {};
+
+TEST_F(ProgramListFiles, TitlesAndHeadersFromTheFirstLine)
+{
+    writeBytes(QStringLiteral("Plant/Kalvo/MORNING.PRG"), "$$MORNING RUN\r\nA\tb.prg\r\n");
+    writeBytes(QStringLiteral("Plant/Kalvo/empty1.prg"), "\r\nAB\t1\r\n");
+    writeBytes(QStringLiteral("Plant/Kalvo/empty2.prg"), "");
+    writeBytes(QStringLiteral("Plant/outside.prg"), "Outside\r\n");
+    const struct {
+        const char* fileName;
+        bool nice;
+        const char* title;
+        const char* header;
+    } cases[] = {
+        {"morning.prg", true, "Morning run", "$$morning run"},
+        {"morning.prg", false, "MORNING RUN", "$$MORNING RUN"},
+        {"empty1.prg", true, "", ""},
+        {"empty2.prg", true, "", ""},
+        {"missing.prg", true, "missing.prg", "missing.prg"},
+        {"..\\outside.prg", true, "..\\outside.prg", "..\\outside.prg"},
+        {"C:\\Plant\\outside.prg", true, "C:\\Plant\\outside.prg", "C:\\Plant\\outside.prg"},
+        {"", true, "", ""},
+    };
+    for (const auto& c : cases) {
+        NiceNames = c.nice;
+        EXPECT_EQ(ReadProgramTitle(s(c.fileName)), s(c.title)) << c.fileName << c.nice;
+        EXPECT_EQ(ReadProgramHeader(s(c.fileName)), s(c.header)) << c.fileName << c.nice;
+    }
+}
+
+TEST_F(ProgramListFiles, ListsEveryProgramSortedByTitleAndWritesTheListFile)
+{
+    writeBytes(QStringLiteral("Plant/Kalvo/beta.prg"), "beta\r\n");
+    writeBytes(QStringLiteral("Plant/Kalvo/ALPHA.PRG"), "%%Alpha\r\n");
+    writeBytes(QStringLiteral("Plant/Kalvo/alpha2.prg"), "$$alpha2\r\n");
+    writeBytes(QStringLiteral("Plant/Kalvo/ete.Prg"), "\xC9t\xE9\r\n");
+    writeBytes(QStringLiteral("Plant/Kalvo/notes.txt"), "Not a program\r\n");
+    writeBytes(QStringLiteral("Plant/Kalvo/1Normal.Tsk"), "08:00\tbeta.prg\r\n");
+    NiceNames = true;
+    LoadProgramList();
+    QStringList titles;
+    for (const ProgramListEntry& entry : ProgramList)
+        titles.append(entry.FileName + u'=' + entry.Title);
+    EXPECT_EQ(titles, QStringList({s("ALPHA.PRG=Alpha"), s("alpha2.prg=Alpha2"), s("beta.prg=Beta"),
+                                   s("ete.Prg=Été")}));
+
+    ASSERT_TRUE(WriteProgramListFile());
+    EXPECT_EQ(readBytes(QStringLiteral("Plant/Kalvo/KalvoPrg.lst")),
+              QByteArray("ALPHA.PRG\tAlpha\r\nalpha2.prg\tAlpha2\r\nbeta.prg\tBeta\r\nete.Prg\t\xC9t\xE9\r\n"));
+    // Without a primary or standby folder the scheduler folder becomes the primary.
+    EXPECT_TRUE(PriDirValid);
+    EXPECT_EQ(PriDir, SchedulerDir);
+    EXPECT_FALSE(StbyDirValid);
+
+    // An empty folder gives an empty list and an empty file.
+    SchedulerDir = QStringLiteral("C:\\Empty\\");
+    PriDirValid = false;
+    ASSERT_TRUE(QDir().mkpath(disk(QStringLiteral("Empty"))));
+    LoadProgramList();
+    EXPECT_TRUE(ProgramList.isEmpty());
+    ASSERT_TRUE(WriteProgramListFile());
+    EXPECT_TRUE(exists(QStringLiteral("Empty/KalvoPrg.lst")));
+    EXPECT_EQ(readBytes(QStringLiteral("Empty/KalvoPrg.lst")), QByteArray());
+}
+
+TEST_F(ProgramListFiles, ListFileGoesToThePrimaryAndItsStandby)
+{
+    for (const char* dir : {"Pri/Kalvo", "Stby/Kalvo"})
+        ASSERT_TRUE(QDir().mkpath(disk(QString::fromLatin1(dir))));
+    ProgramList = {{s("a.prg"), s("A~")}};
+    PriDir = QStringLiteral("C:\\Pri\\Kalvo\\");
+    StbyDir = QStringLiteral("C:\\Stby\\Kalvo\\");
+    PriDirValid = StbyDirValid = true;
+    ASSERT_TRUE(WriteProgramListFile());
+    EXPECT_EQ(readBytes(QStringLiteral("Pri/Kalvo/KalvoPrg.lst")), QByteArray("a.prg\tA~\r\n"));
+    EXPECT_EQ(readBytes(QStringLiteral("Stby/Kalvo/KalvoPrg.lst")), QByteArray("a.prg\tA~\r\n"));
+    EXPECT_EQ(winfs::fileDate(PriDir + "KalvoPrg.lst"), winfs::fileDate(StbyDir + "KalvoPrg.lst"));
+    EXPECT_FALSE(exists(QStringLiteral("Plant/Kalvo/KalvoPrg.lst")));
+
+    // Only the standby: written there.
+    PriDirValid = false;
+    ProgramList = {{s("b.prg"), s("B~")}};
+    ASSERT_TRUE(WriteProgramListFile());
+    EXPECT_EQ(readBytes(QStringLiteral("Stby/Kalvo/KalvoPrg.lst")), QByteArray("b.prg\tB~\r\n"));
+    EXPECT_EQ(readBytes(QStringLiteral("Pri/Kalvo/KalvoPrg.lst")), QByteArray("a.prg\tA~\r\n"));
+}
+
+TEST_F(ProgramListFiles, ReadOnlyModeAndUnwritablePlacesWriteNothing)
+{
+    ProgramList = {{s("a.prg"), s("A~")}};
+    ReadOnlyMode = true;
+    EXPECT_FALSE(WriteProgramListFile());
+    EXPECT_FALSE(PriDirValid);
+    EXPECT_FALSE(exists(QStringLiteral("Plant/Kalvo/KalvoPrg.lst")));
+
+    ReadOnlyMode = false;
+    PriDir = QStringLiteral("C:\\Gone\\Kalvo\\");
+    PriDirValid = true;
+    EXPECT_FALSE(WriteProgramListFile());
+
+    PriDir = SchedulerDir;
+    writeBytes(QStringLiteral("Plant/Kalvo/KalvoPrg.lst"), "old\r\n");
+    QFile::setPermissions(disk(QStringLiteral("Plant/Kalvo/KalvoPrg.lst")), QFile::ReadOwner);
+    EXPECT_FALSE(WriteProgramListFile());
+    EXPECT_EQ(readBytes(QStringLiteral("Plant/Kalvo/KalvoPrg.lst")), QByteArray("old\r\n"));
+    EXPECT_TRUE(boxes.asked.empty());
+}
+
+} // namespace

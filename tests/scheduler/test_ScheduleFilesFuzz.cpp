@@ -1,0 +1,72 @@
+// The schedule file readers over bounded, seeded mutations, and bad input
+// through the routines that read files from disk.
+#include "SchedulerFolderFixture.h"
+
+#include "DemoProject.h"
+#include "fuzzing.h"
+#include "schedule_fuzz.h"
+
+#include <winfs.h>
+
+#include <random>
+
+namespace {
+
+constexpr int mutations = 600;
+
+TEST(FuzzScheduleFiles, LayoutsSurviveMutatedFiles)
+{
+    std::vector<QByteArray> seeds;
+    for (const demogen::TextFile& file : demogen::schedulerFiles({}))
+        seeds.push_back(winfs::joinTextLines(file.lines));
+    seeds.push_back("%%Mix\r\nT1\t2\tA\t+\tB\r\n\r\nT2\t9\r\n");
+    seeds.push_back("08:30\tp.prg\r\n12:75\t..\\x.prg\r\n8:30\r\n\t\r\n");
+    vxfuzz::runMutated(fuzzScheduleLayouts, seeds, mutations);
+}
+
+QByteArray junk(int size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    QByteArray bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = char(random() & 0xFF);
+    return bytes;
+}
+
+class BadScheduleFiles : public SchedulerFolderFixture {};
+
+TEST_F(BadScheduleFiles, JunkAndVeryLongLinesAreReadWithoutHarm)
+{
+    const QByteArray longLine = QByteArray("08:30\t") + QByteArray(2 * 1024 * 1024, 'p') + ".prg\r\n";
+    QByteArray manyLines;
+    for (int i = 0; i < 5000; ++i)
+        manyLines += "00:00\tp.prg\r\n";
+    const QByteArray inputs[] = {junk(64 * 1024, 1), junk(300, 2), longLine, manyLines,
+                                 QByteArray(10000, '\t'), QByteArray(10000, '\n')};
+    for (const QByteArray& bytes : inputs) {
+        for (const char* file : {"1Normal.Tsk", "p.prg", "jour.lst"})
+            writeBytes(QStringLiteral("Plant/Kalvo/") + QString::fromLatin1(file), bytes);
+        writeBytes(QStringLiteral("windows/vexora.ini"), bytes);
+        ClearTaskGrid();
+        ResetDayEditor();
+        LoadTaskGrid(0);
+        LoadDayEditor(0);
+        EXPECT_TRUE(LoadDayEditorChecked(0));
+        LoadDayList();
+        ReadProgramTitle(QStringLiteral("p.prg"));
+        EXPECT_TRUE(ReadUserDir(IniFileName));
+        EXPECT_FALSE(GetLogDir().isEmpty());
+        EXPECT_EQ(TaskGridRows.size(), size_t(TaskGridRowCount));
+        EXPECT_EQ(DayEditorRows.size(), size_t(DayEditorRowCount));
+        for (int row = 1; row < DayEditorRowCount; ++row) {
+            const TaskRow& task = DayEditorRows[row];
+            ASSERT_EQ(TimeToRow(task.time), row);
+        }
+        // Five thousand tasks fill the task list to its last row and no further.
+        if (bytes == manyLines) {
+            EXPECT_EQ(TaskGridRows.back().title, QStringLiteral("00:00\tp.prg"));
+        }
+    }
+}
+
+} // namespace
