@@ -1,0 +1,143 @@
+#include "Page.h"
+
+#include "HostLog.h"
+#include "PropertySheet.h"
+#include "Variant.h"
+
+namespace pagehost {
+
+class PageSite : public crt::ControlSite {
+public:
+    PageSite(Page& page, QString name) : m_page(page), m_name(std::move(name)) {}
+    void propertyChanged(crt::Control&, const QString& property) override
+    {
+        printLine(QString("changed %1.%2").arg(m_name, property));
+    }
+    crt::FontRef ambientFont() const override { return m_page.ambientFont(); }
+
+private:
+    Page& m_page;
+    QString m_name;
+};
+
+Page::Page(crt::ControlLoader& loader, QWidget* parent)
+    : QWidget(parent), m_loader(loader), m_font(crt::StdFont::create())
+{
+    setAutoFillBackground(true);
+    resize(640, 480);
+}
+
+Page::~Page()
+{
+    clear();
+}
+
+crt::Control& Page::addControl(const QString& name, const QString& progId, double left, double top,
+                               double width, double height, const crt::PropertyBag* stored, bool visible)
+{
+    auto hosted = std::make_unique<HostedControl>();
+    hosted->name = name;
+    hosted->progId = progId;
+    hosted->left = left;
+    hosted->top = top;
+    hosted->site = std::make_unique<PageSite>(*this, name);
+    crt::Control* control = m_loader.createControl(progId, this);
+    hosted->control = control;
+    control->setObjectName(name);
+    control->setSite(hosted->site.get());
+    connect(control, &crt::Control::eventRaised, this, [name](crt::ControlEvent& e) {
+        QString line = QString("event %1.%2").arg(name, e.name.isEmpty() ? QString::number(e.number) : e.name);
+        for (const QVariant& arg : e.args)
+            line += ' ' + crt::displayText(arg);
+        printLine(line);
+    });
+    if (stored) {
+        crt::PropertyBag bag = *stored;
+        control->ReadProperties(bag);
+    }
+    control->setSizeTwips(width, height);
+    control->move(crt::toPixels(left), crt::toPixels(top));
+    control->setVisible(visible);
+    m_controls.push_back(std::move(hosted));
+    return *control;
+}
+
+HostedControl* Page::find(const QString& name)
+{
+    for (const auto& h : m_controls) {
+        if (h->name.compare(name, Qt::CaseInsensitive) == 0)
+            return h.get();
+    }
+    return nullptr;
+}
+
+QString Page::nextName(const QString& progId) const
+{
+    const QString base = progId.section('.', -1);
+    for (int i = 1;; ++i) {
+        const QString name = base + QString::number(i);
+        bool taken = false;
+        for (const auto& h : m_controls)
+            taken = taken || h->name.compare(name, Qt::CaseInsensitive) == 0;
+        if (!taken)
+            return name;
+    }
+}
+
+void Page::clear()
+{
+    for (const auto& h : m_controls)
+        delete h->control;  // before its site
+    m_controls.clear();
+}
+
+QList<PageEntry> Page::entries()
+{
+    QList<PageEntry> out;
+    for (const auto& h : m_controls) {
+        PageEntry e;
+        e.progId = h->progId;
+        e.name = h->name;
+        e.left = h->left;
+        e.top = h->top;
+        e.width = h->control->widthTwips();
+        e.height = h->control->heightTwips();
+        e.visible = h->control->isVisibleTo(this);
+        h->control->WriteProperties(e.bag);
+        out << e;
+    }
+    return out;
+}
+
+bool Page::save(const QString& path, QString* error)
+{
+    return writePageFile(path, entries(), error);
+}
+
+bool Page::load(const QString& path, QString* error)
+{
+    const auto page = readPageFile(path, error);
+    if (!page)
+        return false;
+    clear();
+    for (const PageEntry& e : *page) {
+        try {
+            addControl(e.name, e.progId, e.left, e.top, e.width, e.height, &e.bag, e.visible);
+        } catch (const crt::RuntimeError& err) {
+            printError(e.name, err.number(), err.description());
+        }
+    }
+    return true;
+}
+
+crt::PropertySheet* Page::openPropertySheet(HostedControl& hosted)
+{
+    auto* sheet = new crt::PropertySheet({hosted.control}, m_loader.createPagesFor(hosted.progId), this);
+    sheet->setWindowFlag(Qt::Window);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowTitle(hosted.name + " Properties");
+    sheet->show();
+    return sheet;
+}
+
+}

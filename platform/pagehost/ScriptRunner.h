@@ -1,0 +1,66 @@
+#pragma once
+// The script language of pagehost, one command a line (blank lines and lines
+// starting with "#" are skipped):
+//
+//   new NAME PROGID LEFT TOP WIDTH HEIGHT   create, site and show (twips)
+//   resize NAME WIDTH HEIGHT | hide NAME | show NAME
+//   set NAME.Prop VALUE      the rest of the line, read by the property's type:
+//                            numbers, True/False, colours as decimal or &HBBGGRR,
+//                            fonts as "Name,Size[,Bold][,Italic][,Underline]
+//                            [,Strikethrough]", pictures as an image path or
+//                            Nothing, strings as they stand
+//   get NAME.Prop            prints "NAME.Prop = VALUE"
+//   call NAME.Method ARG...  prints "NAME.Method = RESULT" ("double quotes"
+//                            keep blanks in an argument)
+//   click NAME X Y | dblclick NAME X Y   twips inside the control
+//   key NAME KEY             a character, or a key name (Enter, Backspace, F1...)
+//   answer yes|no|ok|cancel|abort|retry|ignore   for the next message box
+//   pages NAME               opens the property sheet; prints "pages NAME: P1 | P2..."
+//   save FILE | load FILE | grab NAME FILE.png
+//   wait MS                  lets MS milliseconds of timer time pass
+//   quit
+//
+// Output (HostLog): "msgbox TITLE | TEXT" for each message box, answered from
+// the queue or with its default button; "error SUBJECT N DESCRIPTION" for a
+// failing command, where SUBJECT is NAME.Prop for property and method calls,
+// NAME for a control-level failure (429 for a class that cannot be created,
+// 424 for an unknown control name), the file for save and load, and "script"
+// for a line that is no command (0). The script always goes on.
+//
+// Timers run in driven mode while a script runs: "wait" advances them, so a
+// script's outcome does not depend on the machine's speed.
+
+#include "MessageBox.h"
+
+#include <QString>
+#include <QStringList>
+
+class QTextStream;
+
+namespace pagehost {
+
+class Page;
+
+class ScriptRunner {
+public:
+    explicit ScriptRunner(Page& page);
+
+    // False once "quit" was read.
+    bool run(const QString& line);
+    void runAll(QTextStream& in);
+
+private:
+    void create(const QStringList& args);
+    void setProperty(const QString& target, const QString& value);
+    void getProperty(const QString& target);
+    void callMethod(const QString& target, const QStringList& args);
+    void click(const QStringList& args, bool twice);
+    void key(const QStringList& args);
+
+    Page& m_page;
+    crt::AnsweringMessageBoxes m_boxes;
+};
+
+QStringList splitArguments(const QString& text);
+
+}

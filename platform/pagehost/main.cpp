@@ -1,0 +1,92 @@
+// pagehost: the stand-in for the SCADA graphics page that hosts the controls.
+//
+//   pagehost register LIB.so
+//   pagehost unregister LIB.so
+//   pagehost [--page FILE] [--script FILE|-]
+//
+// The page is shown from the start, in script mode too, because the
+// controls do their work when shown; without a display the offscreen
+// platform stands in.
+#include "HostLog.h"
+#include "HostWindow.h"
+#include "Page.h"
+#include "Registration.h"
+#include "ScriptRunner.h"
+#include "Timer.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: pagehost register LIB | unregister LIB | [--page FILE] [--script FILE|-]\n");
+    return 2;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    app.setApplicationName("pagehost");
+    const QStringList args = app.arguments().mid(1);
+
+    if (!args.isEmpty() && (args[0] == "register" || args[0] == "unregister")) {
+        if (args.size() != 2)
+            return usage();
+        return pagehost::registerLibrary(args[1], args[0] == "unregister");
+    }
+
+    QString pagePath, scriptPath;
+    bool scripted = false;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == "--page" && i + 1 < args.size())
+            pagePath = args[++i];
+        else if (args[i] == "--script" && i + 1 < args.size()) {
+            scriptPath = args[++i];
+            scripted = true;
+        } else
+            return usage();
+    }
+
+    if (scripted)
+        crt::Timer::setDriven(true);
+    crt::ControlLoader loader;
+    int code = 0;
+    {
+        auto* page = new pagehost::Page(loader);
+        pagehost::HostWindow window(page);
+        window.show();
+        if (!pagePath.isEmpty()) {
+            QString error;
+            if (!page->load(pagePath, &error))
+                pagehost::printError(pagePath, crt::err::FileNotFound, error);
+        }
+        if (scripted) {
+            pagehost::ScriptRunner runner(*page);
+            QFile file;
+            const bool opened = scriptPath == "-" ? file.open(stdin, QIODevice::ReadOnly)
+                                                  : (file.setFileName(scriptPath), file.open(QIODevice::ReadOnly));
+            if (!opened) {
+                std::fprintf(stderr, "pagehost: cannot read %s\n", scriptPath.toLocal8Bit().constData());
+                code = 2;
+            } else {
+                QTextStream in(&file);
+                runner.runAll(in);
+            }
+            page->clear();
+        } else {
+            code = app.exec();
+            page->clear();
+        }
+    }
+    return code;
+}

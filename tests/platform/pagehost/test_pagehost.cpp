@@ -1,0 +1,232 @@
+// pagehost as a process: registration, and scripts driving the sample control.
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace {
+
+QString bin(const QString& file)
+{
+    return qEnvironmentVariable("VX_TEST_BIN") + '/' + file;
+}
+
+struct HostRun {
+    int code = -1;
+    QStringList out;
+    QString err;
+};
+
+class PageHost : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_EQ(pagehost({"register", bin("libSampleCtl.so")}).code, 0);
+    }
+
+    HostRun pagehost(const QStringList& args, const QString& input = QString())
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VX_CONTROL_REGISTRY", registry());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("VX_PRINTER_PDF", dir.filePath("print.pdf"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
+        p.start(bin("pagehost"), args);
+        p.write(input.toUtf8());
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(60000));
+        HostRun r;
+        r.code = p.exitCode();
+        r.out = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+    HostRun script(const QString& text) { return pagehost({"--script", "-"}, text); }
+    QString registry() const { return dir.filePath("controls.reg"); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+};
+
+QString fileText(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+}
+
+TEST_F(PageHost, RegisterRefusesWhatIsNoControlLibrary)
+{
+    QFile text(path("notes.so"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("plain text\n");
+    text.close();
+    const HostRun notLoadable = pagehost({"register", path("notes.so")});
+    EXPECT_EQ(notLoadable.code, 2);
+    EXPECT_TRUE(notLoadable.err.contains("is no control library")) << notLoadable.err.toStdString();
+    const HostRun noEntry = pagehost({"register", bin("libcontrolrt.so")});
+    EXPECT_EQ(noEntry.code, 2);
+    EXPECT_TRUE(noEntry.err.contains("has no DllRegisterServer")) << noEntry.err.toStdString();
+    EXPECT_FALSE(fileText(registry()).contains("libcontrolrt"));
+}
+
+TEST_F(PageHost, ScriptDrivesTheSampleControl)
+{
+    const HostRun r = script(R"(new G1 SampleCtl.Gauge 120 120 2400 1800
+set G1.Caption Tank 1 level
+get g1.caption
+set G1.ValueFormat 1
+set G1.Value 12.345
+get G1.Value
+set G1.ShowBorder True
+set G1.BackColor &HFF00
+get G1.BackColor
+set G1.ForeColor 255
+set G1.LabelFont DejaVu Sans,10,Bold
+get G1.LabelFont
+call G1.Add 2 3
+get G1.Item007
+resize G1 3000 2400
+set G1.Interval 500
+wait 1100
+click G1 1200 900
+dblclick G1 1200 900
+hide G1
+show G1
+pages G1
+quit
+get G1.Caption
+)");
+    EXPECT_EQ(r.code, 0);
+    const QStringList expected{
+        "changed G1.Caption",
+        "G1.caption = Tank 1 level",
+        "changed G1.ValueFormat",
+        "event G1.Change",
+        "changed G1.Value",
+        "G1.Value = 12.345",
+        "changed G1.ShowBorder",
+        "changed G1.BackColor",
+        "G1.BackColor = &HFF00&",
+        "changed G1.ForeColor",
+        "changed G1.LabelFont",
+        "G1.LabelFont = DejaVu Sans 10 Bold",
+        "G1.Add = 5",
+        "G1.Item007 = item 7 of Tank 1 level",
+        "changed G1.Interval",
+        "event G1.Tick 1",
+        "event G1.Tick 2",
+        "event G1.MouseDown 1 0 1170 555",
+        "event G1.MouseUp 1 0 1170 555",
+        "event G1.Click",
+        "event G1.MouseDown 1 0 1170 555",
+        "event G1.MouseUp 1 0 1170 555",
+        "event G1.Click",
+        "event G1.DblClick",
+        "event G1.MouseUp 1 0 1170 555",
+        "pages G1: General | Color | Font",
+    };
+    EXPECT_EQ(r.out, expected) << r.out.join('\n').toStdString();
+}
+
+TEST_F(PageHost, MessageBoxesTakeQueuedAnswersOrTheirDefault)
+{
+    const HostRun r = script("new G SampleCtl.Gauge 0 0 2400 1800\n"
+                         "answer no\n"
+                         "call G.Ask \"Send the recipe?\"\n"
+                         "call G.Ask Again\n"
+                         "answer maybe\n");
+    EXPECT_EQ(r.out, QStringList({"msgbox Sample Gauge | Send the recipe?", "G.Ask = 7",
+                                  "msgbox Sample Gauge | Again", "G.Ask = 6",
+                                  "error script 0 answer takes yes, no, ok, cancel, abort, retry or ignore: answer maybe"}));
+}
+
+TEST_F(PageHost, EveryFailurePrintsOneErrorLineAndTheScriptGoesOn)
+{
+    // A registered class whose library is no library.
+    QFile reg(registry());
+    ASSERT_TRUE(reg.open(QIODevice::Append));
+    reg.write("[Broken.Control]\nClassId={11111111-2222-3333-4444-555555555555}\nKind=Control\nName=Broken\n"
+              "Library=/nonexistent/libBroken.so\n");
+    reg.close();
+    const HostRun r = script("new A Nope.Control 0 0 100 100\n"
+                         "new B Broken.Control 0 0 100 100\n"
+                         "new G SampleCtl.Gauge 0 0 2400 1800\n"
+                         "set G.NoSuch 1\n"
+                         "set G.Level many\n"
+                         "set G.Level 40000\n"
+                         "set G.BorderStyle 2\n"
+                         "set G.LabelFont Arial\n"
+                         "call G.Add 1\n"
+                         "get X.Caption\n"
+                         "jump G\n"
+                         "load missing.page\n"
+                         "get G.Level\n");
+    ASSERT_EQ(r.out.size(), 12) << r.out.join('\n').toStdString();
+    EXPECT_TRUE(r.out[0].startsWith("error A 429 ActiveX component can't create object: Nope.Control is not registered"));
+    EXPECT_TRUE(r.out[1].startsWith("error B 429 ActiveX component can't create object: ")) << r.out[1].toStdString();
+    const QStringList rest{
+        "error G.NoSuch 438 Object doesn't support this property or method",
+        "error G.Level 13 Type mismatch",
+        "error G.Level 6 Overflow",
+        "error G.BorderStyle 380 Invalid property value",
+        "error G.LabelFont 13 Type mismatch",
+        "error G.Add 449 Argument not optional",
+        "error X 424 Object required",
+        "error script 0 unknown command: jump G",
+    };
+    EXPECT_EQ(r.out.mid(2, 8), rest);
+    EXPECT_TRUE(r.out[10].startsWith("error missing.page 53 ")) << r.out[10].toStdString();
+    EXPECT_EQ(r.out[11], "G.Level = 0");
+}
+
+TEST_F(PageHost, SavedPageLoadsBackToTheSameBag)
+{
+    const HostRun first = script("new G1 SampleCtl.Gauge 120 240 2400 1800\n"
+                             "new G2 SampleCtl.Gauge 3000 240 1500 1500\n"
+                             "set G1.Caption Tank \"A\"\n"
+                             "set G1.Value 0.5\n"
+                             "set G1.ValueFormat 4\n"
+                             "set G1.Font DejaVu Serif,12,Italic\n"
+                             "set G2.BackColor &H80000018\n"
+                             "hide G2\n"
+                             "save one.page\n"
+                             "load one.page\n"
+                             "get G1.Caption\n"
+                             "save two.page\n"
+                             "grab G1 g1.png\n");
+    const QString one = fileText(path("one.page"));
+    EXPECT_TRUE(one.contains("Begin SampleCtl.Gauge G2"));
+    EXPECT_TRUE(one.contains("Caption = \"Tank \\\"A\\\"\"")) << one.toStdString();
+    EXPECT_TRUE(one.contains("BackColor = &H80000018&"));
+    EXPECT_TRUE(one.contains("Visible = False"));
+    EXPECT_FALSE(one.contains("MaxValue"));  // defaults are not stored
+    EXPECT_EQ(fileText(path("two.page")), one);
+    EXPECT_TRUE(first.out.contains("G1.Caption = Tank \"A\""));
+    const QImage grabbed(path("g1.png"));
+    EXPECT_EQ(grabbed.size(), QSize(160, 120));
+
+    // --page loads the page before the script runs.
+    const HostRun second = pagehost({"--page", path("one.page"), "--script", "-"}, "get G1.Value\nget G2.BackColor\n");
+    EXPECT_EQ(second.out, QStringList({"event G1.Change", "G1.Value = 0.5", "G2.BackColor = &H80000018&"}));
+}
+
+TEST_F(PageHost, UnregisterRemovesTheClasses)
+{
+    EXPECT_EQ(pagehost({"unregister", bin("libSampleCtl.so")}).code, 0);
+    const HostRun r = script("new G SampleCtl.Gauge 0 0 100 100\n");
+    ASSERT_EQ(r.out.size(), 1);
+    EXPECT_TRUE(r.out[0].contains("is not registered"));
+}
