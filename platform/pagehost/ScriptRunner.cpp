@@ -1,6 +1,7 @@
 #include "ScriptRunner.h"
 
 #include "Dispatch.h"
+#include "ModalForm.h"
 #include "HostLog.h"
 #include "Page.h"
 #include "Printer.h"
@@ -8,6 +9,7 @@
 #include "Timer.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -100,6 +102,10 @@ ScriptRunner::ScriptRunner(Page& page) : m_page(page)
         printLine(QString("msgbox %1 | %2").arg(oneLine(r.title), oneLine(r.prompt)));
     });
     crt::Printer::setPrintDialogHandler([](crt::Printer&) { return true; });
+    crt::setModalHandler([](QDialog& form) {
+        printLine("form " + oneLine(form.windowTitle()));
+        return int(QDialog::Rejected);
+    });
 }
 
 void ScriptRunner::runAll(QTextStream& in)

@@ -21,11 +21,13 @@
 //   quit
 //
 // Output (HostLog): "msgbox TITLE | TEXT" for each message box, answered from
-// the queue or with its default button; "error SUBJECT N DESCRIPTION" for a
-// failing command, where SUBJECT is NAME.Prop for property and method calls,
-// NAME for a control-level failure (429 for a class that cannot be created,
-// 424 for an unknown control name), the file for save and load, and "script"
-// for a line that is no command (0). The script always goes on.
+// the queue or with its default button; "form TITLE" for each modal form a
+// control opens, closed at once as cancelled; print dialogs are accepted;
+// "error SUBJECT N DESCRIPTION" for a failing command, where SUBJECT is
+// NAME.Prop for property and method calls, NAME for a control-level failure
+// (429 for a class that cannot be created, 424 for an unknown control name),
+// the file for save and load, and "script" for a line that is no command
+// (0). The script always goes on.
 //
 // Timers run in driven mode while a script runs: "wait" advances them, so a
 // script's outcome does not depend on the machine's speed.

@@ -4,6 +4,7 @@
 #include "Label.h"
 #include "Line.h"
 #include "MessageBox.h"
+#include "ModalForm.h"
 #include "PictureBox.h"
 #include "Printer.h"
 #include "RuntimeError.h"
@@ -12,6 +13,7 @@
 #include "Timer.h"
 #include "WindowlessLayer.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -256,4 +258,26 @@ TEST(Printer, WritesPagesIntoAPdf)
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page "), 2) ;
     EXPECT_THROW(printer.setOrientation(3), RuntimeError);
     Printer::setPdfOutput(QString());
+}
+
+TEST(ModalForms, AHandlerAnswersInsteadOfTheUser)
+{
+    QDialog form;
+    form.setWindowTitle("Settings");
+    QLineEdit input(&form);
+    auto previous = setModalHandler([](QDialog& f) {
+        f.findChild<QLineEdit*>()->setText("typed");
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(showModal(form), QDialog::Accepted);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(input.text(), "typed");
+    setModalHandler(previous);
+
+    int beeps = 0;
+    auto previousBeep = setBeepHandler([&] { ++beeps; });
+    Beep();
+    Beep();
+    EXPECT_EQ(beeps, 2);
+    setBeepHandler(previousBeep);
 }

@@ -106,6 +106,12 @@ dblclick G1 1200 900
 hide G1
 show G1
 pages G1
+key G1 X
+key G1 !
+key G1 Backspace
+key G1 Y
+get G1.Caption
+call G1.ShowSettings
 quit
 get G1.Caption
 )");
@@ -137,6 +143,9 @@ get G1.Caption
         "event G1.DblClick",
         "event G1.MouseUp 1 0 1170 555",
         "pages G1: General | Color | Font",
+        "G1.Caption = Tank 1 levelY",
+        "form Gauge Settings",
+        "G1.ShowSettings = False",
     };
     EXPECT_EQ(r.out, expected) << r.out.join('\n').toStdString();
 }

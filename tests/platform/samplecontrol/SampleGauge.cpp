@@ -1,8 +1,14 @@
 #include "SampleGauge.h"
 
 #include "MessageBox.h"
+#include "ModalForm.h"
 #include "Numeric.h"
 #include "Printer.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -40,6 +46,12 @@ SampleGauge::SampleGauge(QWidget* parent)
     connect(m_dial, &PictureBox::MouseDown, this, &Control::raiseMouseDown);
     connect(m_dial, &PictureBox::MouseMove, this, &Control::raiseMouseMove);
     connect(m_dial, &PictureBox::MouseUp, this, &Control::raiseMouseUp);
+    connect(m_title, &TextBox::KeyPress, this, [](qint16& key) {
+        if (key == '!') {
+            key = 0;
+            Beep();
+        }
+    });
     connect(m_unit, &WindowlessControl::DblClick, this, [this] {
         qint16 level = m_level;
         QVariantList args{QVariant::fromValue(level)};
@@ -191,6 +203,24 @@ qint16 SampleGauge::Ask(const QString& prompt)
     return qint16(MsgBox(prompt, mb::YesNo + mb::Question, "Sample Gauge"));
 }
 
+bool SampleGauge::ShowSettings()
+{
+    QDialog form(this);
+    form.setWindowTitle("Gauge Settings");
+    auto* unitBox = new QLineEdit(unit(), &form);
+    unitBox->setObjectName("txtUnit");
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &form);
+    connect(buttons, &QDialogButtonBox::accepted, &form, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &form, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(unitBox);
+    layout->addWidget(buttons);
+    if (showModal(form) != QDialog::Accepted)
+        return false;
+    setUnit(unitBox->text());
+    return true;
+}
+
 void SampleGauge::PrintOut()
 {
     Printer& printer = Printer::instance();
@@ -265,6 +295,8 @@ const DispatchTable& SampleGauge::dispatchTable() const
         t.method<G>("Ask", 0x60030002, VarType::Int16, {{"Prompt", VarType::String}})
             .invoke([](G& c, const QVariantList& a) { return c.Ask(a[0].toString()); });
         t.method<G>("PrintOut", 0x60030003).invoke([](G& c, const QVariantList&) { c.PrintOut(); });
+        t.method<G>("ShowSettings", 0x60030005, VarType::Bool)
+            .invoke([](G& c, const QVariantList&) { return c.ShowSettings(); });
         t.method<G>("Draw", 0x60030004).invoke([](G& c, const QVariantList&) { c.Draw(); });
         t.method<G>("Refresh", 0x6003002F).invoke([](G& c, const QVariantList&) { c.refresh(); });
         t.addEvent({"Alarm", 1, {{"Level", VarType::Int16, true}}, "Alarm on the unit label", 46});

@@ -5,7 +5,8 @@
 // (BackColor, ForeColor, LabelFont, Draw), windowless unit label, logo
 // image, panel shape and needle line, a reading box (Value in ValueFormat,
 // raising Change), a timer (Interval, raising Tick), a message box (Ask), the
-// printer (PrintOut), a generated family (Item001..Item050) and an event of
+// printer (PrintOut), a modal form (ShowSettings), the beep (a "!" typed
+// into the title), a generated family (Item001..Item050) and an event of
 // its own with a by-reference argument (Alarm).
 
 #include "Control.h"
@@ -59,6 +60,7 @@ public:
     void Draw();
     qint16 Ask(const QString& prompt);
     void PrintOut();
+    bool ShowSettings();  // a modal form through the seam
 
     crt::PictureBox* dial() const { return m_dial; }
     crt::TextBox* title() const { return m_title; }
