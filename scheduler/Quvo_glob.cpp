@@ -17,9 +17,22 @@ bool ReadOnlyMode = false;
 QString IniFileName;
 WId CurrentParentWindow = 0;
 WId InitialParentWindow = 0;
+QStringList ProgramArguments;
 QString SearchModeDir;
 QString SearchModeTag;
 bool SearchModeActive = false;
+
+QString ParamStr(int index)
+{
+    if (index == 0)
+        return QCoreApplication::applicationFilePath();
+    return ProgramArguments.value(index - 1);
+}
+
+int ParamCount()
+{
+    return ProgramArguments.size();
+}
 
 void ShowTimedMessage(const QString& text)
 {

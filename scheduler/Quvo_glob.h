@@ -4,6 +4,7 @@
 // helpers. Main thread only.
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <qwindowdefs.h>
 
@@ -16,6 +17,13 @@ extern QString IniFileName;
 extern WId CurrentParentWindow;
 // The main form's parent window when it was created (normally none).
 extern WId InitialParentWindow;
+// The command line without the program's name, as the program block got it.
+extern QStringList ProgramArguments;
+// Argument index (1-based) of ProgramArguments, empty beyond the last one;
+// index 0 is the program file.
+QString ParamStr(int index);
+int ParamCount();
+
 extern QString SearchModeDir;
 extern QString SearchModeTag;
 extern bool SearchModeActive;

@@ -33,6 +33,7 @@ bool ask(const QString& message, int seconds = 0, int defaultButton = 1)
 
 class Dialogs : public ::testing::Test {
 protected:
+    void SetUp() override { SetDefaultTexts(); }
     void TearDown() override { desktop::application().destroyForms(); }
 };
 
