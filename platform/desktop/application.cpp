@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QScreen>
 #include <QTimer>
@@ -120,11 +121,23 @@ void Application::destroyForms()
 
 void Application::setMainForm(QWidget* form)
 {
-    if (m_mainForm)
+    if (m_mainForm) {
         m_mainForm->removeEventFilter(this);
+        disconnect(m_mainForm, nullptr, this, nullptr);
+    }
     m_mainForm = form;
-    if (form)
-        form->installEventFilter(this);
+    if (!form)
+        return;
+    form->installEventFilter(this);
+    // A dialog also closes by Esc or a button, without a close event.
+    if (auto* dialog = qobject_cast<QDialog*>(form))
+        connect(dialog, &QDialog::finished, this, &Application::terminateUnlessMainFormShown, Qt::QueuedConnection);
+}
+
+void Application::terminateUnlessMainFormShown()
+{
+    if (m_mainForm && !m_mainForm->isVisible())
+        terminate();
 }
 
 void Application::terminate()
@@ -143,10 +156,7 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::Close && watched == m_mainForm) {
         // The form may still refuse to close: look once the event is through.
-        QTimer::singleShot(0, this, [this] {
-            if (m_mainForm && !m_mainForm->isVisible())
-                terminate();
-        });
+        QTimer::singleShot(0, this, &Application::terminateUnlessMainFormShown);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -64,6 +64,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void terminateUnlessMainFormShown();
+
     struct OwnedForm {
         std::unique_ptr<QWidget> form;
         std::function<void()> forget;

@@ -1,6 +1,6 @@
 // The project picker, the about box, the information dialog and the two
 // windows that are never shown.
-#include "../platform/prefix_fixture.h"
+#include "prefix_fixture.h"
 #include "Quvo_glob.h"
 #include "Unit11.h"
 #include "Unit2.h"

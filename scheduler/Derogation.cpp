@@ -1,0 +1,10 @@
+#include "Derogation.h"
+
+TDerogationForm* DerogationForm = nullptr;
+
+TDerogationForm::TDerogationForm()
+{
+    setObjectName(QStringLiteral("DerogationForm"));
+    setWindowTitle(QStringLiteral("Dérogation"));
+    resize(494, 372);
+}
