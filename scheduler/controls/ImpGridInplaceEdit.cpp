@@ -177,7 +177,6 @@ void TImpGridInplaceEdit::DropDown()
         y = topLeft.y() - list->height();
     list->move(topLeft.x(), y);
     list->show();
-    list->raise();
     m_listVisible = true;
     update();
     setFocus();

@@ -570,15 +570,19 @@ void TImpStringgrid::keyPressEvent(QKeyEvent* event)
         event->setAccepted(backward.isAccepted());
         return;
     }
-    if (m_options.testFlag(goEditing) && !EditorMode()) {
-        if (event->key() == Qt::Key_F2 || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (m_options.testFlag(goEditing)) {
+        const bool startKey = event->key() == Qt::Key_F2 || event->key() == Qt::Key_Return
+                              || event->key() == Qt::Key_Enter;
+        if (startKey && !EditorMode()) {
             ShowEditor();
             return;
         }
+        // A typed character opens the editor and goes into it.
         const QString typed = event->text();
         if (!typed.isEmpty() && typed.at(0) >= QLatin1Char(' ')
             && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
-            ShowEditor();
+            if (!EditorMode())
+                ShowEditor();
             if (EditorMode())
                 QApplication::sendEvent(m_editor, event);
             return;
