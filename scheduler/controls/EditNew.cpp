@@ -166,6 +166,8 @@ bool TEditN::noLengthLimit() const
 
 void TEditN::focusInEvent(QFocusEvent* event)
 {
+    // Taking the focus makes the edit writable again.
+    setReadOnly(false);
     QLineEdit::focusInEvent(event);
     DoEnter();
 }
@@ -483,6 +485,7 @@ void TEditN::hideOwnHint()
 
 void TEditN::mousePressEvent(QMouseEvent* event)
 {
+    setReadOnly(false);
     hideOwnHint();
     QLineEdit::mousePressEvent(event);
 }

@@ -242,6 +242,7 @@ TEST_F(EditNew, MinusAloneFiresNoChange)
 TEST_F(EditNew, EscapeBringsBackTheTextOfEntry)
 {
     edit->setText("before");
+    edit->setReadOnly(true);   // taking the focus makes it writable
     enter();
     QTest::keyClicks(edit, "xyz");
     QTest::keyClick(edit, Qt::Key_Escape);
