@@ -11,6 +11,9 @@
 #include <winfs.h>
 
 #include <QCoreApplication>
+#include <QTimer>
+
+#include <climits>
 
 quint8 RunMode = 0;
 bool ReadOnlyMode = false;
@@ -42,9 +45,16 @@ void ShowTimedMessage(const QString& text)
 void Delay(double milliseconds)
 {
     const QDateTime end = seams::now().addMSecs(qRound64(milliseconds));
-    do {
-        QCoreApplication::processEvents();
-    } while (seams::now() < end);
+    QCoreApplication::processEvents();
+    // Sleeps in the message loop instead of spinning: each pass waits for the
+    // next message, and a timer wakes it when the time is up.
+    QTimer wake;
+    wake.setSingleShot(true);
+    while (seams::now() < end) {
+        if (!wake.isActive())
+            wake.start(static_cast<int>(qBound(qint64(1), seams::now().msecsTo(end), qint64(INT_MAX))));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 }
 
 QString Format2Digits(int value)

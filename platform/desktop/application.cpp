@@ -119,6 +119,15 @@ void Application::destroyForms()
     m_terminated = false;
 }
 
+QWidget* Application::findForm(const char* className) const
+{
+    for (const OwnedForm& owned : m_forms) {
+        if (qstrcmp(owned.form->metaObject()->className(), className) == 0)
+            return owned.form.get();
+    }
+    return nullptr;
+}
+
 void Application::setMainForm(QWidget* form)
 {
     if (m_mainForm) {

@@ -46,6 +46,8 @@ public:
         return global;
     }
     void destroyForms();
+    // The owned form of that class (its Q_OBJECT class name), nullptr for none.
+    QWidget* findForm(const char* className) const;
 
     // Closing the main form ends the run.
     QWidget* mainForm() const { return m_mainForm; }
