@@ -322,6 +322,8 @@ void TImpStringgrid::setProportionalScrollBars(bool value)
     m_proportionalScrollBars = value;
     if (value)
         UpdateScrollBar();
+    else
+        updateGeometries();   // back to the view's own page size
 }
 
 // --- row helpers ------------------------------------------------------------------

@@ -272,3 +272,31 @@ TEST_F(ImpStringgrid, ProportionalThumbFollowsTheUsedRows)
     grid->UpdateScrollBarPostion();
     EXPECT_GT(fewUsed, grid->verticalScrollBar()->pageStep());
 }
+
+TEST_F(ImpStringgrid, PageScrollingMovesThroughTheUsedRows)
+{
+    grid->setDefaultRowHeight(18);
+    grid->setRowCount(200);
+    for (int row = 1; row <= 20; ++row)
+        grid->setCells(1, row, "x");
+    grid->show();
+    grid->resize(400, grid->height() - grid->viewport()->height() + 10 * 19);
+    ASSERT_EQ(grid->VisibleRowCount(), 10);
+    QScrollBar* bar = grid->verticalScrollBar();
+    // range 190 positions, page round(11 / 21 x 190) = 100
+    ASSERT_EQ(bar->maximum() - bar->minimum() + 1, 190);
+    ASSERT_EQ(bar->pageStep(), 100);
+    struct Step { QAbstractSlider::SliderAction action; int top; };
+    const Step steps[] = {
+        {QAbstractSlider::SliderPageStepAdd, 11},    // round(100 / 190 x 21)
+        {QAbstractSlider::SliderPageStepSub, 1},
+    };
+    for (const Step& s : steps) {
+        bar->triggerAction(s.action);
+        EXPECT_EQ(grid->TopRow(), s.top);
+    }
+    grid->setProportionalScrollBars(false);
+    EXPECT_EQ(bar->pageStep(), 10);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(grid->TopRow(), 11);
+}
