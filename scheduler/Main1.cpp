@@ -52,17 +52,20 @@ QString selectedDayName()
     return DayListItems.value(DayListItemIndex);
 }
 
-// Step 1 of the task-list loaders: with no day selected the task list hides.
-bool showSelectedDay(QString& label)
+QString dayCaption(const QString& dayName)
 {
-    if (selectedDayName().isEmpty()) {
-        TaskView.label2.clear();
-        TaskView.taskGridVisible = false;
-        TaskView.rechercher1Visible = false;
-        return false;
-    }
-    label = FRM_PROG + QStringLiteral(": ") + selectedDayName();
-    return true;
+    return FRM_PROG + QStringLiteral(": ") + dayName;
+}
+
+// The guard of the task-list loaders: with no day selected the task list hides.
+bool aDayIsSelected()
+{
+    if (!selectedDayName().isEmpty())
+        return true;
+    TaskView.label2.clear();
+    TaskView.taskGridVisible = false;
+    TaskView.rechercher1Visible = false;
+    return false;
 }
 
 void writeDayTasks(int day, bool needTitle)
@@ -123,13 +126,6 @@ QString configFilePath()
     return winfs::getWindowsDir() + IniFileName;
 }
 
-QString withoutTrailingBackslash(QString path)
-{
-    if (path.endsWith(u'\\'))
-        path.chop(1);
-    return path;
-}
-
 } // namespace
 
 int TimeToRow(const QString& time)
@@ -174,11 +170,10 @@ void RewriteDayTasks(int day)
 
 void LoadDayEditor(int day)
 {
-    QString label;
-    if (!showSelectedDay(label))
+    if (!aDayIsSelected())
         return;
     TaskView.dayEditorGridVisible = true;
-    TaskView.dayEditorLabel2 = label;
+    TaskView.dayEditorLabel2 = dayCaption(selectedDayName());
     readDayTasks(day, false);
 }
 
@@ -189,11 +184,10 @@ bool LoadDayEditorChecked(int day)
 
 void LoadTaskGrid(int day)
 {
-    QString label;
-    if (!showSelectedDay(label))
+    if (!aDayIsSelected())
         return;
     TaskView.taskGridVisible = true;
-    TaskView.label2 = FRM_PROG + QStringLiteral(": ") + DayListItems.value(day);
+    TaskView.label2 = dayCaption(DayListItems.value(day));
     const QString fileName = dayTaskFileName(day);
     if (fileName.isEmpty())
         return;
@@ -256,7 +250,7 @@ bool ReadUserDir(const QString& fileName)
         if (line.size() < 7)
             continue;
         if (UpperCaseAscii(line.left(4)) + line.mid(4, 1) == QStringLiteral("USER=")) {
-            UserDir = withoutTrailingBackslash(line.mid(5));
+            UserDir = RemoveBackslash(line.mid(5));
             break;
         }
     }
@@ -324,7 +318,7 @@ QString GetProjectPath(const QString& projectName)
     const QString wanted = UpperCaseAscii(projectName);
     for (int record = 0; record < table.recordCount(); ++record) {
         if (UpperCaseAscii(table.text(record, name)) == wanted)
-            return withoutTrailingBackslash(table.text(record, path));
+            return RemoveBackslash(table.text(record, path));
     }
     return QString();
 }

@@ -51,6 +51,15 @@ TEST_F(Configuration, AFileInTheCurrentFolderComesBeforeTheWindowsFolder)
     EXPECT_EQ(UserDir, s("C:\\FromCurrent"));
     EXPECT_TRUE(ReadUserDir(s("C:\\windows\\vexora.ini")));
     EXPECT_EQ(UserDir, s("C:\\FromWindows"));
+
+    // Names are found without regard to case, and written back under their own.
+    QFile::remove(disk(QStringLiteral("cwd/vexora.ini")));
+    QFile::rename(disk(QStringLiteral("windows/vexora.ini")), disk(QStringLiteral("windows/Vexora.INI")));
+    EXPECT_TRUE(ReadUserDir(IniFileName));
+    EXPECT_EQ(UserDir, s("C:\\FromWindows"));
+    ReadSettings();
+    EXPECT_EQ(QDir(disk(QStringLiteral("windows"))).entryList(QDir::Files), QStringList{s("Vexora.INI")});
+    EXPECT_TRUE(readBytes(QStringLiteral("windows/Vexora.INI")).contains("FilterMask=0"));
 }
 
 TEST_F(Configuration, AMissingFileIsReported)

@@ -38,6 +38,7 @@ TEST_F(ProgramListFiles, TitlesAndHeadersFromTheFirstLine)
     writeBytes(QStringLiteral("Plant/Kalvo/MORNING.PRG"), "$$MORNING RUN\r\nA\tb.prg\r\n");
     writeBytes(QStringLiteral("Plant/Kalvo/empty1.prg"), "\r\nAB\t1\r\n");
     writeBytes(QStringLiteral("Plant/Kalvo/empty2.prg"), "");
+    writeBytes(QStringLiteral("Plant/Kalvo/x.prg"), "X~\r\n");
     writeBytes(QStringLiteral("Plant/outside.prg"), "Outside\r\n");
     const struct {
         const char* fileName;
@@ -47,6 +48,7 @@ TEST_F(ProgramListFiles, TitlesAndHeadersFromTheFirstLine)
     } cases[] = {
         {"morning.prg", true, "Morning run", "$$morning run"},
         {"morning.prg", false, "MORNING RUN", "$$MORNING RUN"},
+        {"x.prg", true, "X~", "X~"},
         {"empty1.prg", true, "", ""},
         {"empty2.prg", true, "", ""},
         {"missing.prg", true, "missing.prg", "missing.prg"},
@@ -84,6 +86,12 @@ TEST_F(ProgramListFiles, ListsEveryProgramSortedByTitleAndWritesTheListFile)
     EXPECT_TRUE(PriDirValid);
     EXPECT_EQ(PriDir, SchedulerDir);
     EXPECT_FALSE(StbyDirValid);
+
+    // A rewrite keeps the file's name as found on disk.
+    QFile::rename(disk(QStringLiteral("Plant/Kalvo/KalvoPrg.lst")), disk(QStringLiteral("Plant/Kalvo/KALVOPRG.LST")));
+    ASSERT_TRUE(WriteProgramListFile());
+    EXPECT_EQ(entries(QStringLiteral("Plant/Kalvo")).filter(s("kalvoprg"), Qt::CaseInsensitive),
+              QStringList{s("KALVOPRG.LST")});
 
     // An empty folder gives an empty list and an empty file.
     SchedulerDir = QStringLiteral("C:\\Empty\\");
