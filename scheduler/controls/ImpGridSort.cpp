@@ -3,6 +3,7 @@
 
 #include "ImpGridModel.h"
 #include "LocaleText.h"
+#include "winfs.h"
 
 #include <QRegularExpression>
 
@@ -84,7 +85,8 @@ int TImpStringgrid::CompareSortEntries(const TSortedListEntry& Item1, const TSor
         result = compareConverted(s1, s2, textToTime, fixed);
         break;
     default:
-        result = compareValues(QStringView(s1).compare(QStringView(s2), Qt::CaseSensitive), 0);
+        // The codes are those of the texts' code page, as the schedule files hold them.
+        result = compareValues(winfs::encode1252(s1).compare(winfs::encode1252(s2)), 0);
         break;
     }
     // Equal texts keep their previous order in both directions.

@@ -26,6 +26,8 @@ TEST_F(ImpGridSort, EveryStyleAndDirection)
         {ssNormal, true, sdDescending, {"b", "A", "a"}, {"b", "a", "A"}},
         {ssExtended, false, sdAscending, {"ab", "B", "a", "Aa"}, {"a", "Aa", "ab", "B"}},
         {ssExtended, true, sdAscending, {"ab", "B", "a", "Aa"}, {"Aa", "B", "a", "ab"}},
+        // code-page order: "€" (0x80) before "é" (0xE9), "é" before "ÿ" (0xFF)
+        {ssNormal, true, sdAscending, {"ÿ", "é", "€", "z"}, {"z", "€", "é", "ÿ"}},
         {ssNumeric, false, sdAscending, {"10", "9", "x"}, {"9", "10", "x"}},
         {ssNumeric, false, sdDescending, {"10", "9", "x"}, {"10", "9", "x"}},
         {ssNumeric, false, sdAscending, {"x", "nan", "2.5", "inf", "-1", "y"}, {"-1", "2.5", "x", "nan", "inf", "y"}},
