@@ -14,6 +14,7 @@
 #include <winfs.h>
 
 #include <QDir>
+#include <QHash>
 
 #include <algorithm>
 
@@ -68,6 +69,31 @@ bool aDayIsSelected()
     return false;
 }
 
+// The programs of one task file: a day names the same programs many times.
+class ProgramFiles {
+public:
+    QString title(const QString& fileName)
+    {
+        auto it = m_titles.constFind(fileName);
+        if (it == m_titles.cend())
+            it = m_titles.insert(fileName, ReadProgramTitle(fileName));
+        return *it;
+    }
+    bool exists(const QString& fileName)
+    {
+        auto it = m_exists.constFind(fileName);
+        if (it == m_exists.cend()) {
+            it = m_exists.insert(fileName, ScheduleFiles::isPlainProgramFileName(fileName)
+                                               && winfs::fileExists(SchedulerDir + fileName));
+        }
+        return *it;
+    }
+
+private:
+    QHash<QString, QString> m_titles;
+    QHash<QString, bool> m_exists;
+};
+
 void writeDayTasks(int day, bool needTitle)
 {
     const QString fileName = dayTaskFileName(day);
@@ -92,6 +118,7 @@ bool readDayTasks(int day, bool checked)
     const std::optional<QStringList> lines = readScheduleFile(fileName);
     if (!lines)
         return false;
+    ProgramFiles programs;
     for (const QString& line : *lines) {
         const TaskEntry task = ScheduleFiles::parseTaskLine(line);
         const int row = TimeToRow(task.time);
@@ -101,11 +128,8 @@ bool readDayTasks(int day, bool checked)
         TaskRow& target = DayEditorRows[row];
         target.time = task.time;
         target.fileName = task.fileName;
-        if (!checked) {
-            target.title = ReadProgramTitle(task.fileName);
-        } else if (ScheduleFiles::isPlainProgramFileName(task.fileName)
-                   && winfs::fileExists(SchedulerDir + task.fileName)) {
-            target.title = ReadProgramTitle(task.fileName);
+        if (!checked || programs.exists(task.fileName)) {
+            target.title = programs.title(task.fileName);
         } else {
             target.title.clear();
             WriteLog(QStringLiteral("Task: ") + DayListItems.value(day) + QStringLiteral(" Program: ")
@@ -194,12 +218,13 @@ void LoadTaskGrid(int day)
     const std::optional<QStringList> lines = readScheduleFile(fileName);
     if (!lines)
         return;
+    ProgramFiles programs;
     int row = 1;
     for (const QString& line : *lines) {
         if (row >= TaskGridRowCount)
             break;
         const TaskEntry task = ScheduleFiles::parseTaskLine(line);
-        const QString title = ReadProgramTitle(task.fileName);
+        const QString title = programs.title(task.fileName);
         if (!title.isEmpty())
             TaskGridRows[row++] = {task.time, title, task.fileName};
     }
