@@ -238,6 +238,8 @@ DataGrid::~DataGrid()
 
 QTableView* DataGrid::view() const { return m_view; }
 
+DataControl* DataGrid::dataSource() const { return m_source; }
+
 Recordset* DataGrid::recordset() const
 {
     return m_source ? m_source->recordset() : nullptr;
@@ -393,6 +395,14 @@ QString DataGrid::text() const
     if (m_view->m_editor && m_view->m_editIndex == m_view->currentIndex())
         return m_view->m_editor->text();
     return m_model->data(m_view->currentIndex(), Qt::DisplayRole).toString();
+}
+
+QString DataGrid::columnText(int col) const
+{
+    const QModelIndex current = m_view->currentIndex();
+    if (!current.isValid())
+        return QString();
+    return m_model->data(m_model->index(current.row(), col), Qt::DisplayRole).toString();
 }
 
 void DataGrid::setText(const QString& text)

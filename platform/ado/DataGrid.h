@@ -41,7 +41,7 @@ public:
     ~DataGrid() override;
 
     void setDataSource(DataControl* source);   // nullptr unbinds
-    DataControl* dataSource() const { return m_source; }
+    DataControl* dataSource() const;
     Recordset* recordset() const;
 
     // Columns.
@@ -65,6 +65,7 @@ public:
     int col() const;          // -1 none
     void setCol(int col);
     QString text() const;     // the current cell's text, the editor's while editing
+    QString columnText(int col) const;   // column col's text in the current row
     void setText(const QString& text);
     int firstRow() const;     // absolute index of the top visible row
     int leftCol() const;

@@ -1,0 +1,232 @@
+// Record source and data commands of RecipeMngr.
+#include "Dispatch.h"
+#include "PictureBox.h"
+#include "RecipeFixture.h"
+#include "RptModule1.h"
+#include "pg_server.h"
+
+#include <QLineEdit>
+
+using namespace crt;
+
+using RecipeData = RecipeFixture;
+
+TEST_F(RecipeData, CountsAreMinusOneBeforeAnyOpen)
+{
+    EXPECT_EQ(control->ColumnCount(), -1);
+    EXPECT_EQ(control->RecordCount(), -1);
+    EXPECT_EQ(control->DataEditMode(), -1);
+    EXPECT_EQ(getProperty(*control, u"RecordCount").value.toInt(), -1);
+}
+
+TEST_F(RecipeData, OpensEachCommandType)
+{
+    struct Case {
+        qint32 type;
+        const char* source;
+        int records;
+        int columns;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {2, "Recipes", 5, 5, true},
+        {2, "recipes", 5, 5, true},
+        {1, "SELECT Name, Qty FROM Recipes WHERE Qty > 5", 4, 2, true},
+        {8, "Log", 2, 2, true},
+        {8, "SELECT * FROM Log", 2, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        open(QString::fromUtf8(c.source), c.type);
+        EXPECT_EQ(control->RecordCount(), c.records);
+        EXPECT_EQ(control->ColumnCount(), c.columns);
+        EXPECT_TRUE(control->picMenuBar->isEnabled());
+    }
+    EXPECT_TRUE(texts().isEmpty());
+}
+
+TEST_F(RecipeData, StoredProcedureNamesAreBracketedWithTheirArguments)
+{
+    control->setDBConString1(connection());
+    control->setCommandType(4);
+    control->setStoredProcName(QStringLiteral("GetRecipe;1"));
+    control->setStoredProcArgs(QStringLiteral("(5)"));
+    control->Refresh();
+    EXPECT_EQ(control->Adodc1->recordSource(), QStringLiteral("[GetRecipe](5)"));
+    EXPECT_EQ(control->Adodc1->commandType(), 4);
+    EXPECT_FALSE(control->picMenuBar->isEnabled()) << "SQLite lists no procedures: a failed open";
+
+    // Without a procedure name only RecordSource1 makes the source configured,
+    // and it opens "[]" with the arguments.
+    control->setStoredProcName(QString());
+    control->Adodc1->setRecordSource(QString());
+    control->Refresh();
+    EXPECT_EQ(control->Adodc1->recordSource(), QString());
+    control->setRecordSource1(QStringLiteral("GetRecipe"));
+    EXPECT_EQ(control->Adodc1->recordSource(), QStringLiteral("[](5)"));
+}
+
+TEST_F(RecipeData, AnEmptyConnectionStringClosesAndKeepsTheBar)
+{
+    open();
+    ASSERT_TRUE(control->picMenuBar->isEnabled());
+    control->setDBConString1(QString());
+    control->Refresh();   // table: a requery of what is open
+    control->setRecordSource1(QStringLiteral("Recipes"));
+    EXPECT_FALSE(control->Adodc1->recordset()->isOpen());
+    EXPECT_TRUE(control->picMenuBar->isEnabled());
+    EXPECT_EQ(getProperty(*control, u"RecordCount").error->number(), ado::err::ObjectClosed);
+}
+
+TEST_F(RecipeData, AFailedOpenReportsOnlyWithShowErrorMsg)
+{
+    for (bool show : {false, true}) {
+        control->setShowErrorMsg(show);
+        open(QStringLiteral("Nothing"));
+        EXPECT_FALSE(control->picMenuBar->isEnabled());
+    }
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_EQ(texts()[0], QStringLiteral("(-2147217865) Invalid object name 'Nothing'."));
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Recipe Manager"));
+    EXPECT_EQ(boxes.shown()[0].icon(), mb::Critical);
+
+    control->setDBConString1(QStringLiteral("Provider=Jet;Password=secret"));
+    control->setRecordSource1(QStringLiteral("Recipes"));
+    EXPECT_EQ(texts().last(), QStringLiteral("(3706) Provider cannot be found. It may not be properly installed."));
+}
+
+TEST_F(RecipeData, NoMessageShowsAPassword)
+{
+    RptModule1::ReportError(true, {5, QStringLiteral("cannot open Server=h;Password=topsecret;UID=u")});
+    RptModule1::ShowMessage(QStringLiteral("PWD='a;b'"), mb::OKOnly);
+    EXPECT_EQ(texts(), (QStringList{"(5) cannot open Server=h;Password=****;UID=u", "PWD=****"}));
+}
+
+TEST_F(RecipeData, SupportsAnswersTheFourWords)
+{
+    open();
+    const std::pair<const char*, bool> cases[] = {
+        {"AddNew", true}, {"delete", true}, {" UPDATE ", true}, {"  updatebatch ", true}, {"Edit", false}, {"", false}};
+    for (const auto& [word, expected] : cases)
+        EXPECT_EQ(control->Supports(QString::fromUtf8(word)), expected) << word;
+    open(QStringLiteral("Log"));
+    for (const char* word : {"ADDNEW", "DELETE", "UPDATE", "UPDATEBATCH"})
+        EXPECT_FALSE(control->Supports(QString::fromUtf8(word))) << word;
+    EXPECT_TRUE(invokeMethod(*control, u"supports", {QStringLiteral("update")}).value.toBool() == false);
+}
+
+namespace {
+void typeInto(ado::DataGrid& grid, const QString& text)
+{
+    grid.beginEdit();
+    grid.editor()->setText(text);
+    grid.commitEdit();
+}
+} // namespace
+
+TEST_F(RecipeData, UpdateAndUpdateBatchWriteEditsAndEnableTheButtonWhilePending)
+{
+    open();
+    control->Update();
+    control->UpdateBatch();
+    EXPECT_FALSE(control->DataChanged());
+
+    current(0, 2);
+    typeInto(grid(), QStringLiteral("11"));
+    EXPECT_TRUE(control->DataChanged());
+    EXPECT_TRUE(control->cmdUpdate->isEnabled());
+    EXPECT_EQ(control->DataEditMode(), ado::EditInProgress);
+    current(1, 2);
+    typeInto(grid(), QStringLiteral("5"));
+    current(0, 2);
+    control->Update();
+    EXPECT_EQ(stored(QStringLiteral("SELECT Qty FROM Recipes ORDER BY Id")).join(u','), QStringLiteral("11,4,7,25,12"));
+    EXPECT_TRUE(control->cmdUpdate->isEnabled()) << "another record still waits";
+
+    control->cmdUpdate->click();   // UpdateBatch, then Refresh
+    EXPECT_EQ(stored(QStringLiteral("SELECT Qty FROM Recipes ORDER BY Id")).join(u','), QStringLiteral("11,5,7,25,12"));
+    EXPECT_FALSE(control->DataChanged());
+    EXPECT_FALSE(control->cmdUpdate->isEnabled());
+    EXPECT_TRUE(texts().isEmpty());
+}
+
+TEST_F(RecipeData, AFailedWriteKeepsTheUpdateButtonEnabled)
+{
+    open();
+    for (bool show : {false, true}) {
+        control->setShowErrorMsg(show);
+        current(0, 1);
+        typeInto(grid(), QString());   // Name is NOT NULL
+        ASSERT_TRUE(control->DataChanged());
+        control->UpdateBatch();
+        EXPECT_TRUE(control->DataChanged());
+        EXPECT_TRUE(control->cmdUpdate->isEnabled());
+        control->Update();
+        EXPECT_TRUE(control->cmdUpdate->isEnabled());
+    }
+    ASSERT_EQ(texts().size(), 2);
+    EXPECT_TRUE(texts()[0].startsWith(QStringLiteral("(-2147217887) Errors occurred: "))) << texts()[0].toStdString();
+    EXPECT_TRUE(texts()[1].startsWith(QStringLiteral("(-2147467259) "))) << texts()[1].toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT Name FROM Recipes WHERE Id = 1")), QStringList{"Bread"});
+}
+
+TEST_F(RecipeData, WithoutSupportUpdateAndUpdateBatchSayWhyOnlyWithShowErrorMsg)
+{
+    open(QStringLiteral("SELECT * FROM Recipes"), 1);
+    current(0, 1);
+    typeInto(grid(), QStringLiteral("x"));   // the grid refuses: a read-only source
+    grid().deleteSelectedRows();
+    EXPECT_FALSE(control->DataChanged());
+    // A pending edit is what the messages need; the grid's row notification gives it.
+    emit grid().rowWritten();
+    ASSERT_TRUE(control->DataChanged());
+    boxes.shown();
+    const int before = int(texts().size());
+    control->Update();
+    control->UpdateBatch();
+    EXPECT_EQ(texts().size(), before);
+    control->setShowErrorMsg(true);
+    control->Update();
+    control->UpdateBatch();
+    ASSERT_EQ(texts().size(), before + 2);
+    EXPECT_EQ(texts()[before], QStringLiteral("This recordset doesn't support <Update>!"));
+    EXPECT_EQ(texts()[before + 1], QStringLiteral("This recordset doesn't support <UpdateBatch>!\nTry <Update>!"));
+    EXPECT_EQ(boxes.shown().last().icon(), mb::Information);
+    EXPECT_TRUE(control->cmdUpdate->isEnabled());
+}
+
+TEST(RecipeDataPostgres, StoredProcedureAndTableThroughTheControl)
+{
+    PgServer server;
+    if (!server.available())
+        GTEST_SKIP() << "no PostgreSQL server";
+    QStringList s = recipedb::recipeStatements();
+    s << QStringLiteral("CREATE FUNCTION \"GetRecipe\"(minqty integer) RETURNS SETOF Recipes LANGUAGE sql STABLE AS "
+                        "$$ SELECT * FROM Recipes WHERE Qty >= minqty ORDER BY Id $$");
+    ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), server.database(), s, QStringLiteral("127.0.0.1"), server.port(),
+                               server.user()));
+    AnsweringMessageBoxes boxes;
+    RecipeMngr control;
+    control.setSizeTwips(12540, 4995);
+    control.show();
+    control.setShowErrorMsg(true);
+    control.setDBConString1(QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=%1;UID=%2;Database=%3")
+                                .arg(server.port())
+                                .arg(server.user(), server.database()));
+    control.setCommandType(4);
+    control.setStoredProcName(QStringLiteral("GetRecipe;1"));
+    control.setStoredProcArgs(QStringLiteral("(5)"));
+    control.setRecordSource1(QStringLiteral("GetRecipe;1"));
+    EXPECT_EQ(control.RecordCount(), 4);
+    EXPECT_EQ(control.ColumnCount(), 5);
+    EXPECT_FALSE(control.Supports(QStringLiteral("Update")));
+    control.setStoredProcArgs(QStringLiteral("(20)"));
+    control.Refresh();
+    EXPECT_EQ(control.RecordCount(), 1);
+
+    control.setCommandType(2);
+    control.setRecordSource1(QStringLiteral("Recipes"));
+    EXPECT_EQ(control.RecordCount(), 5);
+    EXPECT_TRUE(control.Supports(QStringLiteral("UpdateBatch")));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
