@@ -76,14 +76,22 @@ int TimeToRow(const QString& time);
 // for an index outside the day list.
 QString dayTaskFileName(int day);
 
-// Every minute gets its "HH:MM" and empty title and file; TaskGridRows emptied.
+// DayEditorRows: every minute its "HH:MM", no title, no file.
 void ResetDayEditor();
+// TaskGridRows emptied.
 void ClearTaskGrid();
 
+// The day's task file from DayEditorRows, every row with a program file
+// (RewriteDayTasks: and a title), then the standby copy. Nothing for a day
+// outside the day list.
 void SaveDayTasks(int day);
 void RewriteDayTasks(int day);
+// DayEditorRows from the day's task file, by time; a line whose time is not
+// "HH:MM" is left out. The checked load leaves the title of a missing program
+// empty and logs it; true when it read the file.
 void LoadDayEditor(int day);
 bool LoadDayEditorChecked(int day);
+// TaskGridRows from the day's task file, in file order.
 void LoadTaskGrid(int day);
 
 // ProgramList from the "*.prg" files of SchedulerDir, sorted by title.
@@ -91,8 +99,14 @@ void LoadProgramList();
 bool WriteProgramListFile();
 
 // --- configuration and project tables -----------------------------------------
+// The configuration file is looked for in the current folder, then in the
+// Windows folder.
 bool ReadUserDir(const QString& fileName);
+// A key that cannot be written back leaves the file as it is; the defaults
+// then hold for the run.
 void ReadSettings();
+// A standby folder that is the primary one (in any spelling, or through a
+// link) is dropped.
 bool ReadPriStby();
 QString GetProjectPath(const QString& projectName);
 void LoadIncludeProjects();
