@@ -142,10 +142,10 @@ void RecipeMngr::createConstituents()
     Timer1->setEnabled(false);
     Timer1->setInterval(0);
 
-    connect(cmdSelect, &QPushButton::clicked, this, [this] { SelectRecipe(-1); });
-    connect(cmdRefresh, &QPushButton::clicked, this, [this] { Refresh(); });
-    connect(cmdUpdate, &QPushButton::clicked, this, [this] { UpdateBatch(); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { PrintTable(); });
+    connect(cmdSelect, &QToolButton::clicked, this, [this] { SelectRecipe(-1); });
+    connect(cmdRefresh, &QToolButton::clicked, this, [this] { Refresh(); });
+    connect(cmdUpdate, &QToolButton::clicked, this, [this] { UpdateBatch(); });
+    connect(cmdPrint, &QToolButton::clicked, this, [this] { PrintTable(); });
 
     using G = ado::DataGrid;
     connect(dbgRecipeTable, &G::keyDown, this, &RecipeMngr::onGridKeyDown);

@@ -1,10 +1,42 @@
 #!/usr/bin/env bash
 # Set-up, build, create the demo SCADA installation and start Horaxis on it.
 #   scripts/demo.sh [--vxdsp] [Horaxis arguments...]
+#   scripts/demo.sh recipe     pagehost with a RecipeMngr on a demo recipe database
 # --vxdsp also opens a stand-in SCADA display window, in which Horaxis lives
 # until that window is closed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+if [ "${1:-}" = "recipe" ]; then
+  "$root/scripts/setup.sh"
+  bin=${VX_BUILD_DIR:-$root/build}/bin
+  demo=$root/demo/recipe
+  mkdir -p "$demo"
+  db=$demo/recipes.db
+  [ -f "$db" ] || python3 - "$db" <<'PY'
+import sqlite3, sys
+c = sqlite3.connect(sys.argv[1])
+c.execute("CREATE TABLE Recipes (Id INTEGER PRIMARY KEY, Name VARCHAR(40) NOT NULL, Flour REAL,"
+          " Water REAL, Salt REAL, Yeast REAL, MixSeconds INTEGER, Made DATE)")
+rows = [("Baguette", 1000, 680, 20, 6, 540, "2024-03-01"), ("Rye loaf", 900, 720, 18, 10, 420, "2024-02-12"),
+        ("Brioche", 1000, 150, 20, 25, 900, "2024-01-20"), ("Ciabatta", 1000, 780, 22, 4, 600, "2023-12-05"),
+        ("Focaccia", 1000, 750, 25, 8, 480, "2024-03-10"), ("Pretzel", 1000, 560, 20, 12, 360, "2024-02-28")]
+c.executemany("INSERT INTO Recipes (Name, Flour, Water, Salt, Yeast, MixSeconds, Made) VALUES (?,?,?,?,?,?,?)", rows)
+c.commit()
+PY
+  export VX_CONTROL_REGISTRY=$demo/controls.reg
+  "$bin/pagehost" register "$bin/libMixora.so" >/dev/null
+  QT_QPA_PLATFORM=offscreen "$bin/pagehost" --script - >/dev/null <<PAGE
+new Recipe1 Mixora.RecipeMngr 0 0 12540 4995
+set Recipe1.DBConString1 Provider=SQLite;Data Source=$db
+set Recipe1.CommandType 2
+set Recipe1.RecordSource1 Recipes
+set Recipe1.ShowErrorMsg True
+set Recipe1.ShowConfirmMsg True
+save $demo/recipe.page
+quit
+PAGE
+  exec "$bin/pagehost" --page "$demo/recipe.page"
+fi
 vxdsp=0
 if [ "${1:-}" = "--vxdsp" ]; then
   vxdsp=1

@@ -10,7 +10,7 @@ packages=(
   libshp-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxcb1-dev libx11-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core
-  postgresql
+  postgresql python3
 )
 missing=()
 for p in "${packages[@]}"; do
