@@ -1,0 +1,138 @@
+// The meter in pagehost, driven by a script as a page drives it: values,
+// refused and ignored properties, notifications and grabs of the face.
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+QString bin(const QString &file)
+{
+    return qEnvironmentVariable("VX_TEST_BIN") + '/' + file;
+}
+
+class MeterInPageHost : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_EQ(pagehost({"register", bin("libDialvo.so")}), 0) << err.toStdString();
+    }
+
+    int pagehost(const QStringList &args, const QString &input = {})
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VX_CONTROL_REGISTRY", dir.filePath("controls.reg"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("LC_ALL", "C");
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
+        p.start(bin("pagehost"), args);
+        p.write(input.toUtf8());
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(60000));
+        out = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        err = QString::fromUtf8(p.readAllStandardError());
+        return p.exitCode();
+    }
+
+    // The needle is red; the point at `fraction` of its length towards angle
+    // `degrees` from the pivot (1080, 1345) must be red in the grab.
+    bool needleThrough(const QImage &grab, double degrees, double fraction) const
+    {
+        const double r = 972 * fraction;
+        const double a = degrees * M_PI / 180;
+        // The dial's border takes one pixel.
+        const QPoint at(int(std::lround(1 + (1080 + r * std::cos(a)) / 15)),
+                        int(std::lround(1 + (1345 - r * std::sin(a)) / 15)));
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                const QColor c = grab.pixelColor(at + QPoint(dx, dy));
+                if (c.red() > 200 && c.green() < 80 && c.blue() < 80)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    QTemporaryDir dir;
+    QStringList out;
+    QString err;
+};
+
+} // namespace
+
+TEST_F(MeterInPageHost, ScriptSetsValuesAndGrabsTheNeedleWhereTheValueSays)
+{
+    const QString script = "new m1 Dialvo.RuroVizur 0 0 2160 1860\n"
+                           "get m1.Xmid\n"
+                           "get m1.Ymid\n"
+                           "set m1.NeedleColor &H0000FF\n"
+                           "set m1.NumMajorDiv 0\n"
+                           "get m1.NumMajorDiv\n"
+                           "set m1.BorderStyle 2\n"
+                           "set m1.DegreeStart 3277\n"
+                           "set m1.CaptionAlignment 1\n"
+                           "set m1.AlarmAck True\n"
+                           "set m1.ValueFormat 1\n"
+                           "set m1.Value 0\n"
+                           "grab m1 v0.png\n"
+                           "set m1.Value 50\n"
+                           "get m1.Value\n"
+                           "grab m1 v50.png\n"
+                           "set m1.Value 100\n"
+                           "grab m1 v100.png\n"
+                           "set m1.Value 150\n"
+                           "grab m1 v150.png\n"
+                           "set m1.Value -25\n"
+                           "grab m1 vminus25.png\n"
+                           "quit\n";
+    ASSERT_EQ(pagehost({"--script", "-"}, script), 0) << err.toStdString();
+    const QStringList expected = {
+        "m1.Xmid = 1080",
+        "m1.Ymid = 1345",
+        "changed m1.NeedleColor",
+        "m1.NumMajorDiv = 5",
+        "error m1.BorderStyle 380 Invalid property value",
+        "error m1.DegreeStart 6 Overflow",
+        "changed m1.Alignment",
+        "changed m1.ValueFormat",
+        "event m1.Change",
+        "changed m1.Value",
+        "event m1.Change",
+        "changed m1.Value",
+        "m1.Value = 50",
+        "event m1.Change",
+        "changed m1.Value",
+        "event m1.Change",
+        "changed m1.Value",
+        "event m1.Change",
+        "changed m1.Value",
+    };
+    EXPECT_EQ(out.join('\n').toStdString(), expected.join('\n').toStdString());
+
+    // Past the range the needle turns on past the scale's ends; near the
+    // pivot there, as the reading box covers the rest.
+    struct Grab {
+        const char *file;
+        double degrees;
+        double wrongDegrees;
+        double fraction;
+    };
+    for (const Grab g : {Grab{"v0.png", 170, 10, 0.5}, Grab{"v50.png", 90, 170, 0.5},
+                         Grab{"v100.png", 10, 170, 0.5}, Grab{"v150.png", -70, 90, 0.1},
+                         Grab{"vminus25.png", 210, 170, 0.5}}) {
+        const QImage grab(dir.filePath(g.file));
+        ASSERT_FALSE(grab.isNull()) << g.file;
+        EXPECT_EQ(grab.size(), QSize(144, 124)) << g.file;
+        EXPECT_TRUE(needleThrough(grab, g.degrees, g.fraction)) << g.file;
+        EXPECT_FALSE(needleThrough(grab, g.wrongDegrees, g.fraction)) << g.file;
+    }
+}
