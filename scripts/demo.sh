@@ -2,6 +2,7 @@
 # Set-up, build, create the demo SCADA installation and start Horaxis on it.
 #   scripts/demo.sh [--vxdsp] [Horaxis arguments...]
 #   scripts/demo.sh recipe     pagehost with a RecipeMngr on a demo recipe database
+#   scripts/demo.sh meter      pagehost with a page of RuroVizur meters, one in alarm
 # --vxdsp also opens a stand-in SCADA display window, in which Horaxis lives
 # until that window is closed.
 set -euo pipefail
@@ -36,6 +37,57 @@ save $demo/recipe.page
 quit
 PAGE
   exec "$bin/pagehost" --page "$demo/recipe.page"
+fi
+if [ "${1:-}" = "meter" ]; then
+  "$root/scripts/setup.sh"
+  bin=${VX_BUILD_DIR:-$root/build}/bin
+  demo=$root/demo/meter
+  mkdir -p "$demo"
+  export VX_CONTROL_REGISTRY=$demo/controls.reg
+  "$bin/pagehost" register "$bin/libDialvo.so" >/dev/null
+  QT_QPA_PLATFORM=offscreen "$bin/pagehost" --script - >/dev/null <<PAGE
+new Pressure Dialvo.RuroVizur 0 0 2160 1860
+set Pressure.Caption Pressure
+set Pressure.EngUnit bar
+set Pressure.ValueFormat 1
+set Pressure.Value 42.5
+new Speed Dialvo.RuroVizur 2300 0 3000 2600
+set Speed.Caption Speed
+set Speed.RotateCenter 2
+set Speed.DegreeStart -45
+set Speed.DegreeEnd 225
+set Speed.NumMajorDiv 6
+set Speed.NumMinorDiv 4
+set Speed.MaxValue 300
+set Speed.LabelOutside True
+set Speed.ForeColor &H006400
+set Speed.NeedleColor &H0000FF
+set Speed.EngUnit rpm
+set Speed.EngUnitPosition 2
+set Speed.Value 120
+new Level Dialvo.RuroVizur 5440 0 2160 1860
+set Level.Caption Level HIGH
+set Level.AlarmFlashEnabled True
+set Level.AlarmHigh True
+set Level.Value 95
+new Temperature Dialvo.RuroVizur 0 2700 4000 3000
+set Temperature.Caption Temperature
+set Temperature.RotateCenter 3
+set Temperature.DegreeStart 0
+set Temperature.DegreeEnd 90
+set Temperature.RotateDirection 1
+set Temperature.MinValue -50
+set Temperature.MaxValue 50
+set Temperature.NumMajorDiv 4
+set Temperature.BackColor &HE0FFFF
+set Temperature.EngUnit degC
+set Temperature.EngUnitPosition 4
+set Temperature.ValueFormat 1
+set Temperature.Value -12.5
+save $demo/meter.page
+quit
+PAGE
+  exec "$bin/pagehost" --page "$demo/meter.page"
 fi
 vxdsp=0
 if [ "${1:-}" = "--vxdsp" ]; then
