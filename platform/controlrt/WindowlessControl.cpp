@@ -12,11 +12,7 @@ WindowlessControl::WindowlessControl(QWidget* host) : QObject(host)
     WindowlessLayer::of(host).add(this);
 }
 
-WindowlessControl::~WindowlessControl()
-{
-    if (QWidget* h = host())
-        WindowlessLayer::of(h).remove(this);
-}
+WindowlessControl::~WindowlessControl() = default;
 
 QWidget* WindowlessControl::host() const
 {

@@ -13,7 +13,7 @@
 // Positions are twips from the host's contents rectangle.
 //
 // Ownership: the layer is a child of its host; the items are children of the
-// host too (Qt deletes them with it) and unregister when deleted.
+// host too (Qt deletes them with it) and leave the layer when deleted.
 
 #include <QList>
 #include <QObject>
@@ -36,7 +36,6 @@ public:
     WindowlessControl* itemAt(const QPointF& twips) const;  // topmost visible item taking input
 
     void add(WindowlessControl* item);
-    void remove(WindowlessControl* item);
     void bringToFront(WindowlessControl* item);
     void sendToBack(WindowlessControl* item);
     QPointF origin() const;  // pixel position of the hosts's (0, 0)

@@ -114,9 +114,11 @@ TEST(Windowless, TopmostItemTakingInputGetsTheClick)
     EXPECT_EQ(imageX, float((75 - 50) * 15));                 // twips from the image's corner
     label->ZOrder(0);
     QTest::mouseClick(&pic, Qt::LeftButton, {}, {75, 75});
+    delete image;
+    QTest::mouseClick(&pic, Qt::LeftButton, {}, {100, 100});
     label->setVisible(false);
     QTest::mouseClick(&pic, Qt::LeftButton, {}, {20, 20});
-    EXPECT_EQ(clicks, QStringList({"label", "image", "picture", "label", "picture"}));
+    EXPECT_EQ(clicks, QStringList({"label", "image", "picture", "label", "picture", "picture"}));
     EXPECT_EQ(WindowlessLayer::of(&pic).itemAt({100, 100}), nullptr);  // the hidden label
 }
 

@@ -46,8 +46,10 @@ TEST(Dispatch, ErrorsComeBackAsResults)
     struct Case { const char* what; DispResult result; int error; };
     const Case cases[] = {
         {"overflow", putProperty(c, u"Count", 40000), 6},
+        {"overflow by dispid", putProperty(c, 0x10, -32768.5 - 1), 6},
         {"type mismatch", putProperty(c, u"Count", "many"), 13},
         {"invalid value", putProperty(c, u"BorderStyle", 2), 380},
+        {"invalid value by dispid", putProperty(c, -502, -1), 380},
         {"unknown name", getProperty(c, u"NoSuch"), 438},
         {"unknown dispid", getProperty(c, 0x7777), 438},
         {"read-only", putProperty(c, u"Item001", "x"), 383},
