@@ -37,7 +37,12 @@ public:
     void ZOrder(int position = 0);  // 0 front, 1 back
 
     virtual bool takesInput() const { return true; }
-    virtual bool hitTest(const QPointF& twips) const { return m_rect.contains(twips); }
+    // Half-open: an item's right and bottom edges belong to its neighbour.
+    virtual bool hitTest(const QPointF& twips) const
+    {
+        return twips.x() >= m_rect.left() && twips.x() < m_rect.right() && twips.y() >= m_rect.top()
+            && twips.y() < m_rect.bottom();
+    }
     // Paints in pixels of the host, relative to its contents origin.
     virtual void paint(QPainter& painter) const = 0;
 

@@ -22,6 +22,13 @@
 
 using namespace crt;
 
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
 namespace {
 
 QColor shownAt(QWidget& w, QPoint px)
@@ -115,7 +122,7 @@ TEST(Windowless, TopmostItemTakingInputGetsTheClick)
     label->ZOrder(0);
     QTest::mouseClick(&pic, Qt::LeftButton, {}, {75, 75});
     delete image;
-    QTest::mouseClick(&pic, Qt::LeftButton, {}, {100, 100});
+    QTest::mouseClick(&pic, Qt::LeftButton, {}, {120, 120});
     label->setVisible(false);
     QTest::mouseClick(&pic, Qt::LeftButton, {}, {20, 20});
     EXPECT_EQ(clicks, QStringList({"label", "image", "picture", "label", "picture", "picture"}));
