@@ -110,3 +110,117 @@ void ReadSettings();
 bool ReadPriStby();
 QString GetProjectPath(const QString& projectName);
 void LoadIncludeProjects();
+
+// --- the main window -----------------------------------------------------------
+#include <QWidget>
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QStatusBar;
+class QTableView;
+class QTimer;
+class QToolButton;
+class TMenuToolBar;
+class TNoTask;
+class TaskGridModel;
+
+// The first tick of Timer1 still has to open the project.
+extern bool StartUpPending;
+// The project given at start cannot be changed or closed.
+extern bool FixedProjectMode;
+extern bool ProjectOpen;
+
+// The main window of run mode 0 (hidden in mode 1): the open project's
+// schedule days, the tasks of the selected day and the menus. The task grid
+// shows TaskGridRows; the program lists are rebuilt from ProgramList.
+class TTimeSchedulerForm : public QWidget {
+    Q_OBJECT
+public:
+    TTimeSchedulerForm();
+    ~TTimeSchedulerForm() override;
+
+    TMenuToolBar* MenuToolBar1;
+    QToolButton* Projet1;
+    QToolButton* Configuration1;
+    QToolButton* Rechercher1;
+    QMenu* PopupMenu_1;
+    QMenu* PopupMenu_2;
+    QMenu* PopupMenu_3;
+    QAction* Ouvrir1;
+    QAction* Fermer1;
+    QAction* N2;
+    QAction* Quitter1;
+    QAction* N6;
+    QAction* Apropos1;
+    QAction* Calendrier1;
+    QAction* Programmes1;
+    QAction* Drogation1;
+    QAction* Recherchervariable1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QListWidget* ComboBoxPrgList;
+    QTableView* StringGrid1;
+    QStatusBar* StatusBar1;
+    QLabel* StatusPanels[4];
+    QTimer* Timer1;
+    TNoTask* NoTask1;
+    // Program file names and titles in the order of ProgramList.
+    QStringList liblist1;
+    QStringList Liblist2;
+
+    void FormCreate();
+    void Timer1Timer();
+    void StartUp();
+    void FillDayList();
+    void ComboBox1Change();
+    void ReloadDay();
+    void ClearTaskGrid();
+    void ResetDayEditor();
+    void StringGrid1Click();
+    void LoadProgramList();
+    void SetMenuCaptions();
+    void Calendrier1Click();
+    void Squence1Click();
+    void Apropos1Click();
+    void Drogation1Click();
+    void Recherchervariable1Click();
+    void Ouvrir1Click();
+    void Quitter1Click();
+
+    // The project routines bound to this window.
+    bool SelectProject();
+    void OpenProject(const QString& name);
+    void OpenPriStbyDir();
+    void Fermer1Click();
+
+    // The status-bar panel texts, and its hint.
+    QString panelText(int panel) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeStatusBar();
+    void FormClose();
+    void enterNoProjectState();
+    void showProjectParts();
+    void setProjectMenuShown(bool shown);
+    void showTaskGrid();
+    void selectTaskRow(int row);
+
+    std::unique_ptr<TaskGridModel> m_taskModel;
+    bool m_created = false;
+};
+
+extern TTimeSchedulerForm* TimeSchedulerForm;
+
+// The project picker's list from Master.dbf.
+void FillProjectList();
+// Include tables and the tag picker's include list for the open project.
+void SetProject(const QString& name);
+void FillIncludeCombo();

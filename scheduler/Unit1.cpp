@@ -32,3 +32,11 @@ int MonthDayCount(int year, int month)
         return 0;
     return month == 2 && LeapYear(year) ? 29 : days[month - 1];
 }
+
+TCalenderForm* CalenderForm = nullptr;
+
+TCalenderForm::TCalenderForm()
+{
+    setObjectName(QStringLiteral("CalenderForm"));
+    resize(560, 420);
+}

@@ -16,3 +16,15 @@ void LoadDayList();
 
 bool LeapYear(int year);
 int MonthDayCount(int year, int month);   // 28..31; 0 for a month outside 1..12
+
+// The calendar editor. Created at start-up and kept hidden until needed.
+// (A plain window until the editor itself is built.)
+#include <QDialog>
+
+class TCalenderForm : public QDialog {
+    Q_OBJECT
+public:
+    TCalenderForm();
+};
+
+extern TCalenderForm* CalenderForm;
