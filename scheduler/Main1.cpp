@@ -1049,7 +1049,7 @@ void TTimeSchedulerForm::OpenProject(const QString& name)
     }
     if (found < 0)
         return;
-    ProjectPath = withoutTrailingBackslash(table.text(found, pathField));
+    ProjectPath = RemoveBackslash(table.text(found, pathField));
     SchedulerDir = ProjectPath + QStringLiteral("\\Kalvo\\");
     copySchedulerDirToUnits();
 
