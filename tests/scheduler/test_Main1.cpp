@@ -3,6 +3,8 @@
 #include "DbfWriter.h"
 #include "MenuToolBar.h"
 #include "PrgEdit.h"
+#include "Derogation.h"
+#include "Unit11.h"
 #include "Unit2.h"
 #include "enregs.h"
 #include "localise.h"
@@ -14,6 +16,11 @@
 #include <application.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QTest>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -21,6 +28,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -382,6 +390,48 @@ TEST_F(MainWindow, NoProjectInTheListShowsTheMessageAndKeepsTheGridHidden)
     EXPECT_TRUE(form->Configuration1->isHidden());
     ASSERT_FALSE(boxes.asked.empty());
     EXPECT_EQ(boxes.asked.back().message, MSG_ERR_NOPROJECT);
+}
+
+TEST_F(MainWindow, MenusOpenSlideAndEveryEntryOpensItsWindow)
+{
+    TTimeSchedulerForm* form = start(QStringLiteral("PLANT"));
+    form->show();
+    QTest::mousePress(form->Projet1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form->PopupMenu_1->isVisible());
+    const QPoint over = form->Configuration1->mapToGlobal(QPoint(3, 3));
+    QMouseEvent move(QEvent::MouseMove, form->PopupMenu_1->mapFromGlobal(over), over, Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form->PopupMenu_1, &move);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->PopupMenu_1->isVisible());
+    EXPECT_TRUE(form->PopupMenu_2->isVisible());
+    form->PopupMenu_2->hide();
+
+    PRGForm->StringGrid1->setItem(3, 1, new QTableWidgetItem(QStringLiteral("left over")));
+    const struct {
+        QAction* item;
+        std::function<QDialog*()> window;
+    } entries[] = {
+        {form->Calendrier1, [] { return CalenderForm; }},
+        {form->Programmes1, [] { return PRGForm; }},
+        {form->Drogation1, [] { return DerogationForm; }},
+        {form->Recherchervariable1, [] { return SearchTagForm; }},
+        {form->Apropos1, [] { return Aboutform; }},
+    };
+    for (const auto& entry : entries) {
+        bool opened = false;
+        const auto window = entry.window;
+        whenReady([window] { return window() && window()->isVisible(); }, [&opened, window] {
+            opened = true;
+            window()->reject();
+        });
+        entry.item->trigger();
+        for (int i = 0; i < 20 && !opened; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(opened) << entry.item->objectName().toStdString();
+    }
+    EXPECT_EQ(PRGForm->StringGrid1->item(3, 1), nullptr);
 }
 
 // --- the pickers ------------------------------------------------------------
