@@ -127,6 +127,9 @@ Error Recordset::open(Connection& connection, const QString& source, int command
 
     m_db = connection.database();
     m_sql = r.sql;
+    m_countSql.clear();
+    if (r.table)
+        m_countSql = QStringLiteral("SELECT COUNT(*) FROM ") + connection.quotedName(r.table->schema, r.table->name);
     emit aboutToReset();
     const Error e = fetch();
     if (e) {
@@ -186,6 +189,14 @@ void Recordset::close()
 
 Error Recordset::fetch()
 {
+    // Growing the cell block touches fresh pages again on every step; a table
+    // says its size up front (asked before the rows stream in).
+    qlonglong expected = 0;
+    if (!m_countSql.isEmpty()) {
+        QSqlQuery count(m_db);
+        if (count.exec(m_countSql) && count.next())
+            expected = count.value(0).toLongLong();
+    }
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.exec(m_sql))
@@ -199,6 +210,7 @@ Error Recordset::fetch()
     }
     const int nf = rec.count();
     std::vector<QVariant> cells;
+    cells.reserve(size_t(expected) * size_t(nf));
     while (q.next())
         for (int i = 0; i < nf; ++i)
             cells.push_back(q.value(i));

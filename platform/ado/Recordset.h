@@ -123,6 +123,7 @@ private:
 
     QSqlDatabase m_db;
     QString m_sql;
+    QString m_countSql;   // for table sources: the size to reserve
     bool m_open = false;
     bool m_updatable = false;
     std::optional<Target> m_target;
