@@ -4,6 +4,11 @@
 #include "winfs.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cctype>
@@ -20,21 +25,47 @@ std::optional<ProfileText> load(const QString& fileName)
     return ProfileText::fromBytes(*bytes);
 }
 
-// Rewrites only the tail that changed, in the file itself: a rename would give
-// the file a new owner and cut its hard links.
-bool updateInPlace(const QString& path, const QByteArray& oldBytes, const QByteArray& newBytes)
+bool rewriteInPlace(const QString& target, const QByteArray& oldBytes, const QByteArray& newBytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
+    QFile file(target);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         return false;
     qsizetype same = 0;
     const qsizetype common = std::min(oldBytes.size(), newBytes.size());
     while (same < common && oldBytes[same] == newBytes[same])
         ++same;
     const QByteArray tail = newBytes.mid(same);
-    if (!file.seek(same) || file.write(tail) != tail.size())
+    return file.seek(same) && file.write(tail) == tail.size() && file.resize(newBytes.size());
+}
+
+// A file with one name is replaced atomically by a rewritten copy that gets the
+// old owner and mode, so an interrupted write leaves the old file whole. A file
+// with hard links, in a folder we cannot create files in, or whose owner we
+// cannot give to the copy is rewritten in place from the first changed byte:
+// a rename would cut its other names or change its owner.
+bool replaceKeepingOwner(const QString& path, const QByteArray& oldBytes, const QByteArray& newBytes)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    struct stat st {};
+    if (target.isEmpty() || ::stat(QFile::encodeName(target).constData(), &st) != 0)
         return false;
-    return file.resize(newBytes.size()) && file.flush();
+    if (st.st_nlink > 1)
+        return rewriteInPlace(target, oldBytes, newBytes);
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return rewriteInPlace(target, oldBytes, newBytes);
+    // Owner before mode: chown may clear set-id bits that the mode restores.
+    const int fd = static_cast<int>(file.handle());
+    const bool sameOwner = st.st_uid == ::geteuid() && st.st_gid == ::getegid();
+    if (!sameOwner && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+        file.cancelWriting();
+        return rewriteInPlace(target, oldBytes, newBytes);
+    }
+    if (::fchmod(fd, st.st_mode & 07777) != 0 || file.write(newBytes) != newBytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 std::optional<int> parseInteger(const QString& text)
@@ -115,7 +146,7 @@ bool writeProfileString(const QString& section, const QString& key, const QStrin
     const QByteArray newBytes = profile.toBytes();
     if (newBytes == *oldBytes)
         return true;
-    return updateInPlace(winfs::mapPath(path), *oldBytes, newBytes);
+    return replaceKeepingOwner(winfs::mapPath(path), *oldBytes, newBytes);
 }
 
 std::optional<QString> readProfileStringOutsideSections(const QString& key, const QString& fileName)

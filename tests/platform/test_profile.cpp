@@ -137,6 +137,31 @@ TEST_F(ProfileFile, WriteUpdatesInPlaceKeepingLinksAndMode)
     EXPECT_EQ(after.st_nlink, 2u);
 }
 
+TEST_F(ProfileFile, WriteOfASingleFileReplacesItWholeKeepingOwnerAndMode)
+{
+    const QString real = driveC + "/windows/Vexora.INI";
+    const QByteArray name = QFile::encodeName(real);
+    ::chmod(name.constData(), 0640);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(name.constData(), 65534, 65534), 0);
+    }
+
+    ASSERT_TRUE(writeProfileString("Kalvo", "FilterMask", "0", "vexora.ini"));
+
+    QByteArray expected = sample;
+    expected.replace("FilterMask=\r\n", "FilterMask=0\r\n");
+    EXPECT_EQ(get("windows/Vexora.INI"), expected);
+    EXPECT_EQ(entries("windows"), QStringList({"Vexora.INI"}));
+    struct stat after {};
+    ::stat(name.constData(), &after);
+    EXPECT_EQ(after.st_mode & 0777, 0640u);
+    if (root) {
+        EXPECT_EQ(after.st_uid, 65534u);
+        EXPECT_EQ(after.st_gid, 65534u);
+    }
+}
+
 TEST_F(ProfileFile, WriteCreatesAMissingFile)
 {
     ASSERT_TRUE(writeProfileString("Kalvo", "Path", "c:\\Kalvo", "new.ini"));
