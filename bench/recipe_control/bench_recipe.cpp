@@ -1,6 +1,7 @@
 // The recipe control on 100,000 rows x 20 columns: open to first screen,
 // RecordCount, a sort and a filter, each beside a plain QSqlQuery loop that
 // reads the same rows (the floor).
+#include "Connection.h"
 #include "DataControl.h"
 #include "RecipeMngr.h"
 #include "Recordset.h"
@@ -119,6 +120,22 @@ void BM_OpenToFirstScreen_Floor(benchmark::State& state)
     readAll(state, QStringLiteral("SELECT * FROM T"));
 }
 BENCHMARK(BM_OpenToFirstScreen_Floor)->Unit(benchmark::kMillisecond);
+
+// The data layer alone: every row fetched into the client-side recordset.
+void BM_RecordsetOpen(benchmark::State& state)
+{
+    ado::Connection connection;
+    connection.open(fixture().connection());
+    for (auto _ : state) {
+        auto rs = std::make_unique<ado::Recordset>();
+        rs->open(connection, QStringLiteral("[T]"), ado::CmdTable);
+        benchmark::DoNotOptimize(rs->recordCount());
+        state.PauseTiming();
+        rs.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RecordsetOpen)->Unit(benchmark::kMillisecond);
 
 void BM_RecordCount(benchmark::State& state)
 {

@@ -287,14 +287,19 @@ void Recordset::rebuildView()
         bool descending;
         int field;
         std::vector<double> numbers;
+        std::vector<QString> folded;   // text keys, case folded once
     };
     std::vector<Key> keys;
     for (const SortKey& s : m_sort) {
-        Key k{kindOf(m_fields[size_t(s.field)].type), s.descending, s.field, {}};
+        Key k{kindOf(m_fields[size_t(s.field)].type), s.descending, s.field, {}, {}};
         if (k.kind == ValueKind::Number || k.kind == ValueKind::Boolean) {
             k.numbers.resize(m_states.size());
             for (int b : m_view)
                 k.numbers[size_t(b)] = cell(b, s.field).toDouble();
+        } else if (k.kind == ValueKind::Text || k.kind == ValueKind::Other) {
+            k.folded.resize(m_states.size());
+            for (int b : m_view)
+                k.folded[size_t(b)] = cell(b, s.field).toString().toCaseFolded();
         }
         keys.push_back(std::move(k));
     }
@@ -309,6 +314,8 @@ void Recordset::rebuildView()
                 c = k.numbers[size_t(a)] < k.numbers[size_t(b)]
                         ? -1
                         : (k.numbers[size_t(b)] < k.numbers[size_t(a)] ? 1 : 0);
+            else if (!k.folded.empty())
+                c = k.folded[size_t(a)].compare(k.folded[size_t(b)]);
             else
                 c = compareValues(va, vb, k.kind);
             if (c != 0)
