@@ -8,6 +8,8 @@
 
 #include "Dispatch.h"
 
+#include <QTest>
+
 using namespace crt;
 
 using RecipeShell = RecipeFixture;
@@ -221,4 +223,24 @@ TEST_F(RecipeShell, AppearanceLetsNotifyOnlyOnChange)
     EXPECT_EQ(control->Font().get(), shared.get()) << "the font is shared by reference";
     shared->setSize(14);
     EXPECT_EQ(grid().view()->font().pointSizeF(), 14);
+}
+
+TEST_F(RecipeShell, GridMouseEventsReachThePageInTwipsOfTheControl)
+{
+    open();
+    QList<ControlEvent> events;
+    QObject::connect(control.get(), &Control::eventRaised, [&](ControlEvent& e) { events << e; });
+    QWidget* viewport = grid().view()->viewport();
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(10, 12));
+    const QPoint inControl = viewport->mapTo(control.get(), QPoint(10, 12));
+    QStringList names;
+    for (const ControlEvent& e : events)
+        names << e.name;
+    EXPECT_TRUE(names.contains(QStringLiteral("DblClick")));
+    ASSERT_FALSE(events.isEmpty());
+    const ControlEvent& down = events.front();
+    EXPECT_EQ(down.name, QStringLiteral("MouseDown"));
+    EXPECT_EQ(down.args.value(0).value<qint16>(), 1);
+    EXPECT_EQ(down.args.value(2).toFloat(), float(inControl.x() * 15));
+    EXPECT_EQ(down.args.value(3).toFloat(), float(inControl.y() * 15));
 }
