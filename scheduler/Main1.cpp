@@ -597,7 +597,8 @@ TTimeSchedulerForm::TTimeSchedulerForm()
     const int panelWidths[4] = {65, 65, 250, 200};
     for (int i = 0; i < 4; ++i) {
         StatusPanels[i] = new QLabel(StatusBar1);
-        StatusPanels[i]->setFixedWidth(panelWidths[i]);
+        // At least the designed width; wider when the text needs it.
+        StatusPanels[i]->setMinimumWidth(panelWidths[i]);
         StatusPanels[i]->setFrameShape(QFrame::Panel);
         StatusPanels[i]->setFrameShadow(QFrame::Sunken);
         if (i < 2)
