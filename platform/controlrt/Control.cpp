@@ -1,5 +1,8 @@
 #include "Control.h"
 
+#include <QCoreApplication>
+#include <QResizeEvent>
+
 #include "MouseArgs.h"
 #include "WindowlessLayer.h"
 
@@ -34,9 +37,17 @@ FontRef Control::AmbientFont() const
 
 void Control::setSizeTwips(double width, double height)
 {
+    const bool twipsChanged = width != m_widthTwips || height != m_heightTwips;
     m_widthTwips = width;
     m_heightTwips = height;
-    resize(toPixels(width), toPixels(height));
+    const QSize pixels(toPixels(width), toPixels(height));
+    if (pixels != size()) {
+        resize(pixels);
+    } else if (twipsChanged) {
+        // Same pixels, other twips: controls lay out in twips, so they must hear of it.
+        QResizeEvent event(pixels, pixels);
+        QCoreApplication::sendEvent(this, &event);
+    }
 }
 
 double Control::scaleWidth() const

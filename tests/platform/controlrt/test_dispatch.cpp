@@ -2,6 +2,8 @@
 #include "Dispatch.h"
 #include "TestControl.h"
 
+#include <QEvent>
+
 #include <gtest/gtest.h>
 
 using namespace crt;
@@ -99,6 +101,30 @@ TEST(ControlBase, KeepsGeometryInTwips)
     c.resize(20, 67);  // the window system's resize: pixels decide
     EXPECT_EQ(c.widthTwips(), 300);
     EXPECT_EQ(c.heightTwips(), 1000);
+}
+
+namespace {
+struct ResizeCounter : QObject {
+    int resizes = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        resizes += e->type() == QEvent::Resize;
+        return false;
+    }
+};
+}
+
+TEST(ControlBase, ATwipsChangeWithinOnePixelStillResizes)
+{
+    TestControl c;
+    c.setSizeTwips(1000, 1000);
+    ResizeCounter counter;
+    c.installEventFilter(&counter);
+    c.setSizeTwips(1001, 1000);  // rounds to the same pixels
+    EXPECT_EQ(counter.resizes, 1);
+    EXPECT_EQ(c.widthTwips(), 1001);
+    c.setSizeTwips(1001, 1000);  // nothing changed
+    EXPECT_EQ(counter.resizes, 1);
 }
 
 TEST(Events, HandlersChangeByReferenceArguments)
