@@ -70,9 +70,9 @@ bool keyIs(const QString& key, std::initializer_list<const char*> names)
     return false;
 }
 
-void setProvider(ConnectionSpec& spec, const QString& value)
+void setProvider(ConnectionSpec& params, const QString& value)
 {
-    spec.provider = value;
+    params.provider = value;
     struct Known {
         const char* name;
         const char* driver;
@@ -85,41 +85,41 @@ void setProvider(ConnectionSpec& spec, const QString& value)
     };
     for (const Known& k : known) {
         if (value.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0) {
-            spec.qtDriver = QLatin1String(k.driver);
-            spec.providerName = QLatin1String(k.canonical);
+            params.qtDriver = QLatin1String(k.driver);
+            params.providerName = QLatin1String(k.canonical);
             return;
         }
     }
-    spec.qtDriver.clear();
-    spec.providerName = value;
+    params.qtDriver.clear();
+    params.providerName = value;
 }
 
 } // namespace
 
 ConnectionSpec parseConnectionString(const QString& text)
 {
-    ConnectionSpec spec;
-    setProvider(spec, QStringLiteral("SQLite"));
-    spec.provider.clear();
+    ConnectionSpec params;
+    setProvider(params, QStringLiteral("SQLite"));
+    params.provider.clear();
     for (const Pair& p : splitPairs(text)) {
         if (keyIs(p.key, {"Provider", "Driver"}))
-            setProvider(spec, p.value);
+            setProvider(params, p.value);
         else if (keyIs(p.key, {"Data Source", "Database"}))
-            spec.database = p.value;
+            params.database = p.value;
         else if (keyIs(p.key, {"Server", "Host"}))
-            spec.host = p.value;
+            params.host = p.value;
         else if (keyIs(p.key, {"Port"})) {
             bool ok = false;
             const int port = p.value.toInt(&ok);
-            spec.port = ok ? port : -1;
+            params.port = ok ? port : -1;
         } else if (keyIs(p.key, {"User ID", "UID"}))
-            spec.user = p.value;
+            params.user = p.value;
         else if (keyIs(p.key, {"Password", "PWD"}))
-            spec.password = p.value;
+            params.password = p.value;
         else if (keyIs(p.key, {"Options"}))
-            spec.options = p.value;
+            params.options = p.value;
     }
-    return spec;
+    return params;
 }
 
 QString maskPasswords(const QString& text)
