@@ -1,12 +1,36 @@
 // Program block of the scheduler.
+#include "DialogSeam.h"
+#include "MessageSeam.h"
+#include "ProgramStart.h"
+#include "application.h"
+#include "desktop.h"
+#include "instancelock.h"
+#include "localise.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
+    // One instance: a second start ends at once, silently, before it
+    // touches the display.
+    const auto instanceLock = desktop::lockInstance(QStringLiteral("Horaxis"));
+    if (!instanceLock)
+        return 0;
+
+    desktop::choosePlatform();
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Gestion calendaire Vexora"));
-    w.show();
-    return app.exec();
+    // The main form ends the run when it closes, whether it lives on its own
+    // or inside the SCADA display window.
+    QApplication::setQuitOnLastWindowClosed(false);
+    LoadLanguageTexts();
+    DialogSeam dialogs;
+    installMessageSeam(&dialogs);
+
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    if (StartProgram(arguments))
+        QApplication::exec();
+    desktop::application().destroyForms();
+    installMessageSeam(nullptr);
+    return 0;
 }

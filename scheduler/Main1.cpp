@@ -5,6 +5,7 @@
 #include "MessageSeam.h"
 #include "NoTask.h"
 #include "PrgEdit.h"
+#include "ProgramStart.h"
 #include "Quvo_glob.h"
 #include "ScheduleFolder.h"
 #include "Unit1.h"
@@ -31,6 +32,9 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QHash>
+#include <QScopeGuard>
+
+#include <exception>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -691,15 +695,26 @@ QString TTimeSchedulerForm::panelText(int panel) const
     return StatusPanels[panel]->text();
 }
 
-// Until the run modes take the timer over: the start-up tick.
 void TTimeSchedulerForm::Timer1Timer()
 {
-    Timer1->setInterval(3000);
-    StatusPanels[0]->setText(seams::formatShortDate(seams::now().date()));
-    StatusPanels[1]->setText(seams::formatLongTime(seams::now().time()));
-    if (StartUpPending && RunMode == 0)
-        show();
-    StartUp();
+    Timer1->stop();
+    // The timer always runs again, also after an error of the start-up, so
+    // that attachment and clock keep working.
+    const auto restart = qScopeGuard([this] {
+        Timer1->setInterval(3000);
+        Timer1->start();
+    });
+    const QDateTime now = seams::now();
+    StatusPanels[0]->setText(seams::formatShortDate(now.date()));
+    StatusPanels[1]->setText(seams::formatLongTime(now.time()));
+    FollowRuntimeWindow();
+    try {
+        StartUp();
+    } catch (const std::exception& error) {
+        ShowMessageDialog(desktop::application().title(), QString::fromLocal8Bit(error.what()), 0);
+    }
+    if (desktop::findWindowByClass(VxDspClass))
+        NoTask1->setHideForm(true);
 }
 
 void TTimeSchedulerForm::StartUp()

@@ -173,8 +173,9 @@ public:
     QStringList Liblist2;
 
     void FormCreate();
+    // First tick one second after the start, then every three seconds.
     void Timer1Timer();
-    void StartUp();
+    virtual void StartUp();
     void FillDayList();
     void ComboBox1Change();
     void ReloadDay();

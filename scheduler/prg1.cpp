@@ -1,5 +1,8 @@
 #include "prg1.h"
 
+#include "Quvo_glob.h"
+#include "desktop.h"
+
 QString FilterMaskValue;
 
 #include <QListWidget>
@@ -24,6 +27,15 @@ TPRGForm::TPRGForm()
         grid->setGeometry(196, 8, 436, 460);
     SeqStringGrid->hide();
     ParamStringgrid->hide();
+    FormCreate();
+}
+
+void TPRGForm::FormCreate()
+{
+    if (RunMode == 1) {
+        InitialParentWindow = desktop::parentWindow(this);
+        CurrentParentWindow = InitialParentWindow;
+    }
 }
 
 void TPRGForm::clearGrids()

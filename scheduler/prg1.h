@@ -25,6 +25,8 @@ public:
 
     // Empties every row below the header of the three grids.
     void clearGrids();
+    // As the main form of run mode 1, records the window it starts in.
+    void FormCreate();
 };
 
 extern TPRGForm* PRGForm;
