@@ -1,5 +1,7 @@
 #include "Main1.h"
 
+#include "DbfDataSet.h"
+
 #include "Derogation.h"
 #include "MenuToolBar.h"
 #include "MessageSeam.h"
@@ -520,6 +522,8 @@ TTimeSchedulerForm::TTimeSchedulerForm()
     , StatusBar1(new QStatusBar(this))
     , Timer1(new QTimer(this))
     , NoTask1(new TNoTask(this))
+    , Table1(new dbase::DbfDataSet(this))
+    , DataSource1(Table1)
     , m_taskModel(std::make_unique<TaskGridModel>())
 {
     setObjectName(QStringLiteral("TimeSchedulerForm"));
@@ -934,6 +938,7 @@ void TTimeSchedulerForm::Recherchervariable1Click()
 
 void TTimeSchedulerForm::Ouvrir1Click()
 {
+    Table1->Close();
     SelectProject();
 }
 
@@ -985,6 +990,7 @@ bool TTimeSchedulerForm::SelectProject()
         show();
         repaint();
     }
+    Table1->Close();
     enterNoProjectState();
     ProjectPath.clear();
     StatusPanels[2]->clear();
@@ -1143,6 +1149,7 @@ void TTimeSchedulerForm::Fermer1Click()
 {
     createdForm(selectprojectForm)->ChosenProject.clear();
     ProjectOpen = false;
+    Table1->Close();
     ProjectPath.clear();
     StatusPanels[2]->clear();
     StatusPanels[3]->clear();

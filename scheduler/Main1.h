@@ -127,6 +127,8 @@ class QToolButton;
 class TMenuToolBar;
 class TNoTask;
 class TaskGridModel;
+class QAbstractItemModel;
+namespace dbase { class DbfDataSet; }
 
 // The first tick of Timer1 still has to open the project.
 extern bool StartUpPending;
@@ -168,6 +170,10 @@ public:
     QLabel* StatusPanels[4];
     QTimer* Timer1;
     TNoTask* NoTask1;
+    // The tag table of the open project ("variable.dbf"), filtered by the tag
+    // picker; DataSource1 is the same data set as the model its grid shows.
+    dbase::DbfDataSet* Table1;
+    QAbstractItemModel* DataSource1;
     // Program file names and titles in the order of ProgramList.
     QStringList liblist1;
     QStringList Liblist2;

@@ -1,3 +1,4 @@
+#include "DbfDataSet.h"
 #include "DbfTable.h"
 #include "DbfWriter.h"
 #include "prefix_fixture.h"
@@ -129,6 +130,56 @@ TEST(DbfTableRead, TruncatedOrCorruptTablesAreErrorsNotCrashes)
         EXPECT_EQ(table.status(), TableStatus::Corrupt) << c.name;
         EXPECT_FALSE(table.errorText().isEmpty()) << c.name;
         EXPECT_EQ(table.recordCount(), 0) << c.name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+class DbfDataSetFile : public PrefixFixture {};
+
+TEST_F(DbfDataSetFile, ShowsTheRecordsTheFilterAcceptsInFileOrder)
+{
+    put("Proj/VARIABLE.DBF", demogen::dbfBytes(tags()));
+    dbase::DbfDataSet set;
+    set.DatabaseName = "c:\\PROJ\\";
+    set.TableName = "variable.dbf";
+    QString mask = "L";
+    set.OnFilterRecord = [&mask](const DbfTable& table, int record) {
+        return table.text(record, "NAME").trimmed().startsWith(mask);
+    };
+    ASSERT_TRUE(set.Open());
+    EXPECT_EQ(set.rowCount(), 3);   // not filtered yet
+    set.setFiltered(true);
+    ASSERT_EQ(set.rowCount(), 2);
+    EXPECT_EQ(set.recordAt(0), 1);
+    EXPECT_EQ(set.recordAt(1), 2);
+    set.setColumns({"NAME", "COMMENT"});
+    EXPECT_EQ(set.columnCount(), 2);
+    EXPECT_EQ(set.headerData(1, Qt::Horizontal).toString(), "COMMENT");
+    EXPECT_EQ(set.data(set.index(1, 0)).toString(), "LAST");
+
+    mask = "P";
+    set.Refresh();
+    ASSERT_EQ(set.rowCount(), 1);
+    EXPECT_EQ(set.data(set.index(0, 1)).toString(), QString::fromUtf8("Pompe été"));
+
+    set.Close();
+    EXPECT_FALSE(set.Active());
+    EXPECT_EQ(set.rowCount(), 0);
+}
+
+TEST_F(DbfDataSetFile, AMissingOrCorruptTableLeavesItClosed)
+{
+    put("Proj/VARIABLE.DBF", demogen::dbfBytes(tags()).left(40));
+    dbase::DbfDataSet set;
+    set.DatabaseName = "c:\\proj";
+    for (const char* name : {"variable.dbf", "missing.dbf"}) {
+        set.TableName = name;
+        EXPECT_FALSE(set.Open()) << name;
+        EXPECT_FALSE(set.Active());
+        EXPECT_EQ(set.rowCount(), 0);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "SchedulerFolderFixture.h"
 
+#include "DbfDataSet.h"
 #include "DbfWriter.h"
 #include "MenuToolBar.h"
 #include "PrgEdit.h"
@@ -231,6 +232,35 @@ TEST_F(MainWindow, ClosingWritesTheProgramListOnlyWithAnOpenProjectAndNotReadOnl
     form->Fermer1Click();
     form->close();
     EXPECT_FALSE(exists(listFile));
+}
+
+TEST_F(MainWindow, OpeningOrClosingAProjectClosesTheTagTable)
+{
+    demogen::DbfContent tags;
+    tags.fields = {{"NAME", 'C', 12}, {"COMMENT", 'C', 20}};
+    tags.rows = {{s("PUMP1"), s("Pompe")}, {s("VALVE"), s("Vanne")}};
+    ASSERT_TRUE(demogen::writeDbf(s("C:\\Test\\VARIABLE.DBF"), tags));
+    TTimeSchedulerForm* form = start(QStringLiteral("TEST"));
+    ASSERT_TRUE(ProjectOpen);
+    EXPECT_EQ(form->DataSource1, form->Table1);
+    const auto openTags = [form] {
+        form->Table1->DatabaseName = ProjectPath;
+        form->Table1->TableName = QStringLiteral("variable.dbf");
+        return form->Table1->Open();
+    };
+    ASSERT_TRUE(openTags());
+    EXPECT_EQ(form->DataSource1->rowCount(), 2);
+
+    form->Fermer1Click();
+    EXPECT_FALSE(form->Table1->Active());
+    EXPECT_EQ(form->DataSource1->rowCount(), 0);
+
+    answerProjectPicker(QStringLiteral("TEST"));
+    form->SelectProject();
+    ASSERT_TRUE(openTags());
+    answerProjectPicker(QString());
+    form->Ouvrir1Click();
+    EXPECT_FALSE(form->Table1->Active());
 }
 
 TEST_F(MainWindow, FixedProjectModeOpensProjectNameAndOffersNeitherOpenNorClose)
