@@ -2,19 +2,17 @@
 // refused and ignored properties, notifications and grabs of the face.
 
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include "pagehost_run.h"
 
 #include <cmath>
 
 namespace {
 
-QString bin(const QString &file)
-{
-    return qEnvironmentVariable("VX_TEST_BIN") + '/' + file;
-}
+using pagehostrun::bin;
 
 class MeterInPageHost : public testing::Test
 {
@@ -27,20 +25,10 @@ protected:
 
     int pagehost(const QStringList &args, const QString &input = {})
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VX_CONTROL_REGISTRY", dir.filePath("controls.reg"));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("LC_ALL", "C");
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(dir.path());
-        p.start(bin("pagehost"), args);
-        p.write(input.toUtf8());
-        p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(60000));
-        out = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-        err = QString::fromUtf8(p.readAllStandardError());
-        return p.exitCode();
+        const pagehostrun::HostRun r = pagehostrun::run(dir, args, input, {{"LC_ALL", "C"}});
+        out = r.out;
+        err = r.err;
+        return r.code;
     }
 
     // The needle is red; the point at `fraction` of its length towards angle

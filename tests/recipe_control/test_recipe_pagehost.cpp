@@ -4,32 +4,21 @@
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "pagehost_run.h"
+
 namespace {
 
-QString bin(const QString& file)
-{
-    return qEnvironmentVariable("VX_TEST_BIN") + u'/' + file;
-}
+using pagehostrun::bin;
 
 QStringList runHost(const QTemporaryDir& dir, const QStringList& args, const QString& input = QString())
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VX_CONTROL_REGISTRY"), dir.filePath(QStringLiteral("controls.reg")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(dir.path());
-    p.start(bin(QStringLiteral("pagehost")), args);
-    p.write(input.toUtf8());
-    p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    const pagehostrun::HostRun r = pagehostrun::run(dir, args, input);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    return r.out;
 }
 
 } // namespace

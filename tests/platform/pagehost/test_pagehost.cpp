@@ -1,9 +1,10 @@
 // pagehost as a process: registration, and scripts driving the sample control.
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "pagehost_run.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -14,16 +15,8 @@ QT_END_NAMESPACE
 
 namespace {
 
-QString bin(const QString& file)
-{
-    return qEnvironmentVariable("VX_TEST_BIN") + '/' + file;
-}
-
-struct HostRun {
-    int code = -1;
-    QStringList out;
-    QString err;
-};
+using pagehostrun::bin;
+using pagehostrun::HostRun;
 
 class PageHost : public ::testing::Test {
 protected:
@@ -35,22 +28,7 @@ protected:
 
     HostRun pagehost(const QStringList& args, const QString& input = QString())
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VX_CONTROL_REGISTRY", registry());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("VX_PRINTER_PDF", dir.filePath("print.pdf"));
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(dir.path());
-        p.start(bin("pagehost"), args);
-        p.write(input.toUtf8());
-        p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(60000));
-        HostRun r;
-        r.code = p.exitCode();
-        r.out = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        return pagehostrun::run(dir, args, input, {{"VX_PRINTER_PDF", dir.filePath("print.pdf")}});
     }
     HostRun script(const QString& text) { return pagehost({"--script", "-"}, text); }
     QString registry() const { return dir.filePath("controls.reg"); }
