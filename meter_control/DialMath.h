@@ -2,6 +2,8 @@
 // Units of the dial: lengths in twips in the dial picture (origin top left,
 // y downwards), angles in tenths of a degree measured anticlockwise from east.
 
+#include <Numeric.h>
+
 #include <cmath>
 
 namespace Dialvo {
@@ -12,12 +14,8 @@ struct TwipPoint {
     friend bool operator==(const TwipPoint &, const TwipPoint &) = default;
 };
 
-// Whole-number conversions round halves to the even neighbour: nearbyint in
-// the default rounding mode does exactly that.
-inline double roundHalfEven(double value)
-{
-    return std::nearbyint(value);
-}
+// Whole-number conversions round halves to the even neighbour, as the runtime does.
+using crt::roundHalfEven;
 
 // The full turn is taken as 6.2831852 on purpose, and the radians are kept in
 // single precision, so angles land where the original dial put them.
