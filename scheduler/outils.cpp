@@ -141,6 +141,12 @@ QString CleanFileName(bool show, const QString& title)
     return result;
 }
 
+QString StripAmpersands(const QString& text)
+{
+    QString result = text;
+    return result.remove(u'&');
+}
+
 QString AddBackslash(const QString& path)
 {
     if (path.isEmpty() || path.endsWith(u'\\'))

@@ -39,6 +39,9 @@ bool DirExists(const QString& directory);
 
 // The name without the extension of its last component.
 QString StripExtension(const QString& fileName);
+// The text without any '&' (a caption's accelerator marks).
+QString StripAmpersands(const QString& text);
+
 // A file name from a program title: lower-case ASCII, no extension, only
 // '$', digits, '_' and 'a'..'z' kept; shown with ShowInfo when show is set.
 QString CleanFileName(bool show, const QString& title);

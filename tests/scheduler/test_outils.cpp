@@ -225,6 +225,22 @@ TEST(StripExtension, DropsTheLastComponentsExtension)
         EXPECT_EQ(StripExtension(c.name), QString::fromLatin1(c.stripped)) << c.name;
 }
 
+TEST(StripAmpersands, DropsEveryAmpersand)
+{
+    const struct {
+        const char* text;
+        const char* stripped;
+    } cases[] = {
+        {"&Enregistrer", "Enregistrer"},
+        {"Save && close&", "Save  close"},
+        {"&&&", ""},
+        {"", ""},
+        {"Pompe \xc3\xa9", "Pompe \xc3\xa9"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StripAmpersands(u8(c.text)), u8(c.stripped)) << c.text;
+}
+
 TEST(Backslash, AddAndRemoveOne)
 {
     EXPECT_EQ(AddBackslash("c:\\data"), QStringLiteral("c:\\data\\"));
