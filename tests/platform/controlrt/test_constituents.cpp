@@ -1,9 +1,15 @@
 // The constituent kit: persistent drawing, windowless z-order and hit testing,
-// shared fonts, text boxes, driven timers, message boxes and the printer.
+// shared fonts, text boxes, lists, check and option buttons, scroll bars,
+// driven timers, message boxes and the printer.
+#include "CheckBox.h"
+#include "ComboBox.h"
+#include "Frame.h"
+#include "HScrollBar.h"
 #include "Image.h"
 #include "Label.h"
 #include "Line.h"
 #include "MessageBox.h"
+#include "OptionButton.h"
 #include "ModalForm.h"
 #include "PictureBox.h"
 #include "Printer.h"
@@ -15,7 +21,9 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -289,4 +297,134 @@ TEST(ModalForms, AHandlerAnswersInsteadOfTheUser)
     Beep();
     EXPECT_EQ(beeps, 2);
     setBeepHandler(previousBeep);
+}
+
+TEST(ChoiceControls, ComboBoxSelectsOnlyWhenToldAndClicksOnEachChange)
+{
+    QWidget top;
+    ComboBox combo(&top);
+    top.show();
+    int clicks = 0;
+    QObject::connect(&combo, &ComboBox::Click, [&] { ++clicks; });
+    for (const char* item : {"Alpha", "Beta", "Gamma"})
+        combo.addItem(item);
+    EXPECT_EQ(combo.listIndex(), -1);
+    EXPECT_EQ(combo.text(), "");
+
+    struct Step { std::function<void()> act; int index; int clicks; int error; };
+    const Step steps[] = {
+        {[&] { combo.setListIndex(1); }, 1, 1, 0},
+        {[&] { combo.setListIndex(1); }, 1, 1, 0},      // the value held: no Click
+        {[&] { combo.setText("gAMMA"); }, 2, 2, 0},     // without regard to case
+        {[&] { combo.setText("Gamma"); }, 2, 2, 0},
+        {[&] { combo.setText("Delta"); }, 2, 2, 383},
+        {[&] { combo.setListIndex(3); }, 2, 2, 380},
+        {[&] { combo.setListIndex(-2); }, 2, 2, 380},
+        {[&] { combo.setListIndex(-1); }, -1, 3, 0},
+        {[&] { combo.box()->setFocus(); QTest::keyClick(combo.box(), Qt::Key_Down); }, 0, 4, 0},
+        {[&] { combo.clear(); }, -1, 4, 0},
+        {[&] { combo.addItem("Alpha"); }, -1, 4, 0},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        int error = 0;
+        try {
+            steps[i].act();
+        } catch (const RuntimeError& e) {
+            error = e.number();
+        }
+        EXPECT_EQ(error, steps[i].error) << "step " << i;
+        EXPECT_EQ(combo.listIndex(), steps[i].index) << "step " << i;
+        EXPECT_EQ(clicks, steps[i].clicks) << "step " << i;
+    }
+    EXPECT_EQ(combo.listCount(), 1);
+}
+
+TEST(ChoiceControls, CheckAndOptionButtonsClickOnEachChangeOfValue)
+{
+    QWidget top;
+    Frame frame(&top, "Page Options");
+    CheckBox check(&top, "Show page number");
+    check.moveTwips(0, 1500, 3000, 300);
+    OptionButton portrait(&frame, "Portrait"), landscape(&frame, "Landscape");
+    portrait.moveTwips(150, 300, 1500, 300);
+    landscape.moveTwips(150, 600, 1500, 300);
+    top.resize(300, 200);
+    frame.resize(200, 60);
+    top.show();
+    int checkClicks = 0, portraitClicks = 0, landscapeClicks = 0;
+    QObject::connect(&check, &CheckBox::Click, [&] { ++checkClicks; });
+    QObject::connect(&portrait, &OptionButton::Click, [&] { ++portraitClicks; });
+    QObject::connect(&landscape, &OptionButton::Click, [&] { ++landscapeClicks; });
+
+    struct Step { std::function<void()> act; int value; int clicks; };
+    const Step checkSteps[] = {
+        {[&] { check.setValue(1); }, 1, 1},
+        {[&] { check.setValue(1); }, 1, 1},
+        {[&] { check.setValue(2); }, 2, 2},
+        {[&] { QTest::mouseClick(&check, Qt::LeftButton, {}, QPoint(5, check.height() / 2)); }, 1, 3},
+        {[&] { QTest::mouseClick(&check, Qt::LeftButton, {}, QPoint(5, check.height() / 2)); }, 0, 4},
+        {[&] { check.setValue(0); }, 0, 4},
+    };
+    for (size_t i = 0; i < std::size(checkSteps); ++i) {
+        checkSteps[i].act();
+        EXPECT_EQ(check.value(), checkSteps[i].value) << "step " << i;
+        EXPECT_EQ(checkClicks, checkSteps[i].clicks) << "step " << i;
+    }
+    EXPECT_THROW(check.setValue(3), RuntimeError);
+
+    struct OptionStep { std::function<void()> act; bool portrait, landscape; int portraitClicks, landscapeClicks; };
+    const OptionStep optionSteps[] = {
+        {[&] { portrait.setValue(true); }, true, false, 1, 0},
+        {[&] { portrait.setValue(true); }, true, false, 1, 0},
+        {[&] { QTest::mouseClick(&landscape, Qt::LeftButton, {}, QPoint(5, landscape.height() / 2)); }, false, true, 1, 1},
+        {[&] { QTest::mouseClick(&landscape, Qt::LeftButton, {}, QPoint(5, landscape.height() / 2)); }, false, true, 1, 1},
+        {[&] { landscape.setValue(false); }, false, false, 1, 1},
+        {[&] { landscape.setValue(true); }, false, true, 1, 2},
+    };
+    for (size_t i = 0; i < std::size(optionSteps); ++i) {
+        optionSteps[i].act();
+        EXPECT_EQ(portrait.value(), optionSteps[i].portrait) << "step " << i;
+        EXPECT_EQ(landscape.value(), optionSteps[i].landscape) << "step " << i;
+        EXPECT_EQ(portraitClicks, optionSteps[i].portraitClicks) << "step " << i;
+        EXPECT_EQ(landscapeClicks, optionSteps[i].landscapeClicks) << "step " << i;
+    }
+    EXPECT_EQ(frame.caption(), "Page Options");
+}
+
+TEST(ChoiceControls, ScrollBarScrollsWhileDraggedAndChangesOtherwise)
+{
+    QWidget top;
+    HScrollBar bar(&top);
+    bar.setMin(0);
+    bar.setMax(60);
+    bar.moveTwips(0, 0, 3000, 255);
+    top.show();
+    QStringList events;
+    QObject::connect(&bar, &HScrollBar::Change, [&] { events << "Change " + QString::number(bar.value()); });
+    QObject::connect(&bar, &HScrollBar::Scroll, [&] { events << "Scroll"; });
+
+    bar.setValue(30);
+    bar.setValue(30);
+    EXPECT_THROW(bar.setValue(61), RuntimeError);
+    EXPECT_THROW(bar.setValue(-1), RuntimeError);
+    EXPECT_EQ(events, QStringList({"Change 30"}));
+
+    events.clear();
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.orientation = Qt::Horizontal;
+    option.minimum = bar.min();
+    option.maximum = bar.max();
+    option.sliderPosition = option.sliderValue = bar.value();
+    option.pageStep = bar.largeChange();
+    option.singleStep = bar.smallChange();
+    const QPoint thumb = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar).center();
+    QTest::mousePress(&bar, Qt::LeftButton, {}, thumb);
+    QTest::mouseMove(&bar, thumb + QPoint(20, 0));
+    QTest::mouseMove(&bar, thumb + QPoint(40, 0));
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, thumb + QPoint(40, 0));
+    ASSERT_GE(events.size(), 2);
+    EXPECT_GT(bar.value(), 30);
+    EXPECT_EQ(events.count("Scroll"), events.size() - 1);
+    EXPECT_EQ(events.last(), "Change " + QString::number(bar.value()));
 }

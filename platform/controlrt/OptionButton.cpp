@@ -1,0 +1,27 @@
+#include "OptionButton.h"
+
+namespace crt {
+
+OptionButton::OptionButton(QWidget* parent, const QString& caption) : QRadioButton(caption, parent), TwipsPlacement(this)
+{
+    connect(this, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            emit Click();
+    });
+}
+
+void OptionButton::setValue(bool on)
+{
+    if (on == isChecked())
+        return;
+    if (on) {
+        setChecked(true);
+        return;
+    }
+    // An exclusive group refuses to clear its checked button.
+    setAutoExclusive(false);
+    setChecked(false);
+    setAutoExclusive(true);
+}
+
+}
