@@ -4,23 +4,9 @@
 
 #include <QPageLayout>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 
 namespace crt {
-
-namespace {
-QString& pdfPath()
-{
-    static QString path = qEnvironmentVariable("VX_PRINTER_PDF");
-    return path;
-}
-std::function<bool(Printer&)>& dialogHandler()
-{
-    static std::function<bool(Printer&)> h;
-    return h;
-}
-}
 
 Printer& Printer::instance()
 {
@@ -33,23 +19,20 @@ Printer::~Printer() = default;
 
 void Printer::setPdfOutput(const QString& path)
 {
-    pdfPath() = path;
+    printing::setPdfOutput(path);
     instance().m_printer.reset();
 }
 
 QString Printer::pdfOutput()
 {
-    return pdfPath();
+    return printing::pdfOutput();
 }
 
 QPrinter& Printer::qprinter()
 {
     if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        if (!pdfPath().isEmpty()) {
-            m_printer->setOutputFormat(QPrinter::PdfFormat);
-            m_printer->setOutputFileName(pdfPath());
-        }
+        printing::selectCurrentPrinter(*m_printer);
     }
     return *m_printer;
 }
@@ -87,7 +70,7 @@ double Printer::scaleHeight()
 
 QString Printer::deviceName()
 {
-    return pdfPath().isEmpty() ? qprinter().printerName() : QString("PDF");
+    return printing::pdfOutput().isEmpty() ? qprinter().printerName() : QString("PDF");
 }
 
 void Printer::startDocument()
@@ -145,17 +128,12 @@ void Printer::KillDoc()
 
 bool Printer::showPrintDialog(QWidget* parent)
 {
-    if (dialogHandler())
-        return dialogHandler()(*this);
-    QPrintDialog dialog(&qprinter(), parent);
-    return dialog.exec() == QDialog::Accepted;
+    return printing::execPrintDialog(qprinter(), parent);
 }
 
-std::function<bool(Printer&)> Printer::setPrintDialogHandler(std::function<bool(Printer&)> handler)
+printing::PrintDialogHandler Printer::setPrintDialogHandler(printing::PrintDialogHandler handler)
 {
-    auto previous = std::move(dialogHandler());
-    dialogHandler() = std::move(handler);
-    return previous;
+    return printing::setPrintDialogHandler(std::move(handler));
 }
 
 }

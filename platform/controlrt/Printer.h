@@ -6,16 +6,17 @@
 // Orientation (1 portrait, 2 landscape, others 380) applies from the next
 // document. ScaleWidth/ScaleHeight are the printable area in twips.
 //
-// Output: the system's default printer; with setPdfOutput(path), or the
-// environment variable VX_PRINTER_PDF, a PDF file instead (tests, pagehost).
-// The print dialog goes through a seam like the message boxes: a handler set
-// with setPrintDialogHandler answers it (true = print) instead of the user.
+// Output: the current printer of the printing library (the PDF file of
+// VX_PRINTER_PDF or setPdfOutput, else the system's default printer); its
+// print-dialog handler answers showPrintDialog. The statics forward to this
+// runtime's one copy of that state.
 
 #include "TwipsCanvas.h"
 
+#include "printing.h"
+
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class QPainter;
@@ -44,7 +45,7 @@ public:
 
     // Shows the print dialog (or asks the handler); false when cancelled.
     bool showPrintDialog(QWidget* parent = nullptr);
-    static std::function<bool(Printer&)> setPrintDialogHandler(std::function<bool(Printer&)> handler);
+    static printing::PrintDialogHandler setPrintDialogHandler(printing::PrintDialogHandler handler);
 
     QPrinter& qprinter();
 

@@ -101,7 +101,7 @@ ScriptRunner::ScriptRunner(Page& page) : m_page(page)
     m_boxes.onShown([](const crt::MessageBoxRequest& r, int) {
         printLine(QString("msgbox %1 | %2").arg(oneLine(r.title), oneLine(r.prompt)));
     });
-    crt::Printer::setPrintDialogHandler([](crt::Printer&) { return true; });
+    crt::Printer::setPrintDialogHandler([](QPrinter&) { return true; });
     crt::setModalHandler([](QDialog& form) {
         printLine("form " + oneLine(form.windowTitle()));
         return int(QDialog::Rejected);
