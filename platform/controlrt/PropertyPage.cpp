@@ -1,5 +1,9 @@
 #include "PropertyPage.h"
 
+#include "Help.h"
+
+#include <QKeyEvent>
+
 namespace crt {
 
 PropertyPage::PropertyPage(QWidget* parent) : QWidget(parent) {}
@@ -28,6 +32,20 @@ void PropertyPage::setChanged(bool changed)
         return;
     m_changed = changed;
     emit changedChanged(changed);
+}
+
+void PropertyPage::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_F1 || event->modifiers() != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    int context = 0;
+    for (QWidget* w = focusWidget(); w && w != this && !context; w = w->parentWidget())
+        context = helpContextID(w);
+    if (context && !m_helpFile.isEmpty())
+        showHelp(m_helpFile, context);
 }
 
 const DispatchTable& PropertyPage::dispatchTable() const

@@ -11,6 +11,10 @@
 //                       sheet (changedChanged), which enables Apply
 //   ApplyChanges()      write the inputs back; a RuntimeError thrown out of it
 //                       stops the apply and the sheet reports it
+// Help: a page names its help file (setHelpFile) and gives its inputs help
+// contexts (setHelpContextID, Help.h); F1 on a focused input inside the page
+// hands the file and the input's context to showHelp. An input without a
+// context, and a page without a help file, show nothing.
 // The sheet owns its pages; the pages do not own the controls.
 
 #include "Control.h"
@@ -39,13 +43,20 @@ public:
     virtual void SelectionChanged() {}
     virtual void ApplyChanges() {}
 
+    QString helpFile() const { return m_helpFile; }
+    void setHelpFile(const QString& file) { m_helpFile = file; }
+
     const DispatchTable& dispatchTable() const override;  // no members unless a page adds some
 
 signals:
     void changedChanged(bool changed);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QString m_caption;
+    QString m_helpFile;
     QList<QPointer<Control>> m_selected;
     bool m_changed = false;
 };

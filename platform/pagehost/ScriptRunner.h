@@ -23,6 +23,7 @@
 // Output (HostLog): "msgbox TITLE | TEXT" for each message box, answered from
 // the queue or with its default button; "form TITLE" for each modal form a
 // control opens, closed at once as cancelled; print dialogs are accepted;
+// "help FILE CONTEXT" for each help request (F1 on a page's input);
 // "error SUBJECT N DESCRIPTION" for a failing command, where SUBJECT is
 // NAME.Prop for property and method calls, NAME for a control-level failure
 // (429 for a class that cannot be created, 424 for an unknown control name),

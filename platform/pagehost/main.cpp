@@ -6,7 +6,9 @@
 //
 // The page is shown from the start, in script mode too, because the
 // controls do their work when shown; without a display the offscreen
-// platform stands in.
+// platform stands in. A help request (F1 in a property page) prints
+// "help FILE CONTEXT".
+#include "Help.h"
 #include "HostLog.h"
 #include "HostWindow.h"
 #include "Page.h"
@@ -38,6 +40,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app.setApplicationName("pagehost");
     const QStringList args = app.arguments().mid(1);
+    crt::setHelpHandler([](const QString& file, int context) {
+        pagehost::printLine(QString("help %1 %2").arg(file).arg(context));
+    });
 
     if (!args.isEmpty() && (args[0] == "register" || args[0] == "unregister")) {
         if (args.size() != 2)

@@ -1,6 +1,7 @@
 // The library entry points and registry, and the page protocol on a sheet,
 // driven through the sample control library.
 #include "ControlLoader.h"
+#include "Help.h"
 #include "MessageBox.h"
 #include "PropertySheet.h"
 #include "ServerModule.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace crt;
@@ -199,4 +201,42 @@ TEST_F(SampleLibrary, StandardPagesEditEverySelectedControl)
     EXPECT_EQ(boxes.shown()[0].prompt, "Invalid property value");
     EXPECT_EQ(boxes.shown()[0].icon(), mb::Critical);
     EXPECT_TRUE(colors->Changed());
+}
+
+TEST_F(SampleLibrary, F1OnAFocusedInputAsksForItsHelpContext)
+{
+    ControlLoader loader;
+    std::unique_ptr<Control> a(loader.createControl("SampleCtl.Gauge"));
+    PropertySheet sheet({a.get()}, loader.createPagesFor("SampleCtl.Gauge"));
+    sheet.show();
+    PropertyPage* general = sheet.pages()[0];
+    QStringList asked;
+    const HelpHandler previous = setHelpHandler(
+        [&](const QString& file, int context) { asked << QString("%1 %2").arg(file).arg(context); });
+
+    struct Case {
+        QWidget* input;
+        Qt::KeyboardModifiers modifiers;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {general->findChild<QLineEdit*>(), Qt::NoModifier, {"SAMPLE.HLP 80"}},
+        {general->findChild<QComboBox*>(), Qt::NoModifier, {"SAMPLE.HLP 245"}},
+        {general->findChild<QCheckBox*>(), Qt::NoModifier, {}},   // no context: nothing
+        {general->findChild<QLineEdit*>(), Qt::ShiftModifier, {}},
+    };
+    for (const Case& c : cases) {
+        asked.clear();
+        c.input->setFocus();
+        QTest::keyClick(c.input, Qt::Key_F1, c.modifiers);
+        EXPECT_EQ(asked, c.expected) << c.input->metaObject()->className();
+    }
+
+    // A page without a help file asks for nothing.
+    general->setHelpFile(QString());
+    asked.clear();
+    general->findChild<QLineEdit*>()->setFocus();
+    QTest::keyClick(general->findChild<QLineEdit*>(), Qt::Key_F1);
+    EXPECT_TRUE(asked.isEmpty());
+    setHelpHandler(previous);
 }

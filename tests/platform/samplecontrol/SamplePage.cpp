@@ -1,6 +1,7 @@
 #include "SamplePage.h"
 
 #include "Dispatch.h"
+#include "Help.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +15,9 @@ SamplePage::SamplePage(QWidget* parent)
       chkShowBorder(new QCheckBox("Show border", this))
 {
     setCaption("General");
+    setHelpFile("SAMPLE.HLP");
+    setHelpContextID(txtCaption, 80);
+    setHelpContextID(cboValueFormat, 245);  // chkShowBorder has none
     auto* form = new QFormLayout(this);
     form->addRow("Caption:", txtCaption);
     form->addRow("Value Format:", cboValueFormat);

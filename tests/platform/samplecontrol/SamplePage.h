@@ -3,7 +3,8 @@
 // protocol the real pages follow: SelectionChanged fills the inputs from the
 // first selected control with IsLoading set, every input's handler sets
 // Changed unless IsLoading, ApplyChanges writes Caption to the first control
-// and ValueFormat and ShowBorder to every selected control.
+// and ValueFormat and ShowBorder to every selected control. Caption and
+// ValueFormat carry help contexts.
 
 #include "PropertyPage.h"
 
