@@ -500,7 +500,9 @@ void TEditN::mouseMoveEvent(QMouseEvent* event)
 
 void TEditN::leaveEvent(QEvent* event)
 {
-    hideOwnHint();
+    // A hint that appears under the pointer takes it from the edit; that is no leave.
+    if (!HintController().CoversPointer(this))
+        hideOwnHint();
     QLineEdit::leaveEvent(event);
 }
 
@@ -588,9 +590,10 @@ void THintController::TimerTick()
 void THintController::Show()
 {
     m_counter = 0;
+    m_shownAt = QCursor::pos();
     for (size_t i = 0; i < m_controls.size(); ++i) {
         if (m_controls[i] == m_current) {
-            if (m_callbacks[i](QCursor::pos()))
+            if (m_callbacks[i](m_shownAt))
                 m_state = Shown;
             else
                 HideHint();
@@ -627,8 +630,21 @@ void THintController::paintEvent(QPaintEvent*)
     painter.drawText(rect().adjusted(1, 1, -1, -1), Qt::TextWordWrap, m_caption);
 }
 
-void THintController::mouseMoveEvent(QMouseEvent*)
+bool THintController::CoversPointer(const QWidget* control) const
 {
+    return m_state == Shown && m_current == control && geometry().contains(QCursor::pos());
+}
+
+void THintController::mouseMoveEvent(QMouseEvent* event)
+{
+    // Appearing under a resting pointer is no move.
+    if (event->globalPosition().toPoint() != m_shownAt)
+        HideHint();
+}
+
+void THintController::leaveEvent(QEvent*)
+{
+    // The pointer went from the hint straight to somewhere else.
     HideHint();
 }
 

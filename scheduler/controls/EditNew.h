@@ -160,10 +160,13 @@ public:
     QString Caption() const { return m_caption; }
     QTimer& Timer() { return m_timer; }
     int RegisteredCount() const { return int(m_controls.size()); }
+    // The hint of that control is shown and lies under the pointer.
+    bool CoversPointer(const QWidget* control) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     void Show();
@@ -175,6 +178,7 @@ private:
     QWidget* m_current = nullptr;
     State m_state = Idle;
     QString m_caption;
+    QPoint m_shownAt;   // the pointer when the hint was shown
 };
 
 // The process-wide controller, made on first use and kept until the process ends.

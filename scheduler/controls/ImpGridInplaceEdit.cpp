@@ -45,7 +45,11 @@ void TPopupListbox::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Escape) {
         m_searchText.clear();
-        QListWidget::keyPressEvent(event);
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
         return;
     }
     const QString typed = event->text();
@@ -166,6 +170,9 @@ void TImpGridInplaceEdit::DropDown()
         if (textWidth > clientWidth)
             clientWidth = textWidth + 10;
     }
+    // A list that scrolls gives its scroll bar room of its own.
+    if (list->count() > rows)
+        clientWidth += list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
     list->setFixedWidth(clientWidth + frame);
 
     // Below the editor, or above it where the screen ends.
@@ -302,7 +309,9 @@ void TImpGridInplaceEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (m_editStyle == esPickList && m_listVisible) {
+        // The open list takes the key; it never travels on to the grid or a dialog.
         QApplication::sendEvent(m_activeList, event);
+        event->accept();
         return;
     }
     const bool alwaysShown = m_grid->Options().testFlag(goAlwaysShowEditor);

@@ -218,10 +218,16 @@ void TTimeEdit::resizeEvent(QResizeEvent* event)
 {
     QLineEdit::resizeEvent(event);
     const int minimum = minimumTimeHeight();
-    if (height() < minimum) {
+    if (height() < minimum)
         resize(width(), minimum);
-        return;
-    }
+    // A resize made while the edit is hidden or being shown may never come
+    // back as an event of its own: the buttons follow the size at hand.
+    placeButtons();
+}
+
+void TTimeEdit::showEvent(QShowEvent* event)
+{
+    QLineEdit::showEvent(event);
     placeButtons();
 }
 

@@ -210,4 +210,37 @@ TEST(TTimeEdit, GrowsBackToItsMinimumHeightAndKeepsButtonsAtTheRight)
     EXPECT_EQ(edit.hourButton()->geometry(), QRect(120 - 30 - 5, 0, 15, 35));
 }
 
+// Placed in a dialog before its font grows and before it is shown, as a form
+// does: the buttons still end up at the right edge of the grown edit and step
+// the value under a real click.
+TEST(TTimeEdit, ButtonsSitAtTheRightWhenShownInsideAForm)
+{
+    struct Case { bool hiddenFirst; int height; };
+    for (const Case& c : {Case{false, 28}, Case{true, 28}, Case{false, 60}, Case{true, 60}}) {
+        QWidget form;
+        form.resize(326, 277);
+        auto* edit = new TTimeEdit(&form);
+        edit->setGeometry(234, 26, 84, c.height);
+        QFont font = edit->font();
+        font.setPixelSize(19);
+        edit->setFont(font);
+        if (c.hiddenFirst)
+            edit->hide();
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        if (c.hiddenFirst)
+            edit->show();
+        QApplication::processEvents();
+        const int height = std::max(c.height, edit->minimumTimeHeight());
+        EXPECT_EQ(edit->height(), height) << c.height;
+        EXPECT_EQ(edit->hourButton()->geometry(), QRect(84 - 30 - 5, 0, 15, height - 5)) << c.height;
+        EXPECT_EQ(edit->minuteButton()->geometry(), QRect(84 - 15 - 5, 0, 15, height - 5)) << c.height;
+        edit->setText(QStringLiteral("10:30"));
+        // A real click at the place of the hour button's upper arrow.
+        const QToolButton* hourUp = edit->hourButton()->upButton();
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, hourUp->mapTo(&form, hourUp->rect().center()));
+        EXPECT_EQ(edit->text(), QStringLiteral("11:30")) << c.height;
+    }
+}
+
 } // namespace

@@ -333,6 +333,37 @@ TEST_F(EditNew, HintShowsOnTheSecondTickWhenTheTextDoesNotFit)
     EXPECT_EQ(hint.HintState(), THintController::Idle);
 }
 
+// The hint appears under the resting pointer: the pointer now lies over the
+// hint window, which the edit hears as a leave and the hint as a move to the
+// same spot. Neither hides it; a real move does, over the hint or away from it.
+TEST_F(EditNew, HintStaysUnderARestingPointerUntilItMovesOrLeaves)
+{
+    THintController& hint = HintController();
+    enum class Then { MoveOverHint, MoveAway };
+    for (Then then : {Then::MoveOverHint, Then::MoveAway}) {
+        edit->setFixedWidth(50);
+        edit->setText("a rather long text that cannot fit");
+        const QPoint rest(10, 5);
+        QTest::mouseMove(other, other->rect().center());
+        QTest::mouseMove(edit, rest);
+        hint.TimerTick();
+        hint.TimerTick();
+        ASSERT_EQ(hint.HintState(), THintController::Shown);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&hint));
+        const QPoint global = edit->mapToGlobal(rest);
+        ASSERT_TRUE(hint.geometry().contains(global));
+        QTest::mouseMove(hint.windowHandle(), hint.mapFromGlobal(global));
+        EXPECT_EQ(hint.HintState(), THintController::Shown);
+        EXPECT_TRUE(hint.isVisible());
+        if (then == Then::MoveOverHint)
+            QTest::mouseMove(hint.windowHandle(), hint.mapFromGlobal(global) + QPoint(3, 0));
+        else
+            QTest::mouseMove(other, other->rect().center());
+        EXPECT_EQ(hint.HintState(), THintController::Idle) << int(then);
+        EXPECT_FALSE(hint.isVisible()) << int(then);
+    }
+}
+
 TEST_F(EditNew, HintControllerHidesForAnotherControlAndOnUnregister)
 {
     THintController& hint = HintController();

@@ -3,7 +3,11 @@
 #include "ImpGridInplaceEdit.h"
 #include "clockseam.h"
 
+#include <QDialog>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QTest>
 
 namespace {
@@ -222,4 +226,70 @@ TEST_F(ImpGridInplaceEdit, TypingEditsTheCellAndEscapeBringsItBack)
     QTest::keyClick(grid->InplaceEditor(), Qt::Key_Tab);
     EXPECT_EQ(grid->RowCount(), 5);
     EXPECT_EQ(grid->Row(), 4);
+}
+
+// Inside a dialog with default and cancel buttons, Escape and Enter with the
+// list open belong to the list: the dialog stays, the list stays open, the cell
+// keeps its text and Escape clears the search text.
+TEST(ImpGridInplaceEditInDialog, EscapeAndEnterStayWithTheOpenList)
+{
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* grid = new TImpStringgrid(&dialog);
+    grid->setFixedCols(0);
+    grid->setOptions(goEditing);
+    grid->setRowCount(3);
+    grid->Columns()[1]->setButtonStyle(cbsPicklist);
+    grid->Columns()[1]->setPickList({"alpha", "beta", "gamma"});
+    grid->setCells(1, 1, "kept");
+    auto* ok = new QPushButton("OK", &dialog);
+    ok->setDefault(true);
+    layout->addWidget(grid);
+    layout->addWidget(ok);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    int finished = 0;
+    QObject::connect(&dialog, &QDialog::finished, [&finished] { ++finished; });
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    grid->GotoCell(1, 1);
+    grid->ShowEditor();
+    TImpGridInplaceEdit* editor = grid->InplaceEditor();
+    QTest::mouseClick(editor, Qt::LeftButton, {}, editor->ButtonRect().center());
+    TPopupListbox* list = editor->ActiveList();
+    ASSERT_TRUE(list && list->isVisible());
+
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClicks(editor, "be");
+        EXPECT_EQ(list->SearchText(), "be");
+        QTest::keyClick(editor, key);
+        EXPECT_EQ(finished, 0) << key;
+        EXPECT_TRUE(dialog.isVisible()) << key;
+        EXPECT_TRUE(list->isVisible()) << key;
+        EXPECT_EQ(list->SearchText(), key == Qt::Key_Escape ? "" : "be") << key;
+        EXPECT_EQ(grid->Cells(1, 1), "kept") << key;
+        QTest::keyClick(editor, Qt::Key_Backspace);
+    }
+}
+
+// A list that scrolls is wider by its scroll bar, so no entry is cut.
+TEST_F(ImpGridInplaceEdit, EntriesOfAScrollingListAreNotCut)
+{
+    struct Case { int items; bool scrolls; };
+    for (const Case& c : {Case{3, false}, Case{12, true}}) {
+        QStringList items;
+        for (int i = 0; i < c.items; ++i)
+            items << QString("gamma delta epsilon zeta eta theta %1").arg(i + 10);   // equally wide
+        grid->Columns()[1]->setPickList(items);
+        grid->Columns()[1]->setDropDownRows(7);
+        TImpGridInplaceEdit* editor = edit(1, 1);
+        clickButton(editor);
+        TPopupListbox* list = editor->ActiveList();
+        QApplication::processEvents();
+        EXPECT_EQ(list->verticalScrollBar()->isVisible(), c.scrolls);
+        const int textWidth = QFontMetrics(list->font()).horizontalAdvance(items.last());
+        ASSERT_GT(textWidth, editor->width());
+        EXPECT_GE(list->viewport()->width(), textWidth + 10) << c.items;
+        clickButton(editor);
+        grid->HideEditor();
+    }
 }
