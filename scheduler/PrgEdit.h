@@ -1,18 +1,26 @@
 #pragma once
-// The day editor: the tasks of one schedule day, one row per minute. Created
-// at start-up and kept hidden until needed.
-// (Until the editor itself is built: its grid over DayEditorRows and its label.)
+// The day editor: the tasks of one schedule day, one grid row per minute
+// (DayEditorRows of Main1, which fills and saves them). Picks go through the
+// program picker; Save and Save as write task files; the printer button hands
+// the day to the printout. Created at start-up, shown modally, one day at a time.
 
 #include <QDialog>
 
 #include <memory>
 
 class QLabel;
+class QPushButton;
 class QTableView;
+class QTimer;
+class QToolButton;
 class DayEditorModel;
 
 // Unsaved edits of the day editor.
 extern bool DayEditorModified;
+
+// True when the current printer answers with a page height; otherwise shows
+// the timed printer message and returns false.
+bool PrinterReady();
 
 class TPrgEditForm : public QDialog {
     Q_OBJECT
@@ -20,18 +28,42 @@ public:
     TPrgEditForm();
     ~TPrgEditForm() override;
 
+    QPushButton* Annuler;
     QTableView* PrgEditStringGrid;
     QLabel* Label2;
+    QPushButton* ButtonSave;
+    QPushButton* ButtonSaveAs;
+    QToolButton* SpeedButton1;
+    QPushButton* AddButton;
+    QTimer* TimerPreview;
+
+    void FormCreate();
+    void FormShow();
+    void PrgEditStringGridDblClick();
+    void ButtonSaveClick();
+    void ButtonSaveAsClick();
+    void SpeedButton1Click();
+    void AnnulerClick();
+    void TimerPreviewTimer();
 
     void setHeaders(const QString& time, const QString& title, const QString& file);
-    // After DayEditorRows changed.
+    // After DayEditorRows changed; also shows the grid once a day is loaded.
     void refresh();
     // Selects grid row (1 = 00:00) and scrolls it to the top.
     void showRowAtTop(int row);
     int selectedRow() const;
     int topRow() const;
 
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void FormClose();
+    void selectRow(int row);
+
     std::unique_ptr<DayEditorModel> m_model;
 };
 

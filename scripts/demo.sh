@@ -98,6 +98,11 @@ fi
 build=${VX_BUILD_DIR:-$root/build}
 bin=$build/bin
 export WINEPREFIX=${WINEPREFIX:-$root/demo/prefix}
+# The demo's printer is a PDF file, so that its print preview works without one.
+if [ -z "${VX_PRINTER_PDF:-}" ]; then
+  mkdir -p "$root/demo"
+  export VX_PRINTER_PDF=$root/demo/printer.pdf
+fi
 if [ -x "$bin/mkdemo" ]; then
   "$bin/mkdemo" "$WINEPREFIX"
 fi

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
   libshp-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxcb1-dev libx11-dev
-  xvfb xauth x11-utils imagemagick fonts-dejavu-core
+  xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-liberation poppler-utils
   postgresql python3
 )
 missing=()
