@@ -2,11 +2,22 @@
 
 #include "RuntimeError.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 
+#include <cstdio>
+
 namespace crt {
+
+namespace {
+std::function<void(const Printer::PrintedText&)>& recorder()
+{
+    static std::function<void(const Printer::PrintedText&)> r;
+    return r;
+}
+}
 
 Printer& Printer::instance()
 {
@@ -28,11 +39,20 @@ QString Printer::pdfOutput()
     return printing::pdfOutput();
 }
 
+// A PDF document is written beside its file and takes the file's name only
+// when it ends, so a killed job leaves no file and an older one whole.
+QString Printer::partialPdf()
+{
+    return printing::pdfOutput() + QStringLiteral(".part");
+}
+
 QPrinter& Printer::qprinter()
 {
     if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printing::selectCurrentPrinter(*m_printer);
+        if (m_printer->outputFormat() == QPrinter::PdfFormat)
+            m_printer->setOutputFileName(partialPdf());
     }
     return *m_printer;
 }
@@ -106,9 +126,12 @@ void Printer::NewPage()
 
 void Printer::EndDoc()
 {
-    if (m_painter)
-        m_painter->end();
+    const bool ended = m_painter && m_painter->end();
+    const bool toPdf = m_printer && m_printer->outputFormat() == QPrinter::PdfFormat;
     m_painter.reset();
+    if (ended && toPdf && std::rename(QFile::encodeName(partialPdf()).constData(),
+                                      QFile::encodeName(printing::pdfOutput()).constData()) != 0)
+        QFile::remove(partialPdf());
     m_printer.reset();  // the next document starts on a fresh printer
     m_page = 0;
     setCurrentX(0);
@@ -120,20 +143,39 @@ void Printer::KillDoc()
     if (m_painter) {
         qprinter().abort();
         m_painter->end();
+        if (qprinter().outputFormat() == QPrinter::PdfFormat)
+            QFile::remove(partialPdf());
     }
     m_painter.reset();
     m_printer.reset();
     m_page = 0;
+    setCurrentX(0);
+    setCurrentY(0);
 }
 
 bool Printer::showPrintDialog(QWidget* parent)
 {
+    if (!printing::currentPrinterExists())
+        throw RuntimeError(err::NoDefaultPrinter, QStringLiteral("No default printer exists."));
     return printing::execPrintDialog(qprinter(), parent);
 }
 
 printing::PrintDialogHandler Printer::setPrintDialogHandler(printing::PrintDialogHandler handler)
 {
     return printing::setPrintDialogHandler(std::move(handler));
+}
+
+std::function<void(const Printer::PrintedText&)> Printer::setRecorder(std::function<void(const PrintedText&)> r)
+{
+    auto previous = std::move(recorder());
+    recorder() = std::move(r);
+    return previous;
+}
+
+void Printer::textPrinted(double x, double y, const QString& text)
+{
+    if (recorder())
+        recorder()({m_page, x, y, font()->bold(), text});
 }
 
 }

@@ -9,7 +9,10 @@
 // Output: the current printer of the printing library (the PDF file of
 // VX_PRINTER_PDF or setPdfOutput, else the system's default printer); its
 // print-dialog handler answers showPrintDialog. The statics forward to this
-// runtime's one copy of that state.
+// runtime's one copy of that state. Without any current printer the print
+// dialog fails with error 28663 before the handler is asked. A PDF appears
+// under its name only when EndDoc ends the document: a killed or failed job
+// leaves no new file and an older one whole.
 
 #include "TwipsCanvas.h"
 
@@ -17,6 +20,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -49,16 +53,27 @@ public:
 
     QPrinter& qprinter();
 
+    // Every text printed, where and how (tests); set with setRecorder.
+    struct PrintedText {
+        int page;
+        double x, y;
+        bool bold;
+        QString text;
+    };
+    static std::function<void(const PrintedText&)> setRecorder(std::function<void(const PrintedText&)> recorder);
+
 protected:
     QPainter* beginDraw() override;
     void endDraw(const QRectF&) override {}
     double pixelsPerTwip() const override;
+    void textPrinted(double x, double y, const QString& text) override;
     QPaintDevice* metricsDevice() override;
 
 private:
     Printer();
     ~Printer() override;
     void startDocument();
+    static QString partialPdf();
 
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;

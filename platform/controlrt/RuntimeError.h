@@ -29,6 +29,8 @@ constexpr int ArgumentNotOptional = 449;
 constexpr int WrongArguments = 450;
 constexpr int InvalidPicture = 481;
 constexpr int PrinterError = 482;
+constexpr int CancelError = 32755;       // the user cancelled a common dialog
+constexpr int NoDefaultPrinter = 28663;
 }
 
 class RuntimeError : public std::exception {

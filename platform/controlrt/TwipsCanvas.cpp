@@ -158,6 +158,7 @@ void TwipsCanvas::Print(const QString& text, bool newLine)
         p->fillRect(box, toQColor(backColorForText()));
     p->setPen(toQColor(m_foreColor));
     p->drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
+    textPrinted(m_currentX, m_currentY, text);
     if (newLine) {
         m_currentX = 0;
         m_currentY += h;

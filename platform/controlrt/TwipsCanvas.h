@@ -74,6 +74,8 @@ protected:
     virtual double pixelsPerTwip() const = 0;
     virtual QPaintDevice* metricsDevice() = 0;
     virtual OleColor backColorForText() const { return 0xFFFFFF; }
+    // Told of every Print, at the position the text starts (twips).
+    virtual void textPrinted(double /*x*/, double /*y*/, const QString& /*text*/) {}
 
 private:
     QPen pen(OleColor color) const;

@@ -20,7 +20,9 @@
 #include "WindowlessLayer.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QPrinterInfo>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStyleOptionSlider>
@@ -427,4 +429,71 @@ TEST(ChoiceControls, ScrollBarScrollsWhileDraggedAndChangesOtherwise)
     EXPECT_GT(bar.value(), 30);
     EXPECT_EQ(events.count("Scroll"), events.size() - 1);
     EXPECT_EQ(events.last(), "Change " + QString::number(bar.value()));
+}
+
+TEST(Printer, AKilledJobLeavesNoNewFileAndTheOldOneWhole)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("out.pdf");
+    Printer::setPdfOutput(pdf);
+    Printer& printer = Printer::instance();
+    std::vector<Printer::PrintedText> printed;
+    auto previous = Printer::setRecorder([&](const Printer::PrintedText& t) { printed.push_back(t); });
+
+    printer.Print("killed");
+    printer.NewPage();
+    printer.Print("killed too");
+    printer.KillDoc();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+
+    printer.setCurrentX(720);
+    printer.setCurrentY(1440);
+    printer.font()->setBold(true);
+    printer.Print("kept");
+    printer.font()->setBold(false);
+    printer.EndDoc();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray kept = file.readAll();
+    file.close();
+    EXPECT_TRUE(kept.startsWith("%PDF"));
+
+    printer.Print("killed again");
+    printer.KillDoc();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), kept);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"out.pdf"}));
+
+    ASSERT_EQ(printed.size(), 4u);
+    EXPECT_EQ(printed[1].page, 2);
+    EXPECT_EQ(printed[1].text, "killed too");
+    EXPECT_EQ(printed[2].page, 1);
+    EXPECT_EQ(printed[2].x, 720);
+    EXPECT_EQ(printed[2].y, 1440);
+    EXPECT_TRUE(printed[2].bold);
+    EXPECT_FALSE(printed[3].bold);
+    Printer::setRecorder(previous);
+    Printer::setPdfOutput(QString());
+}
+
+TEST(Printer, WithoutPdfOutputOrAnyPrinterTheDialogFailsWith28663)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "this machine has a printer";
+    Printer::setPdfOutput(QString());
+    bool asked = false;
+    auto previous = Printer::setPrintDialogHandler([&](QPrinter&) { return asked = true; });
+    try {
+        Printer::instance().showPrintDialog();
+        ADD_FAILURE() << "no error";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), 28663);
+    }
+    EXPECT_FALSE(asked);
+    Printer::setPdfOutput("/tmp/unused.pdf");
+    EXPECT_TRUE(Printer::instance().showPrintDialog());
+    EXPECT_TRUE(asked);
+    Printer::setPdfOutput(QString());
+    Printer::setPrintDialogHandler(previous);
 }
