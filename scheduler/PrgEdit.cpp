@@ -150,13 +150,13 @@ TPrgEditForm::TPrgEditForm()
 
     const int buttonTop = 396;
     AddButton->setObjectName(QStringLiteral("AddButton"));
-    AddButton->setGeometry(8, buttonTop, 97, 25);
+    AddButton->setGeometry(8, buttonTop, 124, 25);
     ButtonSave->setObjectName(QStringLiteral("ButtonSave"));
-    ButtonSave->setGeometry(113, buttonTop, 90, 25);
+    ButtonSave->setGeometry(136, buttonTop, 84, 25);
     ButtonSaveAs->setObjectName(QStringLiteral("ButtonSaveAs"));
-    ButtonSaveAs->setGeometry(211, buttonTop, 110, 25);
+    ButtonSaveAs->setGeometry(224, buttonTop, 112, 25);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setGeometry(329, buttonTop, 25, 25);
+    SpeedButton1->setGeometry(340, buttonTop, 25, 25);
     SpeedButton1->setIcon(printerIcon());
     SpeedButton1->setAutoRaise(true);
     Annuler->setObjectName(QStringLiteral("Annuler"));

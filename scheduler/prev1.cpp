@@ -6,6 +6,8 @@
 #include <printing.h>
 
 #include <QActionGroup>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QToolBar>
@@ -137,6 +139,9 @@ void TTDGPrevForm::showReport(report::Report& report)
     setWindowTitle(report.reportTitle());
     if (isVisible())
         hide();
+    // Also fills the screen where no window manager maximises it.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     showMaximized();
 }
 
