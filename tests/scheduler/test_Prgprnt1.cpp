@@ -6,6 +6,8 @@
 #include <Report.h>
 
 #include <QApplication>
+#include <QGraphicsView>
+#include <QScrollBar>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
@@ -176,14 +178,26 @@ TEST_F(DayPrintout, PreviewWindowIsReusedNotModalAndKeepsItsPagesAndZoomInRange)
     }
     EXPECT_EQ(zooms, (QList<int>{50, 100, 150}));
 
-    // Paging stays within the report.
+    // Paging stays within the report, and a page change scrolls to the page's top.
+    QScrollBar* scroll = preview->QRPreview1->findChild<QGraphicsView*>()->verticalScrollBar();
+    preview->ToolButton2->trigger();
+    const int page2Top = scroll->value();
+    preview->PreviousPage->trigger();
+    const int page1Top = scroll->value();
+    EXPECT_EQ(preview->currentPage(), 1);
+    EXPECT_LT(page1Top, page2Top);
     preview->PreviousPage->trigger();
     EXPECT_EQ(preview->currentPage(), 1);
+    EXPECT_EQ(scroll->value(), page1Top);
     for (int i = 0; i < pages + 2; ++i)
         preview->ToolButton2->trigger();
     EXPECT_EQ(preview->currentPage(), pages);
+    scroll->setValue(scroll->maximum());
     preview->PreviousPage->trigger();
     EXPECT_EQ(preview->currentPage(), pages - 1);
+    if (pages == 2) {
+        EXPECT_EQ(scroll->value(), page1Top);
+    }
 
     // Every preview generates the report again, in the same window.
     fillTasks(2);
