@@ -478,15 +478,6 @@ QString kalvoKey(const QString& key, const QString& defaultValue = QString())
     return profile::readProfileString(KalvoSection, key, defaultValue, IniFileName);
 }
 
-// Shows a reused window modally above the window we are attached to.
-bool showModal(QDialog* form)
-{
-    desktop::setTransientParent(form, CurrentParentWindow);
-    if (form->isVisible())
-        form->hide();
-    return form->exec() == QDialog::Accepted;
-}
-
 // "Kalvo" as the last folder of a scheduler folder, without regard to case.
 bool endsWithKalvoFolder(const QString& dir)
 {

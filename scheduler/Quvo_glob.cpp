@@ -7,10 +7,12 @@
 #include "localise.h"
 #include "outils.h"
 
+#include <desktop.h>
 #include <profile.h>
 #include <winfs.h>
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QTimer>
 
 #include <climits>
@@ -24,6 +26,14 @@ QStringList ProgramArguments;
 QString SearchModeDir;
 QString SearchModeTag;
 bool SearchModeActive = false;
+
+bool showModal(QDialog* form)
+{
+    desktop::setTransientParent(form, CurrentParentWindow);
+    if (form->isVisible())
+        form->hide();
+    return form->exec() == QDialog::Accepted;
+}
 
 QString ParamStr(int index)
 {

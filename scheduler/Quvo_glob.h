@@ -17,6 +17,12 @@ extern QString IniFileName;
 extern WId CurrentParentWindow;
 // The main form's parent window when it was created (normally none).
 extern WId InitialParentWindow;
+
+class QDialog;
+// Shows a reused modal window above the window we are attached to
+// (CurrentParentWindow as its transient parent), hiding it first when it is
+// still visible; true when it was accepted.
+bool showModal(QDialog* form);
 // The command line without the program's name, as the program block got it.
 extern QStringList ProgramArguments;
 // Argument index (1-based) of ProgramArguments, empty beyond the last one;

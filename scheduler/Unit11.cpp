@@ -142,10 +142,7 @@ void TAboutform::Button3Click()
     InfoDlg->Edit5->setText(AboutUserDir);
     InfoDlg->Edit6->setText(AboutIniFile);
     InfoDlg->setWindowTitle(QCoreApplication::applicationFilePath());
-    desktop::setTransientParent(InfoDlg, CurrentParentWindow);
-    if (InfoDlg->isVisible())
-        InfoDlg->hide();
-    InfoDlg->exec();
+    showModal(InfoDlg);
 }
 
 void TAboutform::Label2Click()

@@ -67,10 +67,7 @@ void PickTargetDay(const QString& prompt, int& index, QString& name)
         desktop::application().createForm(EnregsousForm);
     TEnregsousForm* form = EnregsousForm;
     form->Label1->setText(prompt);
-    desktop::setTransientParent(form, CurrentParentWindow);
-    if (form->isVisible())
-        form->hide();
-    if (form->exec() != QDialog::Accepted)
+    if (!showModal(form))
         return;
     // The selected entry counts, not a text typed into the box.
     index = form->ComboBox1->currentIndex();

@@ -54,10 +54,7 @@ QString TInputForm::ask(const QString& caption, const QString& prompt,
     form->InputLabel->adjustSize();
     form->InputEdit->setMaxLength(maxLength > 0 ? maxLength : unlimitedLength);
     form->InputEdit->setText(defaultText);
-    desktop::setTransientParent(form, CurrentParentWindow);
-    if (form->isVisible())
-        form->hide();
-    if (form->exec() == QDialog::Accepted)
+    if (showModal(form))
         return form->InputEdit->text();
     return QString();
 }

@@ -159,14 +159,6 @@ TPrglistForm* programPicker()
     return PrglistForm;
 }
 
-bool showPicker(QDialog* form)
-{
-    desktop::setTransientParent(form, CurrentParentWindow);
-    if (form->isVisible())
-        form->hide();
-    return form->exec() == QDialog::Accepted;
-}
-
 // The picked entry's title and file; entry 0 (MSG_NONE) has no file.
 void takePick(const TPrglistForm* form, QString& fileName, QString& title)
 {
@@ -189,7 +181,7 @@ void PickProgramAndTime(QString& fileName, QString& title, QString& time)
     form->TimeEdit->show();
     form->Label1->show();
     form->TimeEdit->setText(time);
-    if (showPicker(form)) {
+    if (showModal(form)) {
         takePick(form, fileName, title);
         time = form->TimeEdit->text();
     } else {
@@ -208,7 +200,7 @@ void PickProgram(QString& fileName, QString& title)
     form->TimeEdit->hide();
     form->Label1->hide();
     form->move(TimeSchedulerForm->x() + 175, TimeSchedulerForm->y() + 12);
-    if (showPicker(form)) {
+    if (showModal(form)) {
         takePick(form, fileName, title);
     } else {
         title.clear();
