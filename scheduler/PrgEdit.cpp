@@ -338,6 +338,7 @@ void TPrgEditForm::refresh()
 {
     m_model->reload();
     PrgEditStringGrid->setVisible(TaskView.dayEditorGridVisible);
+    Label2->setText(TaskView.dayEditorLabel2);
 }
 
 void TPrgEditForm::showRowAtTop(int row)

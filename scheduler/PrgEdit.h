@@ -47,7 +47,7 @@ public:
     void TimerPreviewTimer();
 
     void setHeaders(const QString& time, const QString& title, const QString& file);
-    // After DayEditorRows changed; also shows the grid once a day is loaded.
+    // After DayEditorRows changed; also shows the grid and its label once a day is loaded.
     void refresh();
     // Selects grid row (1 = 00:00) and scrolls it to the top.
     void showRowAtTop(int row);

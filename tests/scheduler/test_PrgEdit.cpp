@@ -82,6 +82,7 @@ TEST_F(DayEditor, ShowsTheDesignedWindowOverTheLoadedDay)
 {
     EXPECT_EQ(editor->size(), QSize(456, 431));
     EXPECT_FALSE(editor->PrgEditStringGrid->isHidden());
+    EXPECT_EQ(editor->Label2->text(), FRM_PROG + QStringLiteral(": Vendredi"));
     const QAbstractItemModel* grid = editor->PrgEditStringGrid->model();
     EXPECT_EQ(grid->rowCount(), 1440);
     EXPECT_EQ(grid->headerData(1, Qt::Horizontal).toString(), FRM_TASKGRID2);
