@@ -919,7 +919,10 @@ void TTimeSchedulerForm::Apropos1Click()
 
 void TTimeSchedulerForm::Drogation1Click()
 {
-    showModal(createdForm(DerogationForm));
+    TDerogationForm* editor = createdForm(DerogationForm);
+    editor->LoadOverrideVarList();
+    editor->LoadOverrideSeqList();
+    showModal(editor);
 }
 
 void TTimeSchedulerForm::Recherchervariable1Click()
