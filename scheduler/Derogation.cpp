@@ -11,7 +11,6 @@
 #include "prglist.h"
 
 #include <application.h>
-#include <desktop.h>
 #include <localeseam.h>
 
 #include <QCalendarWidget>
@@ -33,7 +32,8 @@ constexpr int EntryRows = ScheduleFiles::OverrideRowCount;
 constexpr int Columns = 3;
 
 // The cells' in-place editor: what is typed reaches the cell at once, as in a
-// string grid, and the window watches its keys and double clicks.
+// string grid, TAB, CR and LF typed or pasted are dropped (they would split the
+// list file), and the window watches its keys and double clicks.
 class OverrideCellDelegate : public QStyledItemDelegate {
 public:
     OverrideCellDelegate(QObject* parent, QObject* watcher)
@@ -47,6 +47,7 @@ public:
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            DropTabsAndBreaks(edit);
             auto* self = const_cast<OverrideCellDelegate*>(this);
             connect(edit, &QLineEdit::textEdited, self, [self, edit] { emit self->commitData(edit); });
         }
@@ -100,14 +101,6 @@ Form* createdForm(Form*& global)
     if (!global)
         desktop::application().createForm(global);
     return global;
-}
-
-bool showModal(QDialog* form)
-{
-    desktop::setTransientParent(form, CurrentParentWindow);
-    if (form->isVisible())
-        form->hide();
-    return form->exec() == QDialog::Accepted;
 }
 
 } // namespace

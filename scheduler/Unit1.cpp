@@ -181,6 +181,8 @@ TCalenderForm::TCalenderForm()
         Edit[k] = new QLineEdit(rows);
         Edit[k]->setObjectName(QStringLiteral("Edit%1").arg(k));
         Edit[k]->setGeometry(34, top, 150, 21);
+        // A line break would add or shift lines of jour.lst.
+        DropTabsAndBreaks(Edit[k]);
         Edit[k]->setValidator(new TypedLengthLimit(Edit[k], DayTypeNameLength));
         if (k > 1)
             Edit[k]->installEventFilter(this);

@@ -5,6 +5,8 @@
 #include "timeedit.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -249,6 +251,33 @@ TEST_F(CalendarEditor, NamesAreTypedUpTo28CharactersAndWrittenCutTo28)
     names[8] = QStringLiteral("abcdefghijklmnopqrstuvwxyz01");
     EXPECT_EQ(file(QStringLiteral("jour.lst")), crlf(names));
     EXPECT_TRUE(logLines().contains(QStringLiteral("   ") + name27 + u'~'));
+}
+
+TEST_F(CalendarEditor, PastedTabsAndLineBreaksAreDroppedAndLongPastesCut)
+{
+    putFile(QStringLiteral("jour.lst"), DayList);
+    open();
+    const struct {
+        int dayType;
+        QString pasted;
+        QString name;
+    } cases[] = {
+        {9, QStringLiteral("Jour\tde\r\nfete\n"), QStringLiteral("Jourdefete")},
+        {10, QString(40, u'z'), QString(28, u'z')},
+        {11, QStringLiteral("\t\r\n"), QString()},
+    };
+    for (const auto& c : cases) {
+        QLineEdit* edit = form->Edit[c.dayType];
+        edit->setFocus(Qt::TabFocusReason);
+        QGuiApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), c.name) << c.dayType;
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    QStringList expected = DayList;
+    expected[7] = QStringLiteral("Jourdefete");
+    expected[8] = QString(28, u'z');
+    EXPECT_EQ(file(QStringLiteral("jour.lst")), crlf(expected));
 }
 
 TEST_F(CalendarEditor, SaveWritesTheMonthThenTheDayListAndShowsTheReloadedMonth)

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
@@ -243,6 +245,20 @@ TEST_F(OverridesEditor, TypedCellsAreSavedAndEnableTheClearButton)
     EXPECT_TRUE(form->Buttondeleteline->isEnabled());
     QTest::mouseClick(form->SaveButton, Qt::LeftButton);
     EXPECT_EQ(readBytes(kalvo("OverridesVar.lst")), crlf({"FLOW\t\t"}));
+}
+
+TEST_F(OverridesEditor, TabsAndLineBreaksPastedIntoACellAreDropped)
+{
+    open();
+    clickCell(form->StringGrid1, 0, 1);
+    typeIntoCell(form->StringGrid1, QStringLiteral("P"));
+    QTest::keyClick(form->StringGrid1, Qt::Key_F2);
+    QGuiApplication::clipboard()->setText(QStringLiteral("UMP\t1\r\n2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(form->cell(form->StringGrid1, 0, 1), QStringLiteral("PUMP12"));
+    form->SaveVarList();
+    EXPECT_EQ(readBytes(kalvo("OverridesVar.lst")), crlf({"PUMP12\t\t"}));
 }
 
 TEST_F(OverridesEditor, ClearButtonEmptiesTheCurrentRowOfTheActivePage)
