@@ -8,7 +8,11 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <QSqlIndex>
+
+#include <algorithm>
 #include <atomic>
+#include <functional>
 
 namespace ado {
 namespace {
@@ -22,12 +26,78 @@ QString uniqueConnectionName()
 bool isPostgres(const QSqlDatabase& db) { return db.driverName() == QLatin1String("QPSQL"); }
 bool isSqlite(const QSqlDatabase& db) { return db.driverName() == QLatin1String("QSQLITE"); }
 
-Error driverError(const QSqlError& e)
+bool optionSet(const QString& options, const char* key)
 {
-    QString text = e.text().trimmed();
-    if (text.isEmpty())
-        text = QStringLiteral("Unspecified error");
-    return {err::Unspecified, maskPasswords(text)};
+    return options.contains(QLatin1String(key), Qt::CaseInsensitive);
+}
+
+QString joinOptions(const QString& options, const QString& more)
+{
+    return options.trimmed().isEmpty() ? more : options + u';' + more;
+}
+
+// The one item of a schema that a name means: an exact match first, else the
+// only case-blind one, else among several the one an unquoted name folds to.
+template <class T>
+std::optional<T> pickByName(const std::vector<T>& items, const QString& wanted)
+{
+    for (const T& t : items)
+        if (t.name == wanted)
+            return t;
+    std::optional<T> found;
+    int count = 0;
+    for (const T& t : items)
+        if (t.name.compare(wanted, Qt::CaseInsensitive) == 0) {
+            found = t;
+            ++count;
+        }
+    if (count == 1)
+        return found;
+    const QString folded = wanted.toLower();
+    for (const T& t : items)
+        if (t.name == folded)
+            return t;
+    return std::nullopt;
+}
+
+template <class T>
+std::vector<T> inSchema(const std::vector<T>& items, const QString& schema, Qt::CaseSensitivity cs)
+{
+    std::vector<T> out;
+    for (const T& t : items)
+        if (t.schema.compare(schema, cs) == 0)
+            out.push_back(t);
+    return out;
+}
+
+// Resolves a name among items of every schema. Without a search path (the
+// databases without schemas) all items are one namespace.
+template <class T>
+std::optional<T> resolveName(const QString& wanted, const QStringList& searchPath, bool schemas,
+                             const std::function<std::vector<T>(const QString&)>& named)
+{
+    if (!schemas)
+        return pickByName(named(wanted), wanted);
+    const std::vector<T> bare = named(wanted);
+    for (const QString& schema : searchPath)
+        if (auto t = pickByName(inSchema(bare, schema, Qt::CaseSensitive), wanted))
+            return t;
+    for (qsizetype dot = wanted.indexOf(u'.'); dot > 0; dot = wanted.indexOf(u'.', dot + 1)) {
+        const QString schema = wanted.left(dot);
+        const QString name = wanted.mid(dot + 1);
+        const std::vector<T> items = named(name);
+        if (auto t = pickByName(inSchema(items, schema, Qt::CaseSensitive), name))
+            return t;
+        std::vector<T> caseBlind = inSchema(items, schema, Qt::CaseInsensitive);
+        QStringList schemasSeen;
+        for (const T& t : caseBlind)
+            if (!schemasSeen.contains(t.schema))
+                schemasSeen << t.schema;
+        if (schemasSeen.size() == 1)
+            if (auto t = pickByName(caseBlind, name))
+                return t;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -41,9 +111,33 @@ Connection::~Connection()
         QSqlDatabase::removeDatabase(m_name);
 }
 
+Error sqlError(const QSqlError& e, const QSqlDatabase& db)
+{
+    QString text = e.text().trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("Unspecified error");
+    const QString code = e.nativeErrorCode();
+    // 57014: a statement cancelled by its time-out; 5 and 6: SQLite gave up
+    // waiting for a lock.
+    if ((isPostgres(db) && code == QLatin1String("57014"))
+        || (isSqlite(db) && (code == QLatin1String("5") || code == QLatin1String("6"))))
+        return {err::QueryTimeout, QStringLiteral("Query timeout expired")};
+    if (e.type() == QSqlError::ConnectionError && text.contains(QLatin1String("timeout expired"), Qt::CaseInsensitive))
+        return {err::Unspecified, QStringLiteral("Timeout expired")};
+    return {err::Unspecified, maskPasswords(text)};
+}
+
+QString quoteIdentifier(const QSqlDatabase& db, const QString& name)
+{
+    if (isPostgres(db) || isSqlite(db))
+        return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
+    return db.driver()->escapeIdentifier(name, QSqlDriver::TableName);
+}
+
 Error Connection::open(const QString& connectionString)
 {
     close();
+    m_schemaError = {};
     m_connectionString = connectionString;
     m_spec = parseConnectionString(connectionString);
     if (m_spec.qtDriver.isEmpty() || !QSqlDatabase::isDriverAvailable(m_spec.qtDriver))
@@ -71,9 +165,26 @@ Error Connection::open(const QString& connectionString)
         db.setPort(m_spec.port);
         db.setUserName(m_spec.user);
         db.setPassword(m_spec.password);
-        db.setConnectOptions(m_spec.options);
+        QString options = m_spec.options;
+        const int connectSeconds = m_spec.connectTimeout >= 0 ? m_spec.connectTimeout : connectionTimeout;
+        if (isPostgres(db) && connectSeconds > 0 && !optionSet(options, "connect_timeout"))
+            options = joinOptions(options, QStringLiteral("connect_timeout=%1").arg(connectSeconds));
+        if (isSqlite(db) && !optionSet(options, "QSQLITE_BUSY_TIMEOUT"))
+            options = joinOptions(options, QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(commandTimeout * 1000));
+        db.setConnectOptions(options);
         if (!db.open())
-            return driverError(db.lastError());
+            return sqlError(db.lastError(), db);
+        QSqlQuery q(db);
+        if (isPostgres(db) && !optionSet(m_spec.options, "statement_timeout")
+            && !q.exec(QStringLiteral("SET statement_timeout = %1").arg(qint64(commandTimeout) * 1000)))
+            return sqlError(q.lastError(), db);
+        // A file that is no database opens; its first read says so.
+        if (isSqlite(db) && !q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+            const Error e = sqlError(q.lastError(), db);
+            q.finish();
+            db.close();
+            return e;
+        }
     }
     return {};
 }
@@ -96,6 +207,24 @@ QSqlDatabase Connection::database() const
     return QSqlDatabase::database(m_name, false);
 }
 
+namespace {
+
+QString tableType(const QString& schema, const QString& type)
+{
+    if (schema == QLatin1String("pg_catalog") || schema == QLatin1String("information_schema"))
+        return QStringLiteral("SYSTEM TABLE");
+    return type == QLatin1String("VIEW") ? QStringLiteral("VIEW") : QStringLiteral("TABLE");
+}
+
+QString sqliteType(const QString& name, const QString& type)
+{
+    if (name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+        return QStringLiteral("SYSTEM TABLE");
+    return type == QLatin1String("view") ? QStringLiteral("VIEW") : QStringLiteral("TABLE");
+}
+
+} // namespace
+
 std::vector<SchemaTable> Connection::tables() const
 {
     std::vector<SchemaTable> result;
@@ -104,33 +233,21 @@ std::vector<SchemaTable> Connection::tables() const
         return result;
     if (isSqlite(db)) {
         QSqlQuery q(db);
-        q.exec(QStringLiteral("SELECT name, type FROM sqlite_master "
-                              "WHERE type IN ('table','view') ORDER BY name"));
-        while (q.next()) {
-            const QString name = q.value(0).toString();
-            const bool system = name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
-            const QString type = system ? QStringLiteral("SYSTEM TABLE")
-                                        : q.value(1).toString() == QLatin1String("view")
-                                              ? QStringLiteral("VIEW")
-                                              : QStringLiteral("TABLE");
-            result.push_back({QString(), name, type});
-        }
+        if (!q.exec(QStringLiteral("SELECT name, type FROM sqlite_master "
+                                   "WHERE type IN ('table','view') ORDER BY name")))
+            m_schemaError = sqlError(q.lastError(), database());
+        while (q.next())
+            result.push_back({QString(), q.value(0).toString(), sqliteType(q.value(0).toString(), q.value(1).toString())});
         return result;
     }
     if (isPostgres(db)) {
         QSqlQuery q(db);
-        q.exec(QStringLiteral(
-            "SELECT table_schema, table_name, table_type FROM information_schema.tables "
-            "ORDER BY table_schema, table_name"));
+        if (!q.exec(QStringLiteral("SELECT table_schema, table_name, table_type FROM information_schema.tables "
+                                   "ORDER BY table_schema, table_name")))
+            m_schemaError = sqlError(q.lastError(), database());
         while (q.next()) {
             const QString schema = q.value(0).toString();
-            const bool system = schema == QLatin1String("pg_catalog")
-                || schema == QLatin1String("information_schema");
-            const QString type = system ? QStringLiteral("SYSTEM TABLE")
-                                        : q.value(2).toString() == QLatin1String("VIEW")
-                                              ? QStringLiteral("VIEW")
-                                              : QStringLiteral("TABLE");
-            result.push_back({schema, q.value(1).toString(), type});
+            result.push_back({schema, q.value(1).toString(), tableType(schema, q.value(2).toString())});
         }
         return result;
     }
@@ -143,6 +260,28 @@ std::vector<SchemaTable> Connection::tables() const
     return result;
 }
 
+std::vector<SchemaTable> Connection::tablesNamed(const QString& name) const
+{
+    QSqlDatabase db = database();
+    if (!isPostgres(db)) {
+        std::vector<SchemaTable> all = tables();
+        std::erase_if(all, [&](const SchemaTable& t) { return t.name.compare(name, Qt::CaseInsensitive) != 0; });
+        return all;
+    }
+    std::vector<SchemaTable> result;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT table_schema, table_name, table_type FROM information_schema.tables "
+                             "WHERE lower(table_name) = lower(?) ORDER BY table_schema, table_name"));
+    q.addBindValue(name);
+    if (!q.exec())
+        m_schemaError = sqlError(q.lastError(), database());
+    while (q.next()) {
+        const QString schema = q.value(0).toString();
+        result.push_back({schema, q.value(1).toString(), tableType(schema, q.value(2).toString())});
+    }
+    return result;
+}
+
 std::vector<Procedure> Connection::procedures() const
 {
     std::vector<Procedure> result;
@@ -152,13 +291,42 @@ std::vector<Procedure> Connection::procedures() const
     if (!db.isOpen() || !isPostgres(db))
         return result;
     QSqlQuery q(db);
-    q.exec(QStringLiteral(
-        "SELECT DISTINCT routine_schema, routine_name FROM information_schema.routines "
-        "WHERE routine_schema NOT IN ('pg_catalog','information_schema') "
-        "ORDER BY routine_schema, routine_name"));
+    if (!q.exec(QStringLiteral(
+            "SELECT DISTINCT routine_schema, routine_name FROM information_schema.routines "
+            "WHERE routine_schema NOT IN ('pg_catalog','information_schema') "
+            "ORDER BY routine_schema, routine_name")))
+        m_schemaError = sqlError(q.lastError(), database());
     while (q.next())
         result.push_back({q.value(0).toString(), q.value(1).toString()});
     return result;
+}
+
+std::vector<Procedure> Connection::proceduresNamed(const QString& name) const
+{
+    std::vector<Procedure> result;
+    QSqlDatabase db = database();
+    if (!db.isOpen() || !isPostgres(db))
+        return result;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT DISTINCT routine_schema, routine_name FROM information_schema.routines "
+                             "WHERE lower(routine_name) = lower(?) ORDER BY routine_schema, routine_name"));
+    q.addBindValue(name);
+    if (!q.exec())
+        m_schemaError = sqlError(q.lastError(), database());
+    while (q.next())
+        result.push_back({q.value(0).toString(), q.value(1).toString()});
+    return result;
+}
+
+QStringList Connection::searchPath() const
+{
+    QStringList schemas;
+    QSqlQuery q(database());
+    if (!q.exec(QStringLiteral("SELECT s FROM unnest(current_schemas(false)) WITH ORDINALITY AS t(s, i) ORDER BY i")))
+        m_schemaError = sqlError(q.lastError(), database());
+    while (q.next())
+        schemas << q.value(0).toString();
+    return schemas;
 }
 
 std::vector<Parameter> Connection::procedureParameters(const QString& name) const
@@ -193,25 +361,59 @@ std::vector<Parameter> Connection::procedureParameters(const QString& name) cons
 
 std::optional<SchemaTable> Connection::findTable(const QString& name) const
 {
-    const QString wanted = name.trimmed();
-    for (const SchemaTable& t : tables()) {
-        const QString qualified = t.schema.isEmpty() ? t.name : t.schema + u'.' + t.name;
-        if (t.name.compare(wanted, Qt::CaseInsensitive) == 0
-            || qualified.compare(wanted, Qt::CaseInsensitive) == 0)
-            return t;
-    }
-    return std::nullopt;
+    m_schemaError = {};
+    if (!isOpen())
+        return std::nullopt;
+    const bool schemas = isPostgres(database());
+    return resolveName<SchemaTable>(name.trimmed(), schemas ? searchPath() : QStringList(), schemas,
+                                    [this](const QString& n) { return tablesNamed(n); });
 }
 
 std::optional<Procedure> Connection::findProcedure(const QString& name) const
 {
-    const QString wanted = name.trimmed();
-    for (const Procedure& p : procedures()) {
-        if (p.name.compare(wanted, Qt::CaseInsensitive) == 0
-            || (p.schema + u'.' + p.name).compare(wanted, Qt::CaseInsensitive) == 0)
-            return p;
+    m_schemaError = {};
+    if (!isOpen() || !isPostgres(database()))
+        return std::nullopt;
+    return resolveName<Procedure>(name.trimmed(), searchPath(), true,
+                                  [this](const QString& n) { return proceduresNamed(n); });
+}
+
+QStringList Connection::primaryKey(const SchemaTable& table) const
+{
+    QStringList keys;
+    QSqlDatabase db = database();
+    if (!db.isOpen())
+        return keys;
+    QSqlQuery q(db);
+    if (isPostgres(db)) {
+        q.prepare(QStringLiteral(
+            "SELECT a.attname FROM pg_index i "
+            "JOIN pg_class c ON c.oid = i.indrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = ANY(i.indkey) "
+            "WHERE i.indisprimary AND n.nspname = ? AND c.relname = ? "
+            "ORDER BY array_position(i.indkey::int2[], a.attnum)"));
+        q.addBindValue(table.schema);
+        q.addBindValue(table.name);
+        if (q.exec())
+            while (q.next())
+                keys << q.value(0).toString();
+        return keys;
     }
-    return std::nullopt;
+    if (isSqlite(db)) {
+        std::vector<std::pair<int, QString>> ordered;
+        if (q.exec(QStringLiteral("PRAGMA table_info(") + quotedName(table.schema, table.name) + u')'))
+            while (q.next())
+                if (const int pk = q.value(5).toInt(); pk > 0)
+                    ordered.emplace_back(pk, q.value(1).toString());
+        std::sort(ordered.begin(), ordered.end());
+        for (const auto& [pk, column] : ordered)
+            keys << column;
+        return keys;
+    }
+    const QSqlIndex pk = db.primaryIndex(quotedName(table.schema, table.name));
+    for (int i = 0; i < pk.count(); ++i)
+        keys << pk.fieldName(i);
+    return keys;
 }
 
 QHash<QString, QString> Connection::declaredTypes(const SchemaTable& table) const
@@ -229,11 +431,10 @@ QHash<QString, QString> Connection::declaredTypes(const SchemaTable& table) cons
 
 QString Connection::quotedName(const QString& schema, const QString& name) const
 {
-    const QSqlDriver* driver = database().driver();
-    const QString quoted = driver->escapeIdentifier(name, QSqlDriver::TableName);
+    const QSqlDatabase db = database();
     if (schema.isEmpty())
-        return quoted;
-    return driver->escapeIdentifier(schema, QSqlDriver::TableName) + u'.' + quoted;
+        return quoteIdentifier(db, name);
+    return quoteIdentifier(db, schema) + u'.' + quoteIdentifier(db, name);
 }
 
 } // namespace ado

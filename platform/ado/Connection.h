@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QStringList>
 
 #include <optional>
@@ -41,7 +42,13 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    int commandTimeout = 30;   // seconds; kept for the pages, not enforced
+    // Time-outs in seconds, taken at open (0: wait without limit). The
+    // connection string's Connect Timeout overrides connectionTimeout, and
+    // driver options that set a time-out of their own keep it. PostgreSQL
+    // enforces both; SQLite waits up to commandTimeout for a lock and does
+    // not cut a running query.
+    int connectionTimeout = 15;
+    int commandTimeout = 30;
 
     Error open(const QString& connectionString);
     void close();
@@ -56,19 +63,37 @@ public:
     std::vector<Procedure> procedures() const;
     std::vector<Parameter> procedureParameters(const QString& name) const;
 
-    // Finds a listed name without regard to case.
+    // Resolves a name as the server would: an exact name first, else the one
+    // name that matches without regard to case. PostgreSQL looks up an
+    // unqualified name in the schemas of the search path, in their order,
+    // and "schema.name" in that schema (the system schemas only so). A
+    // failed schema query leaves its error in schemaError().
     std::optional<SchemaTable> findTable(const QString& name) const;
     std::optional<Procedure> findProcedure(const QString& name) const;
+    Error schemaError() const { return m_schemaError; }
+    // The columns of a table's primary key, in key order.
+    QStringList primaryKey(const SchemaTable& table) const;
     // SQLite keeps a column's declared type apart from its values; the
     // driver reports most of them as text. Name -> declared type, SQLite only.
     QHash<QString, QString> declaredTypes(const SchemaTable& table) const;
-    // The driver's own quoting of a listed object.
+    // A listed object quoted part by part, whatever its name holds.
     QString quotedName(const QString& schema, const QString& name) const;
 
 private:
+    QStringList searchPath() const;
+    std::vector<SchemaTable> tablesNamed(const QString& name) const;
+    std::vector<Procedure> proceduresNamed(const QString& name) const;
+
     QString m_name;
     QString m_connectionString;
     ConnectionSpec m_spec;
+    mutable Error m_schemaError;
 };
+
+// A driver error as this layer reports it: time-outs by their own numbers,
+// passwords masked.
+Error sqlError(const QSqlError& error, const QSqlDatabase& db);
+// An identifier quoted for the database, every character kept.
+QString quoteIdentifier(const QSqlDatabase& db, const QString& name);
 
 } // namespace ado

@@ -11,7 +11,8 @@ struct Pair {
 };
 
 // Splits at ";" outside quotes; a quoted value loses its quotes and keeps
-// its inner text verbatim (doubled quotes become one).
+// its inner text verbatim. Values are quoted with ' or " (a doubled quote
+// stands for one) or with braces, {...} (a doubled "}" stands for one).
 QList<Pair> splitPairs(const QString& text)
 {
     QList<Pair> pairs;
@@ -31,8 +32,8 @@ QList<Pair> splitPairs(const QString& text)
         int j = eq + 1;
         while (j < n && text[j].isSpace())
             ++j;
-        if (j < n && (text[j] == u'\'' || text[j] == u'"')) {
-            const QChar quote = text[j];
+        if (j < n && (text[j] == u'\'' || text[j] == u'"' || text[j] == u'{')) {
+            const QChar quote = text[j] == u'{' ? QChar(u'}') : text[j];
             ++j;
             QString value;
             while (j < n) {
@@ -118,6 +119,11 @@ ConnectionSpec parseConnectionString(const QString& text)
             params.password = p.value;
         else if (keyIs(p.key, {"Options"}))
             params.options = p.value;
+        else if (keyIs(p.key, {"Connect Timeout", "Connection Timeout"})) {
+            bool ok = false;
+            const int seconds = p.value.toInt(&ok);
+            params.connectTimeout = ok && seconds >= 0 ? seconds : -1;
+        }
     }
     return params;
 }
@@ -126,7 +132,7 @@ QString maskPasswords(const QString& text)
 {
     // A quoted value may hold ";", an unquoted one ends at ";" or the end.
     static const QRegularExpression re(
-        QStringLiteral(R"(\b(password|pwd)(\s*=\s*)('(?:[^']|'')*'?|"(?:[^"]|"")*"?|[^;]*))"),
+        QStringLiteral(R"(\b(password|pwd)(\s*=\s*)('(?:[^']|'')*'?|"(?:[^"]|"")*"?|\{(?:[^}]|\}\})*\}?|[^;]*))"),
         QRegularExpression::CaseInsensitiveOption);
     QString result = text;
     result.replace(re, QStringLiteral("\\1\\2****"));

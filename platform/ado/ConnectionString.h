@@ -1,11 +1,12 @@
 #pragma once
 // Connection strings: "key=value" pairs separated by ";". Keys are compared
 // without regard to case; a value may be quoted with ' or " (a doubled quote
-// inside stands for one). Provider (or Driver) names the database:
+// inside stands for one) or with braces {...} (a doubled "}" stands for one). Provider (or Driver) names the database:
 //   SQLite | QSQLITE (default), PostgreSQL | QPSQL, ODBC | QODBC.
 // Data Source (or Database) is a SQLite file in Windows spelling, mapped to
 // the disk through winfs, or a database name; Server/Host, Port,
-// User ID/UID, Password/PWD and Options (driver connect options) follow Qt.
+// User ID/UID, Password/PWD and Options (driver connect options) follow Qt;
+// Connect Timeout is in seconds.
 
 #include <QString>
 
@@ -21,6 +22,7 @@ struct ConnectionSpec {
     QString user;
     QString password;
     QString options;
+    int connectTimeout = -1;   // seconds; -1: not given
 };
 
 ConnectionSpec parseConnectionString(const QString& text);

@@ -390,6 +390,13 @@ QLineEdit* DataGrid::editor() const
     return m_view->m_editor;
 }
 
+QModelIndex DataGrid::editIndex() const
+{
+    if (m_view->m_editor && m_view->m_editIndex.isValid())
+        return m_view->m_editIndex;
+    return m_view->currentIndex();
+}
+
 QString DataGrid::text() const
 {
     if (m_view->m_editor && m_view->m_editIndex == m_view->currentIndex())
@@ -592,14 +599,15 @@ bool DataGrid::acceptEdit(int row, int col, const QString& text)
     const QVariant old = rs->value(row, field);
     if (text == displayText(old))
         return true;
-    if (!value) {
-        raiseError(InvalidData, QStringLiteral("The value does not fit the field's type."));
-        return false;
-    }
+    // The owner may refuse any change before its value is looked at.
     bool cancel = false;
     emit beforeColUpdate(col, old, &cancel);
     if (cancel) {
         raiseError(Cancelled, QStringLiteral("Operation was canceled."));
+        return false;
+    }
+    if (!value) {
+        raiseError(InvalidData, QStringLiteral("The value does not fit the field's type."));
         return false;
     }
     if (const Error e = rs->setValue(row, field, *value)) {

@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFrame>
+#include <QModelIndex>
 #include <QPointer>
 
 #include <functional>
@@ -77,6 +78,9 @@ public:
     int colContaining(int x) const;          // -1 outside every column
     bool isEditing() const;
     QLineEdit* editor() const;   // the open cell editor, or nullptr
+    // The cell the open editor writes (absolute row); the current cell when
+    // no editor is open.
+    QModelIndex editIndex() const;
 
     std::vector<int> selectedRows() const;   // absolute rows, ascending
     void clearSelectedRows();

@@ -20,14 +20,6 @@ Error closedError()
     return {err::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed.")};
 }
 
-Error queryError(const QSqlError& e)
-{
-    QString text = e.text().trimmed();
-    if (text.isEmpty())
-        text = QStringLiteral("Unspecified error");
-    return {err::Unspecified, maskPasswords(text)};
-}
-
 Error notListed(const QString& name)
 {
     return {err::ObjectNotFound, QStringLiteral("Invalid object name '%1'.").arg(name)};
@@ -80,15 +72,21 @@ std::variant<Resolved, Error> resolveSource(const Connection& c, const QString& 
     case CmdText:
         return Resolved{source, {}};
     case CmdTable: {
-        const QString name = isBracketed(text) ? splitName(text).first : text;
+        // "[" name "]": everything between the outer brackets is the name, so
+        // text after a "]" inside never runs.
+        const QString name = text.startsWith(u'[') && text.endsWith(u']') ? text.mid(1, text.size() - 2) : text;
         if (auto r = asTable(c, name))
             return *r;
+        if (const Error e = c.schemaError())
+            return e;
         return notListed(name);
     }
     case CmdStoredProc: {
         const auto [name, args] = splitName(text);
         if (auto r = asProcedure(c, name, args))
             return *r;
+        if (const Error e = c.schemaError())
+            return e;
         return notListed(name);
     }
     case CmdUnknown: {
@@ -98,8 +96,11 @@ std::variant<Resolved, Error> resolveSource(const Connection& c, const QString& 
                 return *r;
         if (auto r = asProcedure(c, name, args))
             return *r;
-        if (isBracketed(text))
+        if (isBracketed(text)) {
+            if (const Error e = c.schemaError())
+                return e;
             return notListed(name);
+        }
         return Resolved{source, {}};
     }
     default:
@@ -141,13 +142,14 @@ Error Recordset::open(Connection& connection, const QString& source, int command
         return e;
     }
     m_open = true;
+    m_declared.clear();
     if (r.table)
-        applyDeclaredTypes(connection.declaredTypes(*r.table));
+        m_declared = connection.declaredTypes(*r.table);
+    applyDeclaredTypes();
     if (r.table && r.table->type == QLatin1String("TABLE")) {
         const QString quoted = connection.quotedName(r.table->schema, r.table->name);
-        const QSqlIndex pk = m_db.primaryIndex(quoted);
-        for (int i = 0; i < pk.count(); ++i)
-            m_keyFields.push_back(fieldIndex(pk.fieldName(i)));
+        for (const QString& key : connection.primaryKey(*r.table))
+            m_keyFields.push_back(fieldIndex(key));
         const bool keysPresent = std::none_of(m_keyFields.begin(), m_keyFields.end(),
                                               [](int f) { return f < 0; });
         if (!m_keyFields.empty() && keysPresent) {
@@ -183,6 +185,8 @@ void Recordset::close()
     m_filter.reset();
     m_sortText.clear();
     m_sort.clear();
+    m_declared.clear();
+    m_dateFormats.clear();
     m_db = QSqlDatabase();
     emit resetDone();
 }
@@ -200,7 +204,7 @@ Error Recordset::fetch()
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.exec(m_sql))
-        return queryError(q.lastError());
+        return sqlError(q.lastError(), m_db);
     const QSqlRecord rec = q.record();
     std::vector<Field> fields;
     fields.reserve(size_t(rec.count()));
@@ -215,7 +219,7 @@ Error Recordset::fetch()
         for (int i = 0; i < nf; ++i)
             cells.push_back(q.value(i));
     if (q.lastError().isValid())
-        return queryError(q.lastError());
+        return sqlError(q.lastError(), m_db);
     m_fields = std::move(fields);
     m_cells = std::move(cells);
     m_states.assign(nf ? m_cells.size() / size_t(nf) : 0, RowState::Unchanged);
@@ -224,11 +228,67 @@ Error Recordset::fetch()
     return {};
 }
 
-void Recordset::applyDeclaredTypes(const QHash<QString, QString>& declared)
+namespace {
+
+// The text forms SQLite date columns are found in, most common first.
+const char* const kStoredDateForms[] = {
+    "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd",          "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz",
+    "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd HH:mm", "yyyy-MM-ddTHH:mm",   "M/d/yyyy H:mm:ss",
+    "M/d/yyyy",
+};
+
+QString storedForm(const QString& text)
+{
+    for (const char* form : kStoredDateForms) {
+        const QString f = QLatin1String(form);
+        const bool valid = f.contains(u'H') ? QDateTime::fromString(text, f).isValid() : QDate::fromString(text, f).isValid();
+        if (valid)
+            return f;
+    }
+    return QString();
+}
+
+bool hasTime(const QString& form) { return form.contains(u'H'); }
+
+} // namespace
+
+QVariant Recordset::storedValue(int field, const QVariant& value) const
+{
+    // SQLite keeps dates as text: a date goes back in the form its column uses.
+    if (size_t(field) >= m_dateFormats.size() || m_dateFormats[size_t(field)].isEmpty() || value.isNull())
+        return value;
+    const QString& form = m_dateFormats[size_t(field)];
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().toString(form);
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().startOfDay().toString(form);
+    return value;
+}
+
+QVariant Recordset::typedValue(int field, const QVariant& value) const
+{
+    const QMetaType meta = m_fields[size_t(field)].metaType;
+    if (value.isNull() || value.typeId() != QMetaType::QString
+        || (meta.id() != QMetaType::QDate && meta.id() != QMetaType::QDateTime))
+        return value;
+    const QString text = value.toString();
+    const auto dt = parseDateTime(text);
+    if (!dt)
+        return value;
+    if (meta.id() == QMetaType::QDateTime)
+        return QVariant(*dt);
+    // A date column whose text holds a time shows that text whole.
+    return hasTime(storedForm(text.trimmed())) ? value : QVariant(dt->date());
+}
+
+void Recordset::applyDeclaredTypes()
 {
     // Type affinity as SQLite names it, with dates read from their ISO text.
+    m_dateFormats.assign(m_fields.size(), QString());
+    if (m_declared.isEmpty())
+        return;
     for (size_t f = 0; f < m_fields.size(); ++f) {
-        const QString type = declared.value(m_fields[f].name.toLower());
+        const QString type = m_declared.value(m_fields[f].name.toLower());
         if (type.isEmpty())
             continue;
         QMetaType meta;
@@ -247,22 +307,42 @@ void Recordset::applyDeclaredTypes(const QHash<QString, QString>& declared)
         m_fields[f].type = adoTypeOf(meta);
         if (meta.id() != QMetaType::QDate && meta.id() != QMetaType::QDateTime)
             continue;
+        // Edits are written in the form most of the column's rows have.
+        QHash<QString, int> forms;
         for (size_t i = f; i < m_cells.size(); i += m_fields.size()) {
             QVariant& v = m_cells[i];
             if (v.isNull() || v.typeId() != QMetaType::QString)
                 continue;
-            if (const auto dt = parseDateTime(v.toString()))
-                v = meta.id() == QMetaType::QDate ? QVariant(dt->date()) : QVariant(*dt);
+            if (const QString form = storedForm(v.toString().trimmed()); !form.isEmpty())
+                ++forms[form];
+            v = typedValue(int(f), v);
         }
+        QString chosen = meta.id() == QMetaType::QDate ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd HH:mm:ss");
+        int best = 0;
+        for (const char* form : kStoredDateForms) {
+            const int count = forms.value(QLatin1String(form));
+            if (count > best) {
+                best = count;
+                chosen = QLatin1String(form);
+            }
+        }
+        m_dateFormats[f] = chosen;
     }
 }
 
 int Recordset::fieldIndex(const QString& name) const
 {
     for (size_t i = 0; i < m_fields.size(); ++i)
-        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (m_fields[i].name == name)
             return int(i);
-    return -1;
+    int found = -1;
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0) {
+            if (found >= 0)
+                return -1;   // names that differ only in case: no guess
+            found = int(i);
+        }
+    return found;
 }
 
 void Recordset::rebuildView()
@@ -392,6 +472,7 @@ Error Recordset::requery()
     emit aboutToReset();
     const Error e = fetch();
     if (!e) {
+        applyDeclaredTypes();
         // Filter and sort stay; a field they name may have gone.
         if (m_filter) {
             auto parsed = RecordFilter::parse(m_filterText, m_fields);
@@ -504,38 +585,39 @@ Error Recordset::deleteRecord(int row)
     return {};
 }
 
-Error Recordset::writeRow(int base)
+Error Recordset::writeRow(int base, std::vector<QVariant>* reread)
 {
-    const QSqlDriver* driver = m_db.driver();
-    auto column = [&](int f) { return driver->escapeIdentifier(m_fields[size_t(f)].name, QSqlDriver::FieldName); };
+    auto column = [&](int f) { return quoteIdentifier(m_db, m_fields[size_t(f)].name); };
     const std::vector<QVariant>* original = nullptr;
     if (auto it = m_original.find(base); it != m_original.end())
         original = &it->second;
+    const bool postgres = m_db.driverName() == QLatin1String("QPSQL");
+    const RowState state = m_states[size_t(base)];
 
     QString sql;
     std::vector<QVariant> binds;
-    auto whereKeys = [&] {
+    auto whereKeys = [&](const std::vector<QVariant>& values) {
         QStringList parts;
         for (int f : m_keyFields) {
             parts << column(f) + QStringLiteral(" = ?");
-            binds.push_back((*original)[size_t(f)]);
+            binds.push_back(storedValue(f, values[size_t(f)]));
         }
         return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
     };
 
-    switch (m_states[size_t(base)]) {
+    switch (state) {
     case RowState::Modified: {
         QStringList sets;
         for (int f = 0; f < fieldCount(); ++f) {
             if (cell(base, f) == (*original)[size_t(f)] && cell(base, f).isNull() == (*original)[size_t(f)].isNull())
                 continue;
             sets << column(f) + QStringLiteral(" = ?");
-            binds.push_back(cell(base, f));
+            binds.push_back(storedValue(f, cell(base, f)));
         }
         if (sets.isEmpty())
             return {};
         sql = QStringLiteral("UPDATE ") + m_target->quoted + QStringLiteral(" SET ") + sets.join(u',');
-        sql += whereKeys();
+        sql += whereKeys(*original);
         break;
     }
     case RowState::Added: {
@@ -546,17 +628,20 @@ Error Recordset::writeRow(int base)
                 continue;
             cols << column(f);
             marks << QStringLiteral("?");
-            binds.push_back(cell(base, f));
+            binds.push_back(storedValue(f, cell(base, f)));
         }
         if (cols.isEmpty())
             sql = QStringLiteral("INSERT INTO ") + m_target->quoted + QStringLiteral(" DEFAULT VALUES");
         else
             sql = QStringLiteral("INSERT INTO ") + m_target->quoted + QStringLiteral(" (") + cols.join(u',')
                 + QStringLiteral(") VALUES (") + marks.join(u',') + u')';
+        // The stored row, generated key and defaults included, comes back.
+        if (postgres)
+            sql += QStringLiteral(" RETURNING *");
         break;
     }
     case RowState::Deleted:
-        sql = QStringLiteral("DELETE FROM ") + m_target->quoted + whereKeys();
+        sql = QStringLiteral("DELETE FROM ") + m_target->quoted + whereKeys(*original);
         break;
     default:
         return {};
@@ -564,21 +649,62 @@ Error Recordset::writeRow(int base)
 
     QSqlQuery q(m_db);
     if (!q.prepare(sql))
-        return queryError(q.lastError());
+        return sqlError(q.lastError(), m_db);
     for (const QVariant& v : binds)
         q.addBindValue(v);
     if (!q.exec())
-        return queryError(q.lastError());
-    if (m_states[size_t(base)] != RowState::Added && q.numRowsAffected() != 1)
+        return sqlError(q.lastError(), m_db);
+    if (q.numRowsAffected() != 1)
         return {err::RowNotFound,
                 QStringLiteral("Row cannot be located for updating. Some values may have been "
                                "changed since it was last read.")};
+    if (state != RowState::Added || !reread)
+        return {};
+
+    auto take = [&](QSqlQuery& row) {
+        if (!row.next() || row.record().count() != fieldCount())
+            return;
+        reread->clear();
+        for (int f = 0; f < fieldCount(); ++f)
+            reread->push_back(typedValue(f, row.value(f)));
+    };
+    if (postgres) {
+        take(q);
+        return {};
+    }
+    const bool keysGiven = std::none_of(m_keyFields.begin(), m_keyFields.end(),
+                                        [&](int f) { return cell(base, f).isNull(); });
+    QSqlQuery back(m_db);
+    binds.clear();
+    if (keysGiven) {
+        std::vector<QVariant> values;
+        for (int f = 0; f < fieldCount(); ++f)
+            values.push_back(cell(base, f));
+        back.prepare(QStringLiteral("SELECT * FROM ") + m_target->quoted + whereKeys(values));
+    } else if (m_db.driverName() == QLatin1String("QSQLITE")) {
+        back.prepare(QStringLiteral("SELECT * FROM ") + m_target->quoted + QStringLiteral(" WHERE rowid = ?"));
+        binds.push_back(q.lastInsertId());
+    } else {
+        return {};
+    }
+    for (const QVariant& v : binds)
+        back.addBindValue(v);
+    if (back.exec())
+        take(back);
     return {};
 }
 
-void Recordset::markWritten(int base)
+void Recordset::markWritten(int base, const std::vector<QVariant>& reread)
 {
     RowState& state = m_states[size_t(base)];
+    if (state == RowState::Added && reread.size() == m_fields.size()) {
+        const size_t first = size_t(base) * m_fields.size();
+        std::copy(reread.begin(), reread.end(), m_cells.begin() + qsizetype(first));
+        const auto at = std::find(m_view.begin(), m_view.end(), base);
+        if (at != m_view.end())
+            for (int f = 0; f < fieldCount(); ++f)
+                emit valueChanged(int(at - m_view.begin()), f);
+    }
     state = state == RowState::Deleted ? RowState::Gone : RowState::Unchanged;
     m_original.erase(base);
     m_pending.erase(base);
@@ -593,10 +719,23 @@ Error Recordset::update()
     const int base = m_view[size_t(m_current)];
     if (!m_pending.count(base))
         return {};
-    const Error e = writeRow(base);
-    if (!e)
-        markWritten(base);
-    return e;
+    // One record, all or nothing: a write that touches any other number of
+    // rows than one is rolled back.
+    if (!m_db.transaction())
+        return sqlError(m_db.lastError(), m_db);
+    std::vector<QVariant> reread;
+    const Error e = writeRow(base, &reread);
+    if (e) {
+        m_db.rollback();
+        return e;
+    }
+    if (!m_db.commit()) {
+        const Error c = sqlError(m_db.lastError(), m_db);
+        m_db.rollback();
+        return c;
+    }
+    markWritten(base, reread);
+    return {};
 }
 
 Error Recordset::updateBatch()
@@ -606,22 +745,24 @@ Error Recordset::updateBatch()
     if (m_pending.empty())
         return {};
     if (!m_db.transaction())
-        return queryError(m_db.lastError());
+        return sqlError(m_db.lastError(), m_db);
+    std::unordered_map<int, std::vector<QVariant>> reread;
     for (int base : m_pending) {
-        const Error e = writeRow(base);
+        const Error e = writeRow(base, &reread[base]);
         if (e) {
             m_db.rollback();
-            return {err::ErrorsOccurred, QStringLiteral("Errors occurred: ") + e.description};
+            return {e.number == err::QueryTimeout ? e.number : err::ErrorsOccurred,
+                    e.number == err::QueryTimeout ? e.description : QStringLiteral("Errors occurred: ") + e.description};
         }
     }
     if (!m_db.commit()) {
-        const Error e = queryError(m_db.lastError());
+        const Error e = sqlError(m_db.lastError(), m_db);
         m_db.rollback();
         return e;
     }
     const std::set<int> written = m_pending;
     for (int base : written)
-        markWritten(base);
+        markWritten(base, reread[base]);
     return {};
 }
 

@@ -64,6 +64,8 @@ public:
     int fieldCount() const { return int(m_fields.size()); }
     const Field& field(int index) const { return m_fields[size_t(index)]; }
     const std::vector<Field>& fields() const { return m_fields; }
+    // The field of that exact name, else the one field whose name matches
+    // without regard to case; -1 when none or several do.
     int fieldIndex(const QString& name) const;
 
     int recordCount() const { return int(m_view.size()); }
@@ -111,10 +113,14 @@ private:
     };
 
     Error fetch();
-    void applyDeclaredTypes(const QHash<QString, QString>& declared);
+    void applyDeclaredTypes();
+    // A value as the database keeps it, and a value read back as the field's type.
+    QVariant storedValue(int field, const QVariant& value) const;
+    QVariant typedValue(int field, const QVariant& value) const;
     void rebuildView();
-    Error writeRow(int base);
-    void markWritten(int base);
+    // Writes one pending row; an added row is read back into reread.
+    Error writeRow(int base, std::vector<QVariant>* reread);
+    void markWritten(int base, const std::vector<QVariant>& reread = {});
     const QVariant& cell(int base, int field) const
     {
         return m_cells[size_t(base) * m_fields.size() + size_t(field)];
@@ -128,6 +134,9 @@ private:
     bool m_updatable = false;
     std::optional<Target> m_target;
     std::vector<int> m_keyFields;
+
+    QHash<QString, QString> m_declared;      // SQLite: column -> declared type
+    std::vector<QString> m_dateFormats;      // SQLite: the stored form of each date field
 
     std::vector<Field> m_fields;
     std::vector<QVariant> m_cells;           // row-major, one block per fetched or added row

@@ -9,6 +9,7 @@
 #include "recipe_db.h"
 
 #include <QDir>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -53,6 +54,8 @@ TEST(AdoConnectionString, ParsesKeysWithoutRegardToCaseAndQuotes)
         {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb", "", "Microsoft.Jet.OLEDB.4.0", "x.mdb", "", -1, "",
          "", ""},
         {"junk;;Port=abc;=x", "QSQLITE", "SQLite", "", "", -1, "", "", ""},
+        {"Provider=PostgreSQL;PWD={se;cret};UID=u", "QPSQL", "PostgreSQL", "", "", -1, "u", "se;cret", ""},
+        {"PWD={a}}b;c};Database={x'y}", "QSQLITE", "SQLite", "x'y", "", -1, "", "a}b;c", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -76,6 +79,8 @@ TEST(AdoConnectionString, MasksEveryPasswordValue)
         {"failed: PASSWORD=\"q\"\"r\"", "failed: PASSWORD=****"},
         {"no secret here", "no secret here"},
         {"Password=a;PWD=b", "Password=****;PWD=****"},
+        {"PWD={se;cret};UID=u", "PWD=****;UID=u"},
+        {"Password={a}}b;c};x=1", "Password=****;x=1"},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(maskPasswords(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
@@ -115,6 +120,8 @@ TEST_F(AdoSqlite, OpensEachCommandTypeAndFindsNamesWithoutRegardToCase)
         {"recipes", CmdTable, 0, 5},
         {"[Log]", CmdTable, 0, 2},
         {"[Nothing]", CmdTable, err::ObjectNotFound, 0},
+        {"[Recipes];DROP TABLE Recipes;--]", CmdTable, err::ObjectNotFound, 0},
+        {"[Recipes]", CmdTable, 0, 5},
         {"SELECT Id, Name FROM Recipes WHERE Qty > 5", CmdText, 0, 4},
         {"SELECT * FROM Missing", CmdText, err::Unspecified, 0},
         {"[Recipes]", CmdUnknown, 0, 5},
@@ -290,6 +297,120 @@ TEST_F(AdoSqlite, OptimisticWriteReportsAVanishedRow)
     EXPECT_TRUE(rs.hasPendingChanges());
 }
 
+TEST_F(AdoSqlite, FieldsMatchTheirExactNameFirst)
+{
+    Recordset rs;
+    ASSERT_FALSE(rs.open(connection, QStringLiteral("SELECT Qty, Name AS qty, Weight FROM Recipes"), CmdText));
+    const std::pair<const char*, int> cases[] = {
+        {"Qty", 0}, {"qty", 1}, {"QTY", -1}, {"weight", 2}, {"Weight", 2}, {"Nope", -1}};
+    for (const auto& [name, index] : cases)
+        EXPECT_EQ(rs.fieldIndex(QString::fromUtf8(name)), index) << name;
+}
+
+TEST_F(AdoSqlite, AnAddedRowIsReadBackWithItsKey)
+{
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "UpdateBatch" : "Update");
+        Recordset rs;
+        ASSERT_FALSE(rs.open(connection, QStringLiteral("[Recipes]"), CmdTable));
+        ASSERT_FALSE(rs.addNew({QVariant(), QStringLiteral("Scone"), 3, 0.2, QVariant()}));
+        const int row = rs.recordCount() - 1;
+        ASSERT_FALSE(batch ? rs.updateBatch() : rs.update());
+        const QString key = rs.text(row, 0);
+        ASSERT_FALSE(key.isEmpty()) << "the generated key is shown";
+        ASSERT_FALSE(rs.setValue(row, 2, 9));
+        rs.setCurrentRow(row);
+        ASSERT_FALSE(batch ? rs.updateBatch() : rs.update()) << "the new row can be written again";
+        EXPECT_EQ(stored(QStringLiteral("SELECT Qty FROM Recipes WHERE Id = ") + key), QStringList{"9"});
+        ASSERT_FALSE(rs.deleteRecord(row));
+        ASSERT_FALSE(rs.updateBatch());
+        EXPECT_TRUE(stored(QStringLiteral("SELECT Qty FROM Recipes WHERE Id = ") + key).isEmpty());
+    }
+}
+
+TEST_F(AdoSqlite, DatesAreWrittenInTheFormTheirColumnKeeps)
+{
+    ASSERT_TRUE(recipedb::exec(QStringLiteral("QSQLITE"), file, {
+        QStringLiteral("CREATE TABLE Runs (Id INTEGER PRIMARY KEY, At DATETIME, Day DATE)"),
+        QStringLiteral("INSERT INTO Runs VALUES (1, '2024-03-01 11:00:00', '2024-03-01')"),
+        QStringLiteral("INSERT INTO Runs VALUES (2, '2024-03-02 12:30:00', '2024-03-02 06:15:00')"),
+        QStringLiteral("INSERT INTO Runs VALUES (3, '2024-03-03T08:00:00', '2024-03-03')"),
+        QStringLiteral("CREATE TABLE Empty (Id INTEGER PRIMARY KEY, At DATETIME, Day DATE)"),
+    }));
+    Recordset rs;
+    ASSERT_FALSE(rs.open(connection, QStringLiteral("[Runs]"), CmdTable));
+    EXPECT_EQ(rs.text(1, 2), QStringLiteral("2024-03-02 06:15:00")) << "a date cell holding a time shows it whole";
+    ASSERT_FALSE(rs.setValue(0, 1, QDateTime(QDate(2024, 4, 5), QTime(7, 8, 9))));
+    ASSERT_FALSE(rs.setValue(0, 2, QDate(2024, 4, 6)));
+    ASSERT_FALSE(rs.updateBatch());
+    EXPECT_EQ(stored(QStringLiteral("SELECT At || '|' || Day FROM Runs WHERE Id = 1")),
+              QStringList{"2024-04-05 07:08:09|2024-04-06"});
+    ASSERT_FALSE(rs.requery());
+    EXPECT_EQ(rs.field(1).type, datatype::DBTimeStamp) << "a requery keeps the declared types";
+    EXPECT_EQ(rs.text(0, 1), QStringLiteral("2024-04-05 07:08:09"));
+    EXPECT_EQ(rs.text(2, 1), QStringLiteral("2024-03-03 08:00:00"));
+
+    Recordset empty;
+    ASSERT_FALSE(empty.open(connection, QStringLiteral("[Empty]"), CmdTable));
+    ASSERT_FALSE(empty.addNew({1, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)), QDate(2024, 1, 2)}));
+    ASSERT_FALSE(empty.updateBatch());
+    EXPECT_EQ(stored(QStringLiteral("SELECT At || '|' || Day FROM Empty")), QStringList{"2024-01-02 03:04:05|2024-01-02"});
+}
+
+TEST_F(AdoSqlite, AWriteWaitsForALockUpToTheCommandTimeout)
+{
+    Connection waiting;
+    waiting.commandTimeout = 1;
+    ASSERT_FALSE(waiting.open(QStringLiteral("Provider=SQLite;Data Source=") + file));
+    Recordset rs;
+    ASSERT_FALSE(rs.open(waiting, QStringLiteral("[Recipes]"), CmdTable));
+    ASSERT_FALSE(rs.setValue(0, 2, 99));
+    QSqlQuery lock(connection.database());
+    ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    const Error e = rs.updateBatch();
+    EXPECT_EQ(e.number, err::QueryTimeout);
+    EXPECT_EQ(e.description, QStringLiteral("Query timeout expired"));
+    EXPECT_TRUE(rs.hasPendingChanges());
+    ASSERT_TRUE(lock.exec(QStringLiteral("ROLLBACK")));
+    ASSERT_FALSE(rs.updateBatch());
+    EXPECT_EQ(stored(QStringLiteral("SELECT Qty FROM Recipes WHERE Id = 1")), QStringList{"99"});
+}
+
+TEST(AdoConnection, AFileThatIsNoDatabaseReportsTheDriversError)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("junk.db"));
+    QFile junk(file);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    Connection c;
+    const Error e = c.open(QStringLiteral("Data Source=") + file);
+    EXPECT_EQ(e.number, err::Unspecified);
+    EXPECT_TRUE(e.description.contains(QLatin1String("not a database"))) << e.description.toStdString();
+}
+
+TEST(AdoConnection, AServerThatNeverAnswersTimesOut)
+{
+    // A socket that listens but never speaks: the kernel completes the
+    // handshake, the server's greeting never comes.
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(listen(fd, 4), 0);
+    ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    Connection c;
+    const Error e = c.open(QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=%1;Database=x;Connect Timeout=2")
+                               .arg(ntohs(addr.sin_port)));
+    ::close(fd);
+    EXPECT_EQ(e.number, err::Unspecified);
+    EXPECT_EQ(e.description, QStringLiteral("Timeout expired"));
+}
+
 TEST(AdoConnection, FailsForUnknownProviderAndMissingFile)
 {
     QTemporaryDir dir;
@@ -349,6 +470,28 @@ protected:
                             "LANGUAGE sql AS $$ SELECT a, c $$");
         ready = recipedb::exec(QStringLiteral("QPSQL"), server->database(), s, QStringLiteral("127.0.0.1"),
                                server->port(), server->user());
+        // A second database for names: the same table in two schemas, names
+        // that differ only in case, names that need quoting, a generated key.
+        QStringList n = recipedb::recipeStatements();
+        n << QStringLiteral("CREATE FUNCTION \"GetRecipe\"(minqty integer) RETURNS SETOF Recipes LANGUAGE sql "
+                            "STABLE AS $$ SELECT * FROM Recipes WHERE Qty >= minqty ORDER BY Id $$")
+          << QStringLiteral("CREATE SCHEMA aaa")
+          << QStringLiteral("CREATE TABLE aaa.recipes (id integer PRIMARY KEY)")
+          << QStringLiteral("INSERT INTO aaa.recipes VALUES (1)")
+          << QStringLiteral("CREATE FUNCTION aaa.getrecipe(minqty integer) RETURNS SETOF aaa.recipes LANGUAGE sql "
+                            "STABLE AS $$ SELECT * FROM aaa.recipes $$")
+          << QStringLiteral("CREATE TABLE cased (\"ID\" integer, id integer PRIMARY KEY, \"Qty\" integer, qty integer)")
+          << QStringLiteral("INSERT INTO cased VALUES (7, 1, 10, 100), (7, 2, 20, 200), (7, 3, 30, 300)")
+          << QStringLiteral("CREATE TABLE serials (id serial PRIMARY KEY, name text, made date DEFAULT '2024-01-01')")
+          << QStringLiteral("CREATE TABLE \"a.b\" (id integer PRIMARY KEY, v text)")
+          << QStringLiteral("INSERT INTO \"a.b\" VALUES (1, 'dot')")
+          << QStringLiteral("CREATE TABLE \"it's\" (id integer PRIMARY KEY, v text)")
+          << QStringLiteral("INSERT INTO \"it's\" VALUES (1, 'quote')");
+        ready = ready
+            && recipedb::exec(QStringLiteral("QPSQL"), server->database(), {QStringLiteral("CREATE DATABASE names")},
+                              QStringLiteral("127.0.0.1"), server->port(), server->user())
+            && recipedb::exec(QStringLiteral("QPSQL"), QStringLiteral("names"), n, QStringLiteral("127.0.0.1"),
+                              server->port(), server->user());
     }
     static void TearDownTestSuite()
     {
@@ -361,16 +504,16 @@ protected:
             GTEST_SKIP() << "no PostgreSQL server";
         ASSERT_FALSE(connection.open(connectionString()));
     }
-    static QString connectionString()
+    static QString connectionString(const QString& database = server->database())
     {
         return QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=%1;User ID=%2;Password=unused;Database=%3")
             .arg(server->port())
-            .arg(server->user(), server->database());
+            .arg(server->user(), database);
     }
-    QStringList stored(const QString& sql) const
+    QStringList stored(const QString& sql, const QString& database = server->database()) const
     {
-        return recipedb::column(QStringLiteral("QPSQL"), server->database(), sql, QStringLiteral("127.0.0.1"),
-                                server->port(), server->user());
+        return recipedb::column(QStringLiteral("QPSQL"), database, sql, QStringLiteral("127.0.0.1"), server->port(),
+                                server->user());
     }
 
     static inline PgServer* server = nullptr;
@@ -439,4 +582,85 @@ TEST_F(AdoPostgres, BatchUpdateInOneTransaction)
     ASSERT_FALSE(rs.updateBatch());
     EXPECT_EQ(stored(QStringLiteral("SELECT qty FROM recipes ORDER BY id")).join(u','),
               QStringLiteral("30,4,7,25,12"));
+}
+
+TEST_F(AdoPostgres, UnqualifiedNamesFollowTheSearchPath)
+{
+    Connection names;
+    ASSERT_FALSE(names.open(connectionString(QStringLiteral("names"))));
+    struct Case {
+        const char* source;
+        int type;
+        int error;
+        int records;
+        bool updatable;
+    };
+    const Case cases[] = {
+        {"[Recipes]", CmdTable, 0, 5, true},            // public, not aaa before it
+        {"[aaa.recipes]", CmdTable, 0, 1, true},
+        {"[AAA.Recipes]", CmdTable, 0, 1, true},
+        {"[Parameters]", CmdTable, err::ObjectNotFound, 0, false},   // never a catalogue view
+        {"[information_schema.sql_features]", CmdTable, 0, -1, false},
+        {"[GetRecipe](5)", CmdStoredProc, 0, 4, false},
+        {"[aaa.getrecipe](5)", CmdStoredProc, 0, 1, false},
+        {"[a.b]", CmdTable, 0, 1, true},
+        {"[it's]", CmdTable, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        Recordset rs;
+        EXPECT_EQ(rs.open(names, QString::fromUtf8(c.source), c.type).number, c.error);
+        if (c.records >= 0)
+            EXPECT_EQ(rs.recordCount(), c.records);
+        EXPECT_EQ(rs.supports(cursor::Update), c.updatable);
+    }
+    Recordset quoted;
+    ASSERT_FALSE(quoted.open(names, QStringLiteral("[it's]"), CmdTable));
+    ASSERT_FALSE(quoted.setValue(0, 1, QStringLiteral("written")));
+    ASSERT_FALSE(quoted.updateBatch());
+    EXPECT_EQ(stored(QStringLiteral("SELECT v FROM \"it's\""), QStringLiteral("names")), QStringList{"written"});
+}
+
+TEST_F(AdoPostgres, ColumnsThatDifferOnlyInCaseKeepApart)
+{
+    Connection names;
+    ASSERT_FALSE(names.open(connectionString(QStringLiteral("names"))));
+    Recordset rs;
+    ASSERT_FALSE(rs.open(names, QStringLiteral("[cased]"), CmdTable));
+    ASSERT_FALSE(rs.setSort(QStringLiteral("[id]")));
+    EXPECT_EQ(rs.fieldIndex(QStringLiteral("Qty")), 2);
+    EXPECT_EQ(rs.fieldIndex(QStringLiteral("qty")), 3);
+    EXPECT_EQ(rs.fieldIndex(QStringLiteral("id")), 1);
+    ASSERT_FALSE(rs.setValue(0, rs.fieldIndex(QStringLiteral("Qty")), 11));
+    rs.setCurrentRow(0);
+    ASSERT_FALSE(rs.update());
+    EXPECT_EQ(stored(QStringLiteral("SELECT \"Qty\" || '/' || qty FROM cased ORDER BY id"), QStringLiteral("names")),
+              (QStringList{"11/100", "20/200", "30/300"}));
+}
+
+TEST_F(AdoPostgres, AnAddedRowComesBackWithItsGeneratedKeyAndDefaults)
+{
+    Connection names;
+    ASSERT_FALSE(names.open(connectionString(QStringLiteral("names"))));
+    Recordset rs;
+    ASSERT_FALSE(rs.open(names, QStringLiteral("[serials]"), CmdTable));
+    ASSERT_FALSE(rs.addNew({QVariant(), QStringLiteral("first")}));
+    ASSERT_FALSE(rs.update());
+    EXPECT_EQ(rs.text(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(rs.text(0, 2), QStringLiteral("2024-01-01"));
+    ASSERT_FALSE(rs.setValue(0, 1, QStringLiteral("renamed")));
+    ASSERT_FALSE(rs.updateBatch());
+    EXPECT_EQ(stored(QStringLiteral("SELECT name FROM serials"), QStringLiteral("names")), QStringList{"renamed"});
+}
+
+TEST_F(AdoPostgres, AStatementPastTheCommandTimeoutIsCut)
+{
+    Connection quick;
+    quick.commandTimeout = 1;
+    ASSERT_FALSE(quick.open(connectionString()));
+    Recordset rs;
+    const Error e = rs.open(quick, QStringLiteral("SELECT pg_sleep(5)"), CmdText);
+    EXPECT_EQ(e.number, err::QueryTimeout);
+    EXPECT_EQ(e.description, QStringLiteral("Query timeout expired"));
+    EXPECT_FALSE(rs.open(connection, QStringLiteral("SELECT pg_sleep(1.2)"), CmdText)) << "30 s by default";
 }
