@@ -237,6 +237,16 @@ void addProperties(crt::DispatchTable &t)
         .nonBrowsable();
 }
 
+void addEnums(crt::DispatchTable &t)
+{
+    t.addEnum("BorderSettings", {{"None", 0}, {"Fixed Single", 1}});
+    t.addEnum("ObjectLocation", {{"Top Left", 0}, {"Top Right", 1}, {"Center", 2}, {"Bottom Left", 3},
+                                 {"Bottom Right", 4}, {"Top Center", 5}, {"Bottom Center", 6},
+                                 {"Left Middle", 7}, {"Right Middle", 8}});
+    t.addEnum("Rotation", {{"Clockwise", 0}, {"Anti-Clockwise", 1}});
+    t.addEnum("DisplayFormat", {{"#", 0}, {"#.#", 1}, {"#.##", 2}, {"#.###", 3}, {"#.#%", 4}});
+}
+
 void addEvents(crt::DispatchTable &t)
 {
     t.addEvent({"Acknowledge", 1, {}, "Event raised when the alarm is acknowledged.", 46});
@@ -256,6 +266,7 @@ const crt::DispatchTable &RuroVizur::interfaceTable()
         crt::DispatchTable t;
         addProperties(t);
         addEvents(t);
+        addEnums(t);
         return t;
     }();
     return table;

@@ -157,6 +157,9 @@ const DispatchTable& RecipeMngr::dispatchTable() const
         addProperties(t);
         addMethods(t);
         addEvents(t);
+        t.addEnum(QStringLiteral("BorderSettings"), {{QStringLiteral("None"), 0}, {QStringLiteral("Fixed Single"), 1}});
+        t.addEnum(QStringLiteral("MenuLocation"),
+                  {{QStringLiteral("None"), 0}, {QStringLiteral("Align Top"), 1}, {QStringLiteral("Align Bottom"), 2}});
         return t;
     }();
     return table;

@@ -26,6 +26,15 @@ void DispatchTable::addEvent(EventInfo event)
     m_events.push_back(std::move(event));
 }
 
+void DispatchTable::addEnum(const QString& name, const QList<std::pair<QString, qint32>>& members)
+{
+    EnumInfo e;
+    e.name = name;
+    for (const auto& [member, value] : members)
+        e.members.append({member, value, member});
+    m_enums.push_back(std::move(e));
+}
+
 const Member* DispatchTable::find(QStringView name) const
 {
     const auto it = m_byName.constFind(asciiLower(name));

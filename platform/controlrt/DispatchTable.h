@@ -76,6 +76,19 @@ struct EventInfo {
     int helpContext = 0;
 };
 
+// An enumeration of the type library: members with their (possibly blank-
+// holding) names, values and help strings, in the library's order.
+struct EnumMember {
+    QString name;
+    qint32 value = 0;
+    QString helpString;
+};
+
+struct EnumInfo {
+    QString name;
+    QList<EnumMember> members;
+};
+
 namespace detail {
 template <class F> struct PutArg;
 template <class R, class C, class A> struct PutArg<std::function<R(C&, A)>> { using type = std::decay_t<A>; };
@@ -169,6 +182,8 @@ public:
     }
     int add(Member member);  // index of the member
     void addEvent(EventInfo event);
+    // Each member's help string repeats its name.
+    void addEnum(const QString& name, const QList<std::pair<QString, qint32>>& members);
 
     const Member* find(QStringView name) const;
     const Member* find(qint32 dispid) const;
@@ -177,10 +192,12 @@ public:
 
     const std::vector<Member>& members() const { return m_members; }
     const std::vector<EventInfo>& events() const { return m_events; }
+    const std::vector<EnumInfo>& enums() const { return m_enums; }
 
 private:
     std::vector<Member> m_members;
     std::vector<EventInfo> m_events;
+    std::vector<EnumInfo> m_enums;
     QHash<QString, int> m_byName;  // ASCII-lowercased
     QHash<qint32, int> m_byDispid;
 };

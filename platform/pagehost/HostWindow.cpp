@@ -6,16 +6,18 @@
 
 #include <QFileDialog>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 
 namespace pagehost {
 
 HostWindow::HostWindow(Page* page) : m_page(page)
 {
     setWindowTitle("pagehost");
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidget(page);
-    setCentralWidget(scroll);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidget(page);
+    setCentralWidget(m_scroll);
     QMenu* pageMenu = menuBar()->addMenu(tr("&Page"));
     m_addMenu = pageMenu->addMenu(tr("&Add control"));
     m_propertiesMenu = pageMenu->addMenu(tr("&Properties"));
@@ -26,6 +28,21 @@ HostWindow::HostWindow(Page* page) : m_page(page)
     pageMenu->addSeparator();
     pageMenu->addAction(tr("&Quit"), this, &QWidget::close);
     resize(800, 600);
+    connect(page, &Page::resized, this, &HostWindow::fitToPage);
+}
+
+void HostWindow::fitToPage()
+{
+    const int frame = 2 * m_scroll->frameWidth();
+    QSize wanted = m_page->size() + QSize(frame, frame + menuBar()->sizeHint().height());
+    wanted = wanted.expandedTo(QSize(800, 600));
+    if (const QScreen* s = screen()) {
+        const QRect free = s->availableGeometry();
+        const QSize chrome = frameGeometry().size() - size();
+        wanted = wanted.boundedTo(free.size() - chrome);
+    }
+    if (wanted != size())
+        resize(wanted);
 }
 
 void HostWindow::fillAddMenu()

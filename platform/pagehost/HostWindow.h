@@ -6,6 +6,8 @@
 
 #include <QMainWindow>
 
+class QScrollArea;
+
 namespace pagehost {
 
 class Page;
@@ -14,6 +16,10 @@ class HostWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit HostWindow(Page* page);
+
+    // Large enough to show the whole page, up to the screen's free area;
+    // the page scrolls beyond.
+    void fitToPage();
 
 private:
     void fillAddMenu();
@@ -24,6 +30,7 @@ private:
     Page* m_page;
     QMenu* m_addMenu;
     QMenu* m_propertiesMenu;
+    QScrollArea* m_scroll;
     double m_nextOffset = 120;
 };
 

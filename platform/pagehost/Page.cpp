@@ -4,6 +4,8 @@
 #include "PropertySheet.h"
 #include "Variant.h"
 
+#include <QEvent>
+
 namespace pagehost {
 
 class PageSite : public crt::ControlSite {
@@ -20,11 +22,33 @@ private:
     QString m_name;
 };
 
+namespace {
+const QSize kSmallestPage(640, 480);
+}
+
 Page::Page(crt::ControlLoader& loader, QWidget* parent)
     : QWidget(parent), m_loader(loader), m_font(crt::StdFont::create())
 {
     setAutoFillBackground(true);
-    resize(640, 480);
+    resize(kSmallestPage);
+}
+
+void Page::fitControls()
+{
+    QRect used(QPoint(0, 0), kSmallestPage);
+    for (const auto& h : m_controls)
+        used |= h->control->geometry();
+    if (used.size() != size()) {
+        resize(used.size());
+        emit resized();
+    }
+}
+
+bool Page::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+        fitControls();
+    return QWidget::eventFilter(watched, event);
 }
 
 Page::~Page()
@@ -59,6 +83,8 @@ crt::Control& Page::addControl(const QString& name, const QString& progId, doubl
     control->move(crt::toPixels(left), crt::toPixels(top));
     control->setVisible(visible);
     m_controls.push_back(std::move(hosted));
+    control->installEventFilter(this);
+    fitControls();
     return *control;
 }
 
@@ -86,8 +112,10 @@ QString Page::nextName(const QString& progId) const
 
 void Page::clear()
 {
-    for (const auto& h : m_controls)
+    for (const auto& h : m_controls) {
+        h->control->removeEventFilter(this);
         delete h->control;  // before its site
+    }
     m_controls.clear();
 }
 

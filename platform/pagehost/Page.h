@@ -60,6 +60,15 @@ public:
 
     crt::PropertySheet* openPropertySheet(HostedControl& hosted);
 
+    // The page grows to hold every control (never below its first size).
+    void fitControls();
+
+signals:
+    void resized();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     crt::ControlLoader& m_loader;
     crt::FontRef m_font;

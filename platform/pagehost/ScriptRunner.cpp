@@ -182,6 +182,17 @@ bool ScriptRunner::run(const QString& rawLine)
             printError("script", 0, "answer takes yes, no, ok, cancel, abort, retry or ignore: " + line);
         else
             m_boxes.queue(index + 1);
+    } else if (command == "enums") {
+        if (need(1)) {
+            if (HostedControl* hc = control(args[0])) {
+                for (const crt::EnumInfo& e : hc->control->dispatchTable().enums()) {
+                    QStringList members;
+                    for (const crt::EnumMember& m : e.members)
+                        members << QString("%1=%2").arg(m.name).arg(m.value);
+                    printLine(QString("enum %1.%2 %3").arg(hc->name, e.name, members.join(" | ")));
+                }
+            }
+        }
     } else if (command == "pages") {
         if (need(1)) {
             if (HostedControl* hc = control(args[0])) {
@@ -324,6 +335,14 @@ void ScriptRunner::click(const QStringList& args, bool twice)
     }
     QPoint pos(crt::toPixels(x), crt::toPixels(y));
     QWidget* target = deepestChildAt(hc->control, pos);
+    // As a real click: the first widget from the point outwards that takes
+    // focus by click gets it.
+    for (QWidget* w = target; w && w != hc->control->parentWidget(); w = w->parentWidget()) {
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+            w->setFocus(Qt::MouseFocusReason);
+            break;
+        }
+    }
     sendMouse(target, QEvent::MouseButtonPress, pos);
     sendMouse(target, QEvent::MouseButtonRelease, pos);
     if (twice) {

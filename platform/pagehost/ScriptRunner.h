@@ -12,8 +12,12 @@
 //   get NAME.Prop            prints "NAME.Prop = VALUE"
 //   call NAME.Method ARG...  prints "NAME.Method = RESULT" ("double quotes"
 //                            keep blanks in an argument)
-//   click NAME X Y | dblclick NAME X Y   twips inside the control
-//   key NAME KEY             a character, or a key name (Enter, Backspace, F1...)
+//   click NAME X Y | dblclick NAME X Y   twips inside the control; the click
+//                            focuses the widget under the point, as a real one
+//   key NAME KEY             a character, or a key name (Enter, Backspace, F1...),
+//                            to the control's focused widget
+//   enums NAME               prints "enum NAME.Enum Member=Value | ..." for each
+//                            enumeration of the control's type library
 //   answer yes|no|ok|cancel|abort|retry|ignore   for the next message box
 //   pages NAME               opens the property sheet; prints "pages NAME: P1 | P2..."
 //   save FILE | load FILE | grab NAME FILE.png

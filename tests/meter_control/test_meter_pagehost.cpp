@@ -124,3 +124,20 @@ TEST_F(MeterInPageHost, ScriptSetsValuesAndGrabsTheNeedleWhereTheValueSays)
         EXPECT_FALSE(needleThrough(grab, g.wrongDegrees, g.fraction)) << g.file;
     }
 }
+
+TEST_F(MeterInPageHost, ListsTheEnumerationsOfItsTypeLibrary)
+{
+    ASSERT_EQ(pagehost({"--script", "-"}, "new M Dialvo.RuroVizur 0 0 2400 2400\nenums M\nquit\n"), 0);
+    const QStringList wanted{
+        "enum M.BorderSettings None=0 | Fixed Single=1",
+        "enum M.ObjectLocation Top Left=0 | Top Right=1 | Center=2 | Bottom Left=3 | Bottom Right=4 | "
+        "Top Center=5 | Bottom Center=6 | Left Middle=7 | Right Middle=8",
+        "enum M.Rotation Clockwise=0 | Anti-Clockwise=1",
+        "enum M.DisplayFormat #=0 | #.#=1 | #.##=2 | #.###=3 | #.#%=4",
+    };
+    QStringList enums;
+    for (const QString &line : out)
+        if (line.startsWith("enum "))
+            enums << line;
+    EXPECT_EQ(enums, wanted);
+}

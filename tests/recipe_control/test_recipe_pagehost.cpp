@@ -59,3 +59,32 @@ TEST(RecipePageHost, ScriptCountsSelectsAndReadsTheRecipe)
     const QImage grab(dir.filePath(QStringLiteral("recipe.png")));
     EXPECT_EQ(grab.width(), 12540 / 15);
 }
+
+TEST(RecipePageHost, AClickFocusesTheGridSoTheGuardAnswersTypedKeys)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("recipes.db"));
+    ASSERT_TRUE(recipedb::createSqlite(db));
+    runHost(dir, {QStringLiteral("register"), bin(QStringLiteral("libMixora.so"))});
+    // The point lies in the Name column of a record row below the header.
+    const QString script = QStringLiteral("new R Mixora.RecipeMngr 0 0 12540 4995\n"
+                                          "set R.DBConString1 Provider=SQLite;Data Source=%1\n"
+                                          "set R.CommandType 2\n"
+                                          "set R.RecordSource1 Recipes\n"
+                                          "set R.Privilege 1\n"
+                                          "set R.AccessPrivilege 2\n"
+                                          "click R 2550 1575\n"
+                                          "key R X\n"
+                                          "key R Enter\n"
+                                          "enums R\n"
+                                          "quit\n")
+                               .arg(db);
+    const QStringList out = runHost(dir, {QStringLiteral("--script"), QStringLiteral("-")}, script);
+    EXPECT_TRUE(out.contains(QStringLiteral("msgbox Recipe Manager | You don't have the Privilege to modify data.")))
+        << out.join(u'\n').toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("enum R.MenuLocation None=0 | Align Top=1 | Align Bottom=2")));
+    EXPECT_TRUE(out.contains(QStringLiteral("enum R.BorderSettings None=0 | Fixed Single=1")));
+    EXPECT_EQ(recipedb::column(QStringLiteral("QSQLITE"), db, QStringLiteral("SELECT Name FROM Recipes ORDER BY Id")),
+              (QStringList{"Bread", "cake", "Apple pie", "Brioche", "Muffin"}));
+}

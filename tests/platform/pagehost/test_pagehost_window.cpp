@@ -1,0 +1,49 @@
+// The page and its window: the page grows to hold its controls, and the
+// window opens large enough to show it, up to the screen.
+#include "HostWindow.h"
+#include "Page.h"
+#include "Registration.h"
+
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "pagehost_run.h"
+
+TEST(PageHostWindow, ThePageAndItsWindowFitTheControls)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    qputenv("VX_CONTROL_REGISTRY", dir.filePath(QStringLiteral("controls.reg")).toLocal8Bit());
+    ASSERT_EQ(pagehost::registerLibrary(pagehostrun::bin(QStringLiteral("libSampleCtl.so")), false), 0);
+    crt::ControlLoader loader;
+    auto* page = new pagehost::Page(loader);
+    pagehost::HostWindow window(page);
+    window.show();
+    const QSize before = window.size();
+
+    struct Case {
+        double left, top, width, height;
+        int pageWidth, pageHeight;   // pixels; 640 x 480 at least
+    };
+    const Case cases[] = {
+        {0, 0, 1500, 1500, 640, 480},
+        {0, 0, 12540, 4995, 836, 480},
+        {300, 600, 12540, 9000, 856, 640},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        page->addControl(QStringLiteral("G%1").arg(++n), QStringLiteral("SampleCtl.Gauge"), c.left, c.top, c.width,
+                         c.height);
+        EXPECT_EQ(page->size(), QSize(c.pageWidth, c.pageHeight));
+    }
+    page->find(QStringLiteral("G1"))->control->setSizeTwips(15000, 1500);
+    EXPECT_EQ(page->width(), 1000) << "a resized control widens the page";
+
+    const QRect free = window.screen()->availableGeometry();
+    EXPECT_GE(window.width(), std::min(free.width() - 20, 1000));
+    EXPECT_LE(window.frameGeometry().width(), std::max(free.width(), before.width()));
+    page->clear();
+}
