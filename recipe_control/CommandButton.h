@@ -1,6 +1,7 @@
 #pragma once
 // A command button of the button bar, placed in twips: its picture above its
-// caption, as the bar's graphical buttons show them.
+// caption, the caption wrapped at blanks onto as many lines as the button's
+// width needs, never cut short.
 
 #include "TwipsPlacement.h"
 
@@ -14,4 +15,13 @@ public:
         setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         setIconSize(QSize(16, 16));
     }
+
+    // The caption's lines as the button draws them ("&" marks kept).
+    QStringList captionLines() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    static constexpr int kMargin = 2;
 };

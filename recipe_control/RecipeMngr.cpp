@@ -193,7 +193,8 @@ void RecipeMngr::Initialize()
 void RecipeMngr::showEvent(QShowEvent* event)
 {
     Control::showEvent(event);
-    if (!event->spontaneous())
+    // Edits not yet written keep the open recordset: a showing never drops them.
+    if (!event->spontaneous() && !hasPendingEdits())
         OpenRecordSource();
 }
 

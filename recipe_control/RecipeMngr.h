@@ -152,6 +152,7 @@ private:
     void applyGridHeadFont();
 
     void OpenRecordSource();
+    bool hasPendingEdits() const;
     void BindDataGrid();
     void SetDataChanged(bool value);
 

@@ -44,6 +44,10 @@ void RecipeMngr::setDBProvider(const QString& text)
 void RecipeMngr::setRecordSource1(const QString& text)
 {
     m_RecordSource1 = text;
+    if (hasPendingEdits())
+        RptModule1::ReportError(m_ShowErrorMsg,
+                                {ado::err::Cancelled, QStringLiteral("The record source was opened again: the "
+                                                                     "pending changes were not saved.")});
     OpenRecordSource();
     PropertyChanged(QStringLiteral("RecordSource1"));
 }
@@ -115,6 +119,7 @@ void RecipeMngr::OpenRecordSource()
         && !m_DBConString1.isEmpty();
     if (!configured) {
         RptModule1::CloseRecordset(*Adodc1);
+        SetDataChanged(hasPendingEdits());
         return;
     }
     Adodc1->setConnectionString(m_DBConString1);
@@ -123,6 +128,9 @@ void RecipeMngr::OpenRecordSource()
                                 ? RptModule1::BuildStoredProcSource(m_StoredProcName, m_StoredProcArgs)
                                 : RptModule1::QuoteTableName(Adodc1->commandType(), m_RecordSource1));
     const ado::Error error = RptModule1::RefreshDataControl(*Adodc1);
+    // Whatever was pending went with the old recordset: the Update button
+    // says what is pending now.
+    SetDataChanged(hasPendingEdits());
     if (!error) {
         picMenuBar->setEnabled(true);
         RptModule1::GetSupportFlags(*Adodc1, m_CanAddNew, m_CanDelete, m_CanUpdate, m_CanUpdateBatch);
@@ -130,6 +138,12 @@ void RecipeMngr::OpenRecordSource()
     }
     BindDataGrid();
     RptModule1::ReportError(m_ShowErrorMsg, error);
+}
+
+bool RecipeMngr::hasPendingEdits() const
+{
+    const ado::Recordset* rs = Adodc1->recordset();
+    return rs && rs->isOpen() && rs->hasPendingChanges();
 }
 
 void RecipeMngr::BindDataGrid()

@@ -40,9 +40,10 @@ void RecipeMngr::onGridBeforeColUpdate(int, const QVariant&, bool* cancel)
 {
     if (!refused())
         return;
-    // The saved text goes back only into the cell it was saved from.
-    const QModelIndex current = dbgRecipeTable->view()->currentIndex();
-    if (!m_SavedCellText.isEmpty() && current.row() == m_savedCellRow && current.column() == m_savedCellCol) {
+    // The saved text goes back only into the cell it was saved from; the cell
+    // being written, not the current one, which a mouse click has moved on.
+    const QModelIndex written = dbgRecipeTable->editIndex();
+    if (!m_SavedCellText.isEmpty() && written.row() == m_savedCellRow && written.column() == m_savedCellCol) {
         dbgRecipeTable->setText(m_SavedCellText);
         m_SavedCellText.clear();
     }

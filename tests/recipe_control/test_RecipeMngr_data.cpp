@@ -6,6 +6,7 @@
 #include "pg_server.h"
 
 #include <QLineEdit>
+#include <QSqlQuery>
 
 using namespace crt;
 
@@ -193,6 +194,65 @@ TEST_F(RecipeData, WithoutSupportUpdateAndUpdateBatchSayWhyOnlyWithShowErrorMsg)
     EXPECT_EQ(texts()[before + 1], QStringLiteral("This recordset doesn't support <UpdateBatch>!\nTry <Update>!"));
     EXPECT_EQ(boxes.shown().last().icon(), mb::Information);
     EXPECT_TRUE(control->cmdUpdate->isEnabled());
+}
+
+TEST_F(RecipeData, PendingEditsSurviveAShowingAndAreNeverSavedSilently)
+{
+    open();
+    current(0, 2);
+    typeInto(grid(), QStringLiteral("99"));
+    ASSERT_TRUE(control->DataChanged());
+    control->hide();
+    control->show();   // a showing keeps what waits
+    EXPECT_TRUE(control->DataChanged());
+    control->UpdateBatch();
+    EXPECT_EQ(stored(QStringLiteral("SELECT Qty FROM Recipes WHERE Id = 1")), QStringList{"99"});
+    control->hide();
+    control->show();   // nothing waits: the source is opened again
+    EXPECT_FALSE(control->DataChanged());
+    EXPECT_EQ(control->RecordCount(), 5);
+
+    // A new record source drops the edits, says so, and the Update button
+    // no longer claims anything is pending.
+    for (const bool show : {false, true}) {
+        control->setShowErrorMsg(show);
+        current(0, 2);
+        typeInto(grid(), show ? QStringLiteral("77") : QStringLiteral("66"));
+        ASSERT_TRUE(control->cmdUpdate->isEnabled());
+        control->setRecordSource1(QStringLiteral("Recipes"));
+        EXPECT_FALSE(control->DataChanged());
+        EXPECT_FALSE(control->cmdUpdate->isEnabled());
+        control->UpdateBatch();
+    }
+    EXPECT_EQ(stored(QStringLiteral("SELECT Qty FROM Recipes WHERE Id = 1")), QStringList{"99"});
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_EQ(texts()[0], QStringLiteral("(-2147217842) The record source was opened again: the pending changes were "
+                                         "not saved."));
+}
+
+TEST_F(RecipeData, AWriteThatTimesOutIsReportedAndKept)
+{
+    control->Adodc1->connection().commandTimeout = 1;
+    open();
+    control->setShowErrorMsg(true);
+    current(0, 2);
+    typeInto(grid(), QStringLiteral("42"));
+    const QString name = QStringLiteral("lock_holder");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery lock(db);
+        ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        control->Update();
+        control->UpdateBatch();
+        EXPECT_TRUE(control->DataChanged());
+        ASSERT_TRUE(lock.exec(QStringLiteral("ROLLBACK")));
+    }
+    QSqlDatabase::removeDatabase(name);
+    EXPECT_EQ(texts(), (QStringList{"(-2147217871) Query timeout expired", "(-2147217871) Query timeout expired"}));
+    control->UpdateBatch();
+    EXPECT_EQ(stored(QStringLiteral("SELECT Qty FROM Recipes WHERE Id = 1")), QStringList{"42"});
 }
 
 TEST(RecipeDataPostgres, StoredProcedureAndTableThroughTheControl)

@@ -156,6 +156,32 @@ TEST_F(RecipeGuard, SavedCellTextGoesBackOnlyIntoItsOwnCell)
     EXPECT_FALSE(control->Adodc1->recordset()->hasPendingChanges());
 }
 
+TEST_F(RecipeGuard, ARefusedEditLeftWithTheMouseGetsItsTextBack)
+{
+    control->setPrivilege(2);
+    control->setAccessPrivilege(3);
+    grid().view()->setFocus();
+    current(0, 1);
+    pressDelete();
+    QTest::keyClicks(grid().editor(), QStringLiteral("Rye"));
+    QTableView* view = grid().view();
+    const QRect other = view->visualRect(view->model()->index(2, 1));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, other.center());
+    EXPECT_EQ(texts(), QStringList{"You don't have the Privilege to modify data."});
+    EXPECT_EQ(grid().text(), QStringLiteral("Bread"));
+    grid().cancelEdit();
+    EXPECT_FALSE(control->Adodc1->recordset()->hasPendingChanges());
+}
+
+TEST_F(RecipeGuard, ARefusedOperatorTypingANonNumberHearsOfThePrivilege)
+{
+    control->setPrivilege(2);
+    control->setAccessPrivilege(3);
+    current(0, 2);
+    EXPECT_FALSE(edit(QStringLiteral("many")));
+    EXPECT_EQ(texts(), QStringList{"You don't have the Privilege to modify data."});
+}
+
 TEST_F(RecipeGuard, InvalidDataIsAlwaysShownAndLeavesEditCancelled)
 {
     control->setPrivilege(1);
@@ -165,6 +191,7 @@ TEST_F(RecipeGuard, InvalidDataIsAlwaysShownAndLeavesEditCancelled)
     emit grid().beforeInsert(&cancel);
     EXPECT_TRUE(cancel);
     ASSERT_TRUE(control->EditCancelled());
+    control->setPrivilege(2);   // the edit below passes the guard and fails the type check
 
     current(0, 2);
     grid().beginEdit();

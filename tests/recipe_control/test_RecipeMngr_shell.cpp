@@ -70,6 +70,18 @@ TEST_F(RecipeShell, InterfaceListsEveryMemberWithDispidAndHelp)
     EXPECT_EQ(t.events()[3].helpString, QStringLiteral("Data change event"));
     EXPECT_EQ(t.events()[4].params.size(), 4);
 
+    ASSERT_EQ(t.enums().size(), 2u);
+    EXPECT_EQ(t.enums()[0].name, QStringLiteral("BorderSettings"));
+    const EnumInfo& menu = t.enums()[1];
+    EXPECT_EQ(menu.name, QStringLiteral("MenuLocation"));
+    ASSERT_EQ(menu.members.size(), 3);
+    const std::pair<const char*, qint32> members[] = {{"None", 0}, {"Align Top", 1}, {"Align Bottom", 2}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(menu.members[i].name, QLatin1String(members[i].first));
+        EXPECT_EQ(menu.members[i].value, members[i].second);
+        EXPECT_EQ(menu.members[i].helpString, QLatin1String(members[i].first));
+    }
+
     EXPECT_EQ(getProperty(*control, u"column1000").value.toString(), QString());
     EXPECT_EQ(putProperty(*control, u"Column001", QStringLiteral("x")).error->number(), err::PropertyReadOnly);
 }
@@ -243,4 +255,24 @@ TEST_F(RecipeShell, GridMouseEventsReachThePageInTwipsOfTheControl)
     EXPECT_EQ(down.args.value(0).value<qint16>(), 1);
     EXPECT_EQ(down.args.value(2).toFloat(), float(inControl.x() * 15));
     EXPECT_EQ(down.args.value(3).toFloat(), float(inControl.y() * 15));
+}
+
+TEST_F(RecipeShell, ButtonCaptionsWrapInsteadOfBeingCut)
+{
+    const std::pair<CommandButton*, QStringList> cases[] = {
+        {control->cmdHide, {"&Hide", "Column"}},
+        {control->cmdRestore, {"Show", "&All Cols"}},
+        {control->cmdSelect, {"&Select"}},
+    };
+    for (const auto& [button, lines] : cases) {
+        SCOPED_TRACE(button->text().toStdString());
+        const QFontMetrics metrics(button->font());
+        const QStringList shown = button->captionLines();
+        for (const QString& line : shown)
+            EXPECT_LE(metrics.horizontalAdvance(QString(line).remove(u'&')), button->width()) << line.toStdString();
+        EXPECT_EQ(shown.join(u' '), button->text()) << "every word shown";
+        EXPECT_LE(shown.size(), 2);
+        if (metrics.horizontalAdvance(QStringLiteral("Show All")) > button->width() - 4)
+            EXPECT_EQ(shown, lines);
+    }
 }
