@@ -610,8 +610,9 @@ TEST_F(AdoPostgres, UnqualifiedNamesFollowTheSearchPath)
         SCOPED_TRACE(c.source);
         Recordset rs;
         EXPECT_EQ(rs.open(names, QString::fromUtf8(c.source), c.type).number, c.error);
-        if (c.records >= 0)
+        if (c.records >= 0) {
             EXPECT_EQ(rs.recordCount(), c.records);
+        }
         EXPECT_EQ(rs.supports(cursor::Update), c.updatable);
     }
     Recordset quoted;

@@ -272,7 +272,8 @@ TEST_F(RecipeShell, ButtonCaptionsWrapInsteadOfBeingCut)
             EXPECT_LE(metrics.horizontalAdvance(QString(line).remove(u'&')), button->width()) << line.toStdString();
         EXPECT_EQ(shown.join(u' '), button->text()) << "every word shown";
         EXPECT_LE(shown.size(), 2);
-        if (metrics.horizontalAdvance(QStringLiteral("Show All")) > button->width() - 4)
+        if (metrics.horizontalAdvance(QStringLiteral("Show All")) > button->width() - 4) {
             EXPECT_EQ(shown, lines);
+        }
     }
 }
