@@ -204,6 +204,9 @@ public:
     void OpenPriStbyDir();
     void Fermer1Click();
 
+    // Shows TaskGridRows and the captions of TaskView.
+    void showTaskGrid();
+
     // The status-bar panel texts, and its hint.
     QString panelText(int panel) const;
 
@@ -217,7 +220,6 @@ private:
     void enterNoProjectState();
     void showProjectParts();
     void setProjectMenuShown(bool shown);
-    void showTaskGrid();
     void selectTaskRow(int row);
 
     std::unique_ptr<TaskGridModel> m_taskModel;
