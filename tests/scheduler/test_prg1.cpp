@@ -487,8 +487,9 @@ TEST_F(ProgramEditor, SaveAsThatWritesNothingKeepsTheEdits)
     for (const auto& c : cases) {
         form->setCell(pkVal, 0, 2, QStringLiteral("EDIT"));
         ProgramModified = true;
-        if (c.blockFile)
+        if (c.blockFile) {
             ASSERT_TRUE(QDir().mkpath(disk(QStringLiteral("Plant/Kalvo/fresh.prg"))));
+        }
         boxes.inputAnswers = {s(c.typed)};
         boxes.yesNoAnswers = c.answers;
         form->SavesousButtonClick();
