@@ -12,6 +12,7 @@
 #include "pri_stby.h"
 #include "prglist.h"
 
+#include "ImpGridInplaceEdit.h"
 #include "Impstringgrid.h"
 
 #include <application.h>
@@ -24,6 +25,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -44,7 +46,8 @@ namespace {
 
 constexpr int RowHeight = 18;
 
-// Cell editors of the value and sequence grids report their released keys to
+// Cell editors of the value and sequence grids drop typed or pasted TAB, CR
+// and LF (they would split a program row) and report their released keys to
 // the window, as the grid's own keys do.
 class CellDelegate : public QStyledItemDelegate {
 public:
@@ -54,6 +57,8 @@ public:
                           const QModelIndex& index) const override
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            DropTabsAndBreaks(edit);
         if (editor)
             editor->installEventFilter(m_keyWatcher);
         return editor;
@@ -245,6 +250,7 @@ TPRGForm::TPRGForm()
     ParamStringgrid->SortOptions().setSortCaseSensitive(false);
     ParamStringgrid->SortOptions().setSortDirection(sdAscending);
     ParamStringgrid->setProportionalScrollBars(true);
+    DropTabsAndBreaks(ParamStringgrid->InplaceEditor());
     ParamStringgrid->OnDblClick = [this](QObject*) { ParamStringgridDblClick(); };
     ParamStringgrid->OnKeyUp = [this](QObject*, int& key, Qt::KeyboardModifiers) { ParamStringgridKeyUp(key); };
 
@@ -761,10 +767,7 @@ QString RemoveSpaces(const QString& text)
 
 QString CleanTypedTitle(const QString& text)
 {
-    QString title = RemoveSpaces(text);
-    title.remove(u'\t');
-    title.remove(u'\r');
-    title.remove(u'\n');
+    QString title = StripTabsAndBreaks(RemoveSpaces(text));
     qsizetype marks = 0;
     while (marks < title.size() && (title[marks] == u'%' || title[marks] == u'$'))
         ++marks;

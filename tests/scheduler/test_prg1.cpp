@@ -1,5 +1,6 @@
 #include "SchedulerFolderFixture.h"
 
+#include "ImpGridInplaceEdit.h"
 #include "Impstringgrid.h"
 #include "localise.h"
 #include "outils.h"
@@ -10,6 +11,7 @@
 #include <application.h>
 #include <winfs.h>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -650,6 +652,30 @@ TEST_F(ProgramEditorWindow, KeysInTheGridsMarkEditsAndTheListOffersToSave)
     form->ParamStringgrid->setFocus();
     QTest::keyClicks(form->ParamStringgrid, QStringLiteral("tg"));
     EXPECT_FALSE(ProgramModified);
+    form->hide();
+}
+
+TEST_F(ProgramEditorWindow, PastedTabsAndLineBreaksNeverReachACell)
+{
+    open();
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\r\nc"));
+    form->StringGrid1->setFocus();
+    form->StringGrid1->setCurrentCell(1, 0);
+    QTest::keyClick(form->StringGrid1, 'X');
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->cell(pkVal, 0, 2), QStringLiteral("Xabc"));
+
+    form->ComboBoxTaskType->setCurrentIndex(pkVarExpr);
+    form->ComboBoxTaskTypeChange();
+    form->ParamStringgrid->setFocus();
+    form->ParamStringgrid->setCol(0);
+    form->ParamStringgrid->setRow(1);
+    form->ParamStringgrid->ShowEditor();
+    QTest::keyClick(form->ParamStringgrid->InplaceEditor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form->ParamStringgrid->InplaceEditor()->text().contains(u'\t'), false);
+    EXPECT_TRUE(form->ParamStringgrid->InplaceEditor()->text().endsWith(QStringLiteral("abc")));
     form->hide();
 }
 
