@@ -244,7 +244,7 @@ TPRGForm::TPRGForm()
     ParamStringgrid->setDefaultRowHeight(RowHeight);
     const int widths[5] = {237, 94, 163, 40, 150};
     for (int c = 0; c < 5; ++c)
-        ParamStringgrid->Columns()[c]->setWidth(widths[c]);
+        ParamStringgrid->setColumnWidth(c, widths[c]);
     ParamStringgrid->setOptions(goRangeSelect | goEditing | goTabs | goAlwaysShowEditor);
     ParamStringgrid->SortOptions().setSortStyle(ssExtended);
     ParamStringgrid->SortOptions().setSortCaseSensitive(false);
@@ -378,6 +378,7 @@ void TPRGForm::showEvent(QShowEvent* event)
         return;
     FormShow();
     m_loadOnActivation = true;
+    activateWindow();
     if (isActiveWindow()) {
         m_loadOnActivation = false;
         FormActivate();

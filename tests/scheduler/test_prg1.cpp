@@ -605,6 +605,9 @@ TEST_F(ProgramEditorWindow, ShowingLoadsTheFirstProgramOnceAfterActivation)
     open();
     EXPECT_FALSE(ProgramModified);
     EXPECT_EQ(form->cell(pkVal, 0, 1), QStringLiteral("A1"));
+    EXPECT_EQ(form->StringGrid1->columnWidth(0), 284);
+    EXPECT_EQ(form->ParamStringgrid->columnWidth(0), 237);
+    EXPECT_EQ(form->ParamStringgrid->columnWidth(4), 150);
     form->setCell(pkVal, 0, 2, QStringLiteral("PICKED"));
     QEvent deactivate(QEvent::ActivationChange);
     QCoreApplication::sendEvent(form, &deactivate);
