@@ -146,6 +146,7 @@ void RecipeMngr::createConstituents()
     connect(cmdRefresh, &QToolButton::clicked, this, [this] { Refresh(); });
     connect(cmdUpdate, &QToolButton::clicked, this, [this] { UpdateBatch(); });
     connect(cmdPrint, &QToolButton::clicked, this, [this] { PrintTable(); });
+    connectOperatorTools();
 
     using G = ado::DataGrid;
     connect(dbgRecipeTable, &G::keyDown, this, &RecipeMngr::onGridKeyDown);
@@ -156,7 +157,7 @@ void RecipeMngr::createConstituents()
     connect(dbgRecipeTable, &G::beforeInsert, this, &RecipeMngr::onGridBeforeInsert);
     connect(dbgRecipeTable, &G::error, this, &RecipeMngr::onGridError);
     connect(dbgRecipeTable, &G::clicked, this, &RecipeMngr::onGridClick);
-    connect(dbgRecipeTable, &G::doubleClicked, this, [this] { raiseDblClick(); });
+    connect(dbgRecipeTable, &G::doubleClicked, this, &RecipeMngr::dbgRecipeTable_DblClick);
     auto relayMouse = [this](void (Control::*raise)(qint16&, qint16&, float&, float&)) {
         return [this, raise](int button, int shift, int x, int y) {
             qint16 b = qint16(button);
@@ -395,11 +396,6 @@ void RecipeMngr::setDataGridHeight(qint16 height)
     m_gridTop = alignedTop(m_gridAlign, scaleHeight(), m_gridHeight, m_gridTop);
     placeGrid();
     PropertyChanged(QStringLiteral("DataGridHeight"));
-}
-
-void RecipeMngr::PrintTable()
-{
-    // Table printing is not built yet.
 }
 
 // --- persistence -------------------------------------------------------------

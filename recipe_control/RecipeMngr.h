@@ -115,6 +115,10 @@ public:
     void setClick2SelectRecipe(bool value);
     QString Column(int number) const { return m_RecipeValues[size_t(number - 1)]; }
 
+    // --- columns, filter and settings of the operator
+    qint16 SelectedColumn() const { return m_SelectedColumn; }
+    QString SortOrder() const { return m_SortOrder; }
+
     // --- constituents
     crt::PictureBox* picMenuBar = nullptr;
     QLabel* imgToggleHelp = nullptr;
@@ -168,6 +172,28 @@ private:
 
     void PassSelectedRecipe(qint16 index);
 
+    // Grid columns, scrolling and help (RecipeMngrColumns.cpp).
+    void connectOperatorTools();
+    void dbgRecipeTable_HeadClick(int colIndex);
+    void cmdHide_Click();
+    void cmdRestore_Click();
+    void dbgRecipeTable_DblClick();
+    void dbgRecipeTable_DragDrop(int x);
+    void cmdScroll_Click(int index);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Filter builder (RecipeMngrFilter.cpp).
+    void cmdFilter_Click();
+    void picFilterON_Click();
+    void followFilter();
+
+    // Table printing (RecipeMngrPrint.cpp).
+    void PrintPageFooter(float& margin, float& linePos);
+
+    // Settings and automatic refresh (RecipeMngrSettings.cpp).
+    void cmdSettings_Click();
+    void Timer1_Timer();
+
     // Member state, as the control's designer named it.
     QString m_DBConString1;
     qint32 m_CommandType = 8;
@@ -185,6 +211,7 @@ private:
     bool m_Click2SelectRecipe = false;
     qint16 m_SelectedColumn = -1;
     QString m_SortOrder;
+    qint16 m_selectedBeforeHeadClick = -1;   // SelectedColumn before the last header click
     bool m_DataChanged = false;
     bool m_EditCancelled = false;
     QString m_SavedCellText;

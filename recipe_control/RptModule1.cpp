@@ -17,6 +17,38 @@ void ReportError(bool showFlag, const ado::Error& error)
         ShowMessage(QStringLiteral("(%1) %2").arg(error.number).arg(error.description), crt::mb::Critical);
 }
 
+QString GetFieldTypeName(qint16 type, QString& delimiter)
+{
+    struct TypeName {
+        qint16 type;
+        const char* name;
+        char delimiter;
+    };
+    static const TypeName names[] = {
+        {0, "adEmpty", 0},        {2, "adSmallInt", 0},      {3, "adInteger", 0},
+        {4, "adSingle", 0},       {5, "adDouble", 0},        {6, "adCurrency", 0},
+        {7, "adDate", '#'},       {8, "adBSTR", '\''},       {9, "adIDispatch", 0},
+        {10, "adError", 0},       {11, "adBoolean", 0},      {12, "adVariant", 0},
+        {13, "adIUnknown", 0},    {14, "adDecimal", 0},      {16, "adTinyInt", 0},
+        {17, "adUnsignedTinyInt", 0}, {18, "adUnsignedSmallInt", 0}, {19, "adUnsignedInt", 0},
+        {20, "adBigInt", 0},      {21, "adUnsignedBigInt", 0}, {64, "adFileTime", 0},
+        {72, "adGUID", 0},        {128, "adBinary", 0},      {129, "adChar", '\''},
+        {130, "adWChar", '\''},   {131, "adNumeric", 0},     {132, "adUserDefined", 0},
+        {133, "adDBDate", '#'},   {134, "adDBTime", '#'},    {135, "adDBTimeStamp", '#'},
+        {136, "adChapter", 0},    {138, "adPropVariant", 0}, {139, "adVarNumeric", 0},
+        {200, "adVarChar", '\''}, {201, "adLongVarChar", '\''}, {202, "adVarWChar", '\''},
+        {203, "adLongVarWChar", '\''}, {204, "adVarBinary", 0}, {205, "adLongVarBinary", 0},
+    };
+    for (const TypeName& n : names) {
+        if (n.type != type)
+            continue;
+        if (n.delimiter)
+            delimiter = QChar(n.delimiter);
+        return QString::fromLatin1(n.name);
+    }
+    return QString();
+}
+
 QString QuoteTableName(qint32 commandType, const QString& text)
 {
     return commandType == ado::CmdTable ? u'[' + text + u']' : text;

@@ -11,6 +11,7 @@ namespace ado {
 class DataControl;
 }
 
+
 namespace RptModule1 {
 
 // Title of the control's message boxes.
@@ -23,6 +24,11 @@ int ShowMessage(const QString& prompt, int buttons, const QString& title = kTitl
 // Shows "(" number ") " description, critical, when showFlag is set; the
 // error counts as cleared afterwards in every case.
 void ReportError(bool showFlag, const ado::Error& error);
+
+// The name of an ADO data type ("adVarChar"; "" for a type it does not
+// name); sets delimiter to "'" for text and "#" for date types and leaves it
+// as it was for every other type.
+QString GetFieldTypeName(qint16 type, QString& delimiter);
 
 QString QuoteTableName(qint32 commandType, const QString& text);
 void CloseRecordset(ado::DataControl& dataControl);

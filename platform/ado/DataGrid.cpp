@@ -221,6 +221,23 @@ DataGrid::DataGrid(QWidget* parent)
     m_view->setItemDelegate(new GridDelegate(this, m_view));
     layout->addWidget(m_view);
     connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::headClick);
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &DataGrid::doubleClicked);
+    // A new sort, filter or fetch keeps the current cell where it was (its
+    // row clamped to the rows there are).
+    connect(m_model.get(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        const QModelIndex current = m_view->currentIndex();
+        m_currentBeforeReset = current.isValid() ? QPoint(current.column(), current.row()) : QPoint(-1, -1);
+    });
+    connect(m_model.get(), &QAbstractItemModel::modelReset, this, [this] {
+        const QPoint cell = m_currentBeforeReset;
+        if (cell.x() < 0 || cell.x() >= m_model->columnCount() || m_model->rowCount() == 0)
+            return;
+        const QModelIndex index = m_model->index(std::min(cell.y(), m_model->rowCount() - 1), cell.x());
+        m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    });
+    m_view->installEventFilter(this);
+    m_view->viewport()->installEventFilter(this);
+    m_view->horizontalHeader()->viewport()->installEventFilter(this);
     connect(m_view->verticalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::clicked);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
@@ -461,6 +478,30 @@ void DataGrid::scroll(int cols, int rows)
     v->setValue(v->value() + rows);
     QScrollBar* h = m_view->horizontalScrollBar();
     h->setValue(h->value() + cols);
+}
+
+void DataGrid::setSelectedColumns(int startCol, int endCol)
+{
+    m_selStartCol = startCol;
+    m_selEndCol = endCol;
+}
+
+bool DataGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_dragging)
+        return QFrame::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        m_dragging = false;
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        m_dragging = false;
+        auto* widget = static_cast<QWidget*>(watched);
+        const QPoint p = widget->mapTo(this, static_cast<QMouseEvent*>(event)->position().toPoint());
+        emit dragDrop(p.x(), p.y());
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 int DataGrid::colContaining(int x) const

@@ -82,6 +82,16 @@ public:
     // no editor is open.
     QModelIndex editIndex() const;
 
+    // A manual drag: begun by the owner (from a double click); the next
+    // button release over the grid or its header ends it as a drop, which
+    // raises only dragDrop (no mouseUp, no clicked). Esc ends it without one.
+    void beginDrag() { m_dragging = true; }
+    bool dragging() const { return m_dragging; }
+    // The selected column range; -1 when none.
+    void setSelectedColumns(int startCol, int endCol);
+    int selStartCol() const { return m_selStartCol; }
+    int selEndCol() const { return m_selEndCol; }
+
     std::vector<int> selectedRows() const;   // absolute rows, ascending
     void clearSelectedRows();
     void addSelectedRow(int absoluteRow);
@@ -125,6 +135,7 @@ signals:
     void mouseDown(int button, int shift, int x, int y);
     void mouseMove(int button, int shift, int x, int y);
     void mouseUp(int button, int shift, int x, int y);
+    void dragDrop(int x, int y);
 
 private:
     friend class GridView;
@@ -142,6 +153,7 @@ private:
     // The editor's text for a cell: true when it may close.
     bool acceptEdit(int row, int col, const QString& text);
     void applyPalette();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QPointer<DataControl> m_source;
     QLabel* m_caption = nullptr;
@@ -149,6 +161,10 @@ private:
     std::unique_ptr<RecordsetModel> m_model;
     std::vector<Column> m_columns;
     bool m_holdFields = false;
+    bool m_dragging = false;
+    QPoint m_currentBeforeReset{-1, -1};
+    int m_selStartCol = -1;
+    int m_selEndCol = -1;
     bool m_allowAddNew = true;
     bool m_allowDelete = true;
     QColor m_backColor = Qt::white;

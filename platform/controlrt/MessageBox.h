@@ -56,6 +56,9 @@ public:
     AnsweringMessageBoxes& operator=(const AnsweringMessageBoxes&) = delete;
 
     void queue(int answer) { m_answers.append(answer); }
+    // The next queued answer, or 0; takeAnswer removes it (a form took it).
+    int nextAnswer() const { return m_answers.isEmpty() ? 0 : m_answers.first(); }
+    void takeAnswer() { if (!m_answers.isEmpty()) m_answers.removeFirst(); }
     const QList<MessageBoxRequest>& shown() const { return m_shown; }
     // Called for each box after it was answered (pagehost prints it).
     void onShown(std::function<void(const MessageBoxRequest&, int answer)> f) { m_onShown = std::move(f); }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 
 namespace crt {
 
@@ -33,6 +34,24 @@ ModalHandler setModalHandler(ModalHandler handler)
     ModalHandler previous = std::move(modalHandler());
     modalHandler() = std::move(handler);
     return previous;
+}
+
+QAbstractButton* defaultButton(const QDialog& form)
+{
+    for (QPushButton* b : form.findChildren<QPushButton*>())
+        if (b->isDefault())
+            return b;
+    return nullptr;
+}
+
+void setCancelButton(QDialog& form, QAbstractButton* button)
+{
+    form.setProperty("crtCancelButton", QVariant::fromValue<QObject*>(button));
+}
+
+QAbstractButton* cancelButton(const QDialog& form)
+{
+    return qobject_cast<QAbstractButton*>(form.property("crtCancelButton").value<QObject*>());
 }
 
 void Beep()

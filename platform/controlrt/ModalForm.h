@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QDialog;
 
 namespace crt {
@@ -16,6 +17,13 @@ using ModalHandler = std::function<int(QDialog& form)>;
 
 int showModal(QDialog& form);
 ModalHandler setModalHandler(ModalHandler handler);  // returns the previous one
+
+// The buttons a host presses for "OK" and "Cancel": the form's default push
+// button, and the button the form names as its cancel button (Esc). Either
+// may be missing (nullptr).
+QAbstractButton* defaultButton(const QDialog& form);
+void setCancelButton(QDialog& form, QAbstractButton* button);
+QAbstractButton* cancelButton(const QDialog& form);
 
 void Beep();
 std::function<void()> setBeepHandler(std::function<void()> handler);

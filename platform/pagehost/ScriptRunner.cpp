@@ -9,6 +9,7 @@
 #include "Timer.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -102,9 +103,23 @@ ScriptRunner::ScriptRunner(Page& page) : m_page(page)
         printLine(QString("msgbox %1 | %2").arg(oneLine(r.title), oneLine(r.prompt)));
     });
     crt::Printer::setPrintDialogHandler([](QPrinter&) { return true; });
-    crt::setModalHandler([](QDialog& form) {
+    // A form takes a queued "ok" (its default button) or "cancel" (its cancel
+    // button); without that button, or without such an answer, it is closed
+    // from its frame.
+    crt::setModalHandler([this](QDialog& form) {
         printLine("form " + oneLine(form.windowTitle()));
-        return int(QDialog::Rejected);
+        QAbstractButton* button = nullptr;
+        const int answer = m_boxes.nextAnswer();
+        if (answer == crt::mb::OK || answer == crt::mb::Cancel) {
+            m_boxes.takeAnswer();
+            button = answer == crt::mb::OK ? crt::defaultButton(form) : crt::cancelButton(form);
+        }
+        form.setResult(QDialog::Rejected);
+        if (button)
+            button->click();
+        else
+            form.close();
+        return form.result();
     });
 }
 
