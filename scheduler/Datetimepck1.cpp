@@ -27,15 +27,25 @@ TDateTimePickForm::TDateTimePickForm()
     MonthCalendar1->setGeometry(4, 29, 210, 154);
     MonthCalendar1->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
     MonthCalendar1->setGridVisible(false);
-    // No mark on today; background, title and month in the button face.
-    QTextCharFormat plain;
-    MonthCalendar1->setDateTextFormat(QDate(), plain);
+    MonthCalendar1->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    // No mark on today nor on weekends; background, title and month in the button face.
+    MonthCalendar1->setDateTextFormat(QDate(), QTextCharFormat());
+    QTextCharFormat weekday;
+    weekday.setForeground(palette().color(QPalette::Text));
+    for (Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday})
+        MonthCalendar1->setWeekdayTextFormat(day, weekday);
     QPalette face = MonthCalendar1->palette();
     const QColor buttonFace = face.color(QPalette::Button);
     face.setColor(QPalette::Base, buttonFace);
     face.setColor(QPalette::Window, buttonFace);
     face.setColor(QPalette::AlternateBase, buttonFace);
     MonthCalendar1->setPalette(face);
+    if (auto* title = MonthCalendar1->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"))) {
+        QPalette bar = title->palette();
+        bar.setColor(QPalette::Highlight, buttonFace);
+        bar.setColor(QPalette::HighlightedText, face.color(QPalette::ButtonText));
+        title->setPalette(bar);
+    }
 
     Button1->setGeometry(86, 195, 60, 20);
     Button1->setDefault(true);
@@ -47,8 +57,7 @@ TDateTimePickForm::TDateTimePickForm()
     DateTimePicker1->setEditType(etTime);
     DateTimePicker1->setTimeSeconds(true);
     DateTimePicker1->setEditKeyByTab(QChar(13));
-    DateTimePicker1->setFontColorOnFocus(Qt::blue);
-    DateTimePicker1->setFontColorOnNotFocus(Qt::blue);
+    DateTimePicker1->setColor(palette().color(QPalette::Base));
     DateTimePicker1->setFontColor(Qt::blue);
     DateTimePicker1->setText(QStringLiteral("00:00:00"));
 

@@ -345,6 +345,7 @@ void TDerogationForm::StringGrid2DblClick()
     QString fileName;
     QString title;
     PickProgram(fileName, title);
+    finishEditing(StringGrid2);
     if (title.isEmpty())
         return;
     const int row = currentRow(StringGrid2);
@@ -364,6 +365,7 @@ void TDerogationForm::dateTimeFlow(QTableWidget* grid)
         picker->DateTimePicker1->setText(cell(grid, 2, row));
     }
     showModal(picker);
+    finishEditing(grid);
     // Whichever button closed it.
     setCell(grid, 1, row, seams::formatShortDate(picker->MonthCalendar1->selectedDate()));
     setCell(grid, 2, row, picker->DateTimePicker1->text());
@@ -385,11 +387,11 @@ bool TDerogationForm::eventFilter(QObject* watched, QEvent* event)
         else
             StringGrid2KeyUp();
     } else if (event->type() == QEvent::MouseButtonDblClick && watched != grid) {
-        if (grid == StringGrid1)
-            StringGrid1DblClick();
-        else
-            StringGrid2DblClick();
-        return true;
+        // After the view has seen the double click too (it then starts no
+        // delayed cell editing), outside the mouse event.
+        const auto handler = grid == StringGrid1 ? &TDerogationForm::StringGrid1DblClick
+                                                 : &TDerogationForm::StringGrid2DblClick;
+        QMetaObject::invokeMethod(this, handler, Qt::QueuedConnection);
     }
     return QDialog::eventFilter(watched, event);
 }

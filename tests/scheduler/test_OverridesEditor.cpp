@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -95,6 +96,8 @@ protected:
     {
         clickCell(grid, col, row);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, col, row));
+        // The handler runs from the event loop, as after a real double click.
+        QCoreApplication::processEvents();
     }
 
     // Types into the current cell as a user does: the first key opens the editor.
@@ -331,6 +334,27 @@ TEST_F(OverridesEditor, TheDateFlowFillsTheRowWhicheverButtonClosesThePicker)
     doubleClickCell(form->StringGrid2, 1, 4);
     EXPECT_EQ(rowOf(form->StringGrid2, 4), QStringList({"", "25/12/2026", "07:00:00"}));
     EXPECT_TRUE(boxes.asked.empty());
+}
+
+TEST_F(OverridesEditor, ADoubleClickOnTheCurrentCellOpensNoEditorThatWritesTheOldDateBack)
+{
+    const seams::TestLocale locale(QStringLiteral("dd/MM/yyyy"), QStringLiteral("HH:mm:ss"));
+    writeBytes(kalvo("OverridesVar.lst"), crlf({"A\t24/12/2026\t18:30:00"}));
+    open();
+    const int interval = QApplication::doubleClickInterval();
+    QApplication::setDoubleClickInterval(50);
+    clickCell(form->StringGrid1, 1, 1);
+    // The user takes longer than the double-click interval to pick.
+    QTimer::singleShot(150, [] {
+        ASSERT_TRUE(DateTimePickForm->isVisible());
+        DateTimePickForm->MonthCalendar1->setSelectedDate(QDate(2026, 12, 31));
+        DateTimePickForm->accept();
+    });
+    doubleClickCell(form->StringGrid1, 1, 1);   // its first click falls on the current cell
+    QTest::qWait(100);
+    clickCell(form->StringGrid1, 0, 3);
+    QApplication::setDoubleClickInterval(interval);
+    EXPECT_EQ(rowOf(form->StringGrid1, 1), QStringList({"A", "31/12/2026", "18:30:00"}));
 }
 
 TEST_F(OverridesEditor, TheFirstPickOnAnEmptyRowOffersTheStartTime)
