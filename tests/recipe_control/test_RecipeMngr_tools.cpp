@@ -7,6 +7,11 @@
 #include "RecipeFixture.h"
 #include "RptModule1.h"
 #include "SeekDialog.h"
+#include "SettingsDialog.h"
+#include "CheckBox.h"
+#include "ComboBox.h"
+#include "HScrollBar.h"
+#include "Timer.h"
 #include "TextBox.h"
 
 #include <QApplication>
@@ -214,4 +219,243 @@ TEST_F(RecipeTools, HelpBoxShowsOverTheHelpImageOnlyAndGridMovesStillReachThePag
             EXPECT_EQ(events, QStringList({"MouseMove"}));
         }
     }
+}
+
+TEST_F(RecipeTools, FilterBuilderCases)
+{
+    open();
+    control->setShowErrorMsg(true);
+    struct Case {
+        const char* name;
+        int row, col;                      // the current cell; col -1: none
+        std::function<void(frmSeek&)> act;
+        QString filter;                    // the recordset's filter afterwards
+        int count;
+        bool error;
+    };
+    const Case cases[] = {
+        {"text", 3, 1, ok(0), "[Name] = 'Brioche'", 1, false},
+        {"cancel keeps it", 0, 1, [](frmSeek& f) { f.cmdCancel->click(); }, "[Name] = 'Brioche'", 1, false},
+        {"clear", 0, 1, [](frmSeek& f) { f.cmdClear->click(); }, "", 5, false},
+        {"number", 0, 2, ok(1), "[Qty] >= 10", 3, false},
+        {"ok with empty value", 0, 1, ok(0, ""), "", 5, false},
+        {"like", 0, 1, ok(6, "B*"), "[Name] LIKE 'B*'", 2, false},
+        {"no records: no form", 0, 1, ok(0), "", 5, false},
+        {"date", 0, 4, ok(4, "2024-01-01"), "[Made] < #2024-01-01#", 1, false},
+        {"unpaired quote", 0, 1, ok(0, "O'Brien"), "", 5, true},
+        {"like on a number", 0, 2, ok(6, "1*"), "", 5, true},
+        {"wrong type", 0, 2, ok(0, "abc"), "", 5, true},
+        {"operator text stays out of SQL", 0, 1, ok(0, "x'; DROP TABLE Recipes; --"), "", 5, true},
+        {"frame close is cancel", 0, 1, [](frmSeek& f) { f.close(); }, "", 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (QString(c.name) == "no records: no form")
+            filter(ok(0, "nothing like this"));
+        current(c.row, c.col);
+        boxes.queue(mb::Yes);   // the quote question, when asked
+        const int shownBefore = int(boxes.shown().size());
+        filter(c.act);
+        EXPECT_EQ(formShown, QString(c.name) != "no records: no form");
+        EXPECT_EQ(grid().recordset()->filter(), c.filter);
+        EXPECT_EQ(control->RecordCount(), c.count);
+        EXPECT_EQ(filterShown(), !c.filter.isEmpty());
+        bool reported = false;
+        for (int i = shownBefore; i < boxes.shown().size(); ++i)
+            reported = reported || boxes.shown()[i].icon() == mb::Critical;
+        EXPECT_EQ(reported, c.error);
+        if (boxes.nextAnswer() == mb::Yes)
+            boxes.takeAnswer();
+    }
+    EXPECT_EQ(stored(QStringLiteral("SELECT Name FROM Recipes")).size(), 5);
+}
+
+TEST_F(RecipeTools, SeekFormKeysQuoteQuestionAndPrefill)
+{
+    open();
+    auto& shared = RptModule1::threadVariables();
+    struct Case { const char* name; std::function<void(frmSeek&)> act; int result; QString value; bool stillOpen; };
+    const Case cases[] = {
+        {"enter is ok", [](frmSeek& f) { QTest::keyClick(f.txtSeekValue->editor(), Qt::Key_Return); }, 1, "Bread", false},
+        {"esc is clear", [](frmSeek& f) { QTest::keyClick(f.txtSeekValue->editor(), Qt::Key_Escape); }, 2, "", false},
+        {"no to the quote question",
+         [](frmSeek& f) { f.txtSeekValue->setText("a'b"); f.cmdOK->click(); }, 0, "Bread", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shared.SeekValue = "Bread";
+        shared.SeekResult = 0;
+        frmSeek form;
+        form.show();
+        EXPECT_EQ(form.windowTitle(), "Seek Parameters");
+        EXPECT_EQ(form.txtSeekValue->text(), "Bread");
+        EXPECT_TRUE(form.optSeekOperator[0]->value());
+        boxes.queue(mb::No);
+        c.act(form);
+        EXPECT_EQ(shared.SeekResult, c.result);
+        EXPECT_EQ(shared.SeekValue, c.value);
+        EXPECT_EQ(form.isVisible(), c.stillOpen);
+        if (boxes.nextAnswer() == mb::No)
+            boxes.takeAnswer();
+    }
+    ASSERT_FALSE(boxes.shown().isEmpty());
+    EXPECT_EQ(boxes.shown().last().title, "Recipe Manager");
+    EXPECT_EQ(boxes.shown().last().icon(), 0);
+    EXPECT_TRUE(boxes.shown().last().prompt.startsWith("To include single quotation marks (')"));
+
+    // An empty current cell proposes the value of the last use; no current
+    // column filters on column 0.
+    shared.SeekValue = "3";
+    grid().view()->selectionModel()->clearCurrentIndex();
+    filter(ok(0));
+    EXPECT_EQ(shownValue, "3");
+    EXPECT_EQ(grid().recordset()->filter(), "[Id] = 3");
+    EXPECT_EQ(control->RecordCount(), 1);
+}
+
+TEST_F(RecipeTools, FilterIndicatorFollowsTheRecordsetAfterRefreshAndReopen)
+{
+    open();
+    current(3, 1);
+    filter(ok(0));
+    ASSERT_TRUE(filterShown());
+    control->Refresh();
+    EXPECT_TRUE(filterShown());
+    EXPECT_EQ(control->RecordCount(), 1);
+    control->setRecordSource1(QStringLiteral("Recipes"));   // a reopen drops the filter
+    EXPECT_EQ(control->RecordCount(), 5);
+    EXPECT_FALSE(filterShown());
+}
+
+class RecipeSettings : public RecipeTools {
+protected:
+    void SetUp() override
+    {
+        Timer::setDriven(true);
+        RecipeTools::SetUp();
+        shared().AutoRefreshOn = 0;
+        shared().AutoRefreshSeconds = 0;
+    }
+    void TearDown() override
+    {
+        RecipeTools::TearDown();
+        Timer::setDriven(false);
+    }
+    static RptModule1::ThreadVariables& shared() { return RptModule1::threadVariables(); }
+    // Clicks Setting; the form, when shown, is answered by act.
+    void settings(std::function<void(frmSettings&)> act)
+    {
+        previousHandler = setModalHandler([act](QDialog& form) {
+            act(dynamic_cast<frmSettings&>(form));
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(control->cmdSettings, Qt::LeftButton);
+        setModalHandler(previousHandler);
+    }
+    void addRecipe(int id) const
+    {
+        recipedb::exec(QStringLiteral("QSQLITE"), file,
+                       {QStringLiteral("INSERT INTO Recipes VALUES (%1, 'New', 1, 1.0, '2024-01-01')").arg(id)});
+    }
+};
+
+TEST_F(RecipeSettings, FormShowsColumnsAndTheThreadsOptions)
+{
+    // Without columns: empty list, nothing selected, empty caption.
+    settings([](frmSettings& f) {
+        EXPECT_EQ(f.cboColumnList->listCount(), 0);
+        EXPECT_EQ(f.cboColumnList->listIndex(), -1);
+        EXPECT_EQ(f.txtColCaption->text(), "");
+    });
+    open();
+    grid().setColumnCaption(2, "Quantity");
+    shared().PrintOrientation = 2;
+    shared().ShowPageNumber = 0;
+    shared().RepeatHeader = 1;
+    shared().AutoRefreshOn = 1;
+    shared().AutoRefreshSeconds = 33;
+    settings([](frmSettings& f) {
+        EXPECT_EQ(f.windowTitle(), "Settings");
+        EXPECT_EQ(f.cboColumnList->listCount(), 5);
+        EXPECT_EQ(f.cboColumnList->list(0), "Column 0 (Id)");
+        EXPECT_EQ(f.cboColumnList->listIndex(), 0);
+        EXPECT_EQ(f.txtColCaption->text(), "Id");
+        f.cboColumnList->setListIndex(2);
+        EXPECT_EQ(f.txtColCaption->text(), "Quantity");
+        EXPECT_TRUE(f.optPrintOrientation[1]->value());
+        EXPECT_EQ(f.chkShowPage->value(), 0);
+        EXPECT_EQ(f.chkHeader->value(), 1);
+        EXPECT_FALSE(f.HSrlTimerSec->isHidden());
+        EXPECT_EQ(f.HSrlTimerSec->value(), 33);
+        EXPECT_EQ(f.lblTimerSec->text(), "33");
+        f.chkAutoRefresh->setValue(0);
+        EXPECT_TRUE(f.HSrlTimerSec->isHidden());
+        EXPECT_TRUE(f.lblTimerSec->isHidden());
+        f.HSrlTimerSec->setValue(60);
+        EXPECT_EQ(f.lblTimerSec->text(), "60");
+        f.optPrintOrientation[0]->setValue(true);
+        f.chkShowPage->setValue(1);
+        f.chkHeader->setValue(0);
+        f.cmdApply->click();
+    });
+    EXPECT_EQ(grid().columnCaption(2), "Quantity");
+    EXPECT_EQ(shared().PrintOrientation, 1);
+    EXPECT_EQ(shared().ShowPageNumber, 1);
+    EXPECT_EQ(shared().RepeatHeader, 0);
+    EXPECT_EQ(shared().AutoRefreshOn, 0);
+    EXPECT_EQ(shared().AutoRefreshSeconds, 60);
+
+    // Closing without Apply keeps them; a second control resets the print options.
+    settings([](frmSettings& f) { f.chkHeader->setValue(1); f.cmdClose->click(); });
+    EXPECT_EQ(shared().RepeatHeader, 0);
+    shared().PrintOrientation = 2;
+    RecipeMngr second;
+    EXPECT_EQ(shared().PrintOrientation, 1);
+    EXPECT_EQ(shared().ShowPageNumber, 1);
+    EXPECT_EQ(shared().RepeatHeader, 0);
+}
+
+TEST_F(RecipeSettings, TimerTakesTheSharedValuesOnEveryClose)
+{
+    open();
+    struct Case { qint16 on; qint16 seconds; bool apply; int advance; int records; };
+    const Case cases[] = {
+        {1, 0, true, 120000, 5},     // enabled with interval 0: never refreshes
+        {1, 60, true, 60000, 7},
+        {1, 60, false, 59999, 7},    // closed without Apply: the values applied before, counted afresh
+        {1, 60, false, 60000, 9},
+        {0, 60, true, 120000, 9},
+    };
+    int id = 100;
+    for (const Case& c : cases) {
+        settings([&](frmSettings& f) {
+            if (!c.apply)
+                return;
+            f.chkAutoRefresh->setValue(c.on);
+            f.HSrlTimerSec->setValue(c.seconds);
+            f.cmdApply->click();
+        });
+        EXPECT_EQ(control->Timer1->enabled(), c.on != 0);
+        EXPECT_EQ(control->Timer1->interval(), c.seconds * 1000);
+        addRecipe(++id);
+        Timer::advance(c.advance);
+        EXPECT_EQ(control->RecordCount(), c.records) << c.seconds << " " << c.advance;
+    }
+}
+
+TEST_F(RecipeSettings, ATickWithPendingEditsKeepsThem)
+{
+    open();
+    settings([](frmSettings& f) {
+        f.chkAutoRefresh->setValue(1);
+        f.HSrlTimerSec->setValue(1);
+        f.cmdApply->click();
+    });
+    current(0, 1);
+    grid().setText("Rye");
+    ASSERT_TRUE(grid().commitEdit());
+    ASSERT_TRUE(grid().recordset()->hasPendingChanges());
+    Timer::advance(3000);
+    EXPECT_TRUE(grid().recordset()->hasPendingChanges());
+    EXPECT_EQ(columnTexts(1).first(), "Rye");
 }
