@@ -28,7 +28,8 @@ QString DialogSeam::input(const QString& caption, const QString& prompt,
 
 void DialogSeam::info(const QString& message)
 {
-    QMessageBox box(QMessageBox::Information, desktop::application().title(), message, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Information, desktop::application().title(), DisplayLines(message),
+                    QMessageBox::Ok);
     desktop::setTransientParent(&box, CurrentParentWindow);
     box.exec();
 }

@@ -172,12 +172,14 @@ bool readDayTasks(int day, bool checked)
     return true;
 }
 
-// The configuration file as ReadSettings and ReadPriStby name it: the file in
-// the current folder when there is one, else the one in the Windows folder.
+// The configuration file as ReadSettings and ReadPriStby name it: the name
+// itself when a file of that name exists, else the Windows folder and the name.
+// The profile routines take a bare name for the Windows folder's file, so both
+// roads reach the file every other key is read from.
 QString configFilePath()
 {
     if (winfs::fileExists(IniFileName))
-        return QDir::current().absoluteFilePath(winfs::mapPath(IniFileName));
+        return IniFileName;
     return winfs::getWindowsDir() + IniFileName;
 }
 
@@ -479,13 +481,29 @@ QString kalvoKey(const QString& key, const QString& defaultValue = QString())
 }
 
 // "Kalvo" as the last folder of a scheduler folder, without regard to case.
+// A folder path may be a Linux path: "/" separates folders as "\\" does.
+bool isFolderSeparator(QChar c)
+{
+    return c == u'\\' || c == u'/';
+}
+
+QString withoutTrailingSeparators(QString path)
+{
+    while (!path.isEmpty() && isFolderSeparator(path.back()))
+        path.chop(1);
+    return path;
+}
+
+qsizetype lastSeparator(const QString& path)
+{
+    return std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+}
+
 bool endsWithKalvoFolder(const QString& dir)
 {
-    QString path = dir;
-    while (path.endsWith(u'\\'))
-        path.chop(1);
-    return UpperCaseAscii(path.section(u'\\', -1)) == QStringLiteral("KALVO")
-        && path.contains(u'\\');
+    const QString path = withoutTrailingSeparators(dir);
+    const qsizetype separator = lastSeparator(path);
+    return separator >= 0 && UpperCaseAscii(path.mid(separator + 1)) == QStringLiteral("KALVO");
 }
 
 void copySchedulerDirToUnits()
@@ -1036,7 +1054,7 @@ void FillProjectList()
     }
     const int name = table.fieldIndex(QStringLiteral("NAME"));
     for (int record = 0; name >= 0 && record < table.recordCount(); ++record)
-        picker->ListBox1->addItem(UpperCaseAscii(table.text(record, name)));
+        picker->AddProject(UpperCaseAscii(table.text(record, name)));
     if (picker->ListBox1->count() > 0)
         picker->ListBox1->setCurrentRow(0);
 }
@@ -1109,11 +1127,9 @@ void TTimeSchedulerForm::OpenPriStbyDir()
         close();
         return;
     }
-    QString path = SchedulerDir;
-    while (path.endsWith(u'\\'))
-        path.chop(1);
-    path = path.left(path.lastIndexOf(u'\\'));
-    for (int i = 0; i < 2 && path.endsWith(u'\\'); ++i)
+    QString path = withoutTrailingSeparators(SchedulerDir);
+    path = path.left(lastSeparator(path));
+    for (int i = 0; i < 2 && !path.isEmpty() && isFolderSeparator(path.back()); ++i)
         path.chop(1);
     ProjectPath = path;
     copySchedulerDirToUnits();

@@ -78,3 +78,11 @@ void ShowApplicationError(const QString& message)
         title = QStringLiteral("Horaxis");
     messageSeam().message(title, message, 0);
 }
+
+QString DisplayLines(const QString& message)
+{
+    QString lines = message;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(u'\r', u'\n');
+    return lines;
+}

@@ -38,3 +38,7 @@ QString ShowInputDialog(const QString& caption, const QString& prompt,
 // The application's default error display: the message under the application's
 // title, one OK button, no countdown.
 void ShowApplicationError(const QString& message);
+
+// A message as the boxes show it: CR LF and a lone CR break the line, as they
+// do in the platform's message boxes. The message texts themselves keep them.
+QString DisplayLines(const QString& message);

@@ -1,5 +1,6 @@
 #include "MsgBox1.h"
 
+#include "MessageSeam.h"
 #include "application.h"
 
 #include <QLabel>
@@ -41,14 +42,17 @@ void TMsgBoxDialog::showMessage(const QString& caption, const QString& message, 
         desktop::application().createForm(MsgBoxDialog);
     TMsgBoxDialog* box = MsgBoxDialog;
     box->setWindowTitle(caption);
-    box->Label1->setText(message);
+    box->Label1->setText(DisplayLines(message));
     box->Label1->adjustSize();
     box->TotalTicks = seconds * 5;
     box->MsgBoxProgressBar->setMaximum(qMax(box->TotalTicks, 1));   // a range of 0 would animate
     box->MsgBoxProgressBar->setValue(box->TotalTicks);
     if (box->isVisible()) {
         box->Timer1->stop();
-        box->Timer1->start();
+        // Without a countdown the new text waits for OK: a restarted timer
+        // would close the box before anyone could read it.
+        if (box->TotalTicks > 0)
+            box->Timer1->start();
         return;
     }
     box->exec();
@@ -58,6 +62,14 @@ void TMsgBoxDialog::showEvent(QShowEvent* event)
 {
     FormShow();
     QDialog::showEvent(event);
+}
+
+void TMsgBoxDialog::hideEvent(QHideEvent* event)
+{
+    // However the box closes, its countdown ends with it: a timer left running
+    // would close the next box, one without a countdown too.
+    Timer1->stop();
+    QDialog::hideEvent(event);
 }
 
 void TMsgBoxDialog::FormShow()

@@ -17,8 +17,8 @@ public:
     TMsgBoxDialog();
 
     // The real dialog behind ShowMessageDialog. A message that arrives while
-    // the box is open replaces the text and restarts the timer, and returns
-    // at once.
+    // the box is open replaces the text, restarts the timer (stops it for a
+    // message without countdown), and returns at once.
     static void showMessage(const QString& caption, const QString& message, int seconds);
 
     QPushButton* OKBtn;
@@ -36,6 +36,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 

@@ -1,5 +1,6 @@
 #include "MsgBox2.h"
 
+#include "MessageSeam.h"
 #include "application.h"
 
 #include <QEventLoop>
@@ -46,7 +47,7 @@ bool TYesNoDialog::ask(const QString& caption, const QString& message, int secon
     }
 
     dialog->setWindowTitle(caption);
-    dialog->Label1->setText(message);
+    dialog->Label1->setText(DisplayLines(message));
     dialog->Label1->adjustSize();
     dialog->TotalTicks = seconds * 5;
     dialog->ProgressBar1->setMaximum(qMax(dialog->TotalTicks, 1));   // a range of 0 would animate

@@ -9,7 +9,10 @@
 
 std::optional<QStringList> readScheduleFile(const QString& fileName)
 {
-    winfs::TextLines file = winfs::readTextLines(SchedulerDir + fileName);
+    const QString path = SchedulerDir + fileName;
+    winfs::TextLines file = winfs::readTextLines(path);
+    if (file.status == winfs::ReadStatus::ReadFailed)
+        showFileError(path);
     if (file.status != winfs::ReadStatus::Ok)
         return std::nullopt;
     return std::move(file.lines);

@@ -13,7 +13,8 @@
 #include <optional>
 
 // The lines of SchedulerDir + fileName; nullopt when the file is missing or
-// cannot be read.
+// cannot be read. A read that fails after the file was opened also goes to the
+// default error display.
 std::optional<QStringList> readScheduleFile(const QString& fileName);
 // Rewrites SchedulerDir + fileName; true when it was written whole.
 bool writeScheduleFile(const QString& fileName, const QStringList& lines);

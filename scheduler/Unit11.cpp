@@ -127,6 +127,10 @@ void TAboutform::FormCreate()
     setWindowTitle(FRM_ABOUT_TITEL);
     LabelAbout->setText(FRM_ABOUT_INFO + QLatin1Char(' ') + VersionText);
     LabelAbout->adjustSize();
+    // The title line is shown whole: the box widens to it, keeping the margin at its left.
+    const int titleWidth = LabelAbout->x() + LabelAbout->width() + LabelAbout->x();
+    if (width() < titleWidth)
+        resize(titleWidth, height());
     GroupBox1->setTitle(FRM_ABOUT_PARAMETERS);
     Button1->setText(FRM_BTN_OK);
 }

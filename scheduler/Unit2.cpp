@@ -3,8 +3,10 @@
 #include "application.h"
 #include "localise.h"
 
+#include <QCollator>
 #include <QEvent>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 
 TselectprojectForm* selectprojectForm = nullptr;
@@ -20,12 +22,25 @@ TselectprojectForm::TselectprojectForm()
     Ok->setDefault(true);
     Annuler->setGeometry(188, 46, 71, 25);
     ListBox1->setGeometry(11, 15, 166, 169);
-    ListBox1->setSortingEnabled(true);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(Ok, &QPushButton::clicked, this, &TselectprojectForm::OkClick);
     connect(Annuler, &QPushButton::clicked, this, &QDialog::reject);
     connect(ListBox1, &QListWidget::itemClicked, this, &TselectprojectForm::ListBox1Click);
     FormCreate();
+}
+
+void TselectprojectForm::AddProject(const QString& name)
+{
+    // A sorted list box: without regard to case, in the order of the user's
+    // locale. The C locale has no order of its own for letters beyond ASCII;
+    // the language-neutral Unicode order stands in (English uses it unchanged).
+    const QLocale locale = QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale();
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    int row = ListBox1->count();
+    while (row > 0 && collator.compare(ListBox1->item(row - 1)->text(), name) > 0)
+        --row;
+    ListBox1->insertItem(row, name);
 }
 
 void TselectprojectForm::FormCreate()

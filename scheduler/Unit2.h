@@ -19,6 +19,9 @@ public:
     // The project chosen with OK; the open-project dialog reads and clears it.
     QString ChosenProject;
 
+    // Adds a name at its sorted place in ListBox1.
+    void AddProject(const QString& name);
+
     void FormCreate();
     void FormActivate();
     void OkClick();

@@ -23,6 +23,8 @@ TEnregsousForm::TEnregsousForm()
     setWindowTitle(QStringLiteral("Enregistrer sous ..."));
     setFixedSize(282, 88);
     ComboBox1->setEditable(true);
+    // Typed text is never taken into the list.
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     Label1->setGeometry(8, 12, 112, 16);
     ComboBox1->setGeometry(120, 8, 153, 24);
     Button1->setGeometry(60, 52, 75, 25);
@@ -69,7 +71,10 @@ void PickTargetDay(const QString& prompt, int& index, QString& name)
     form->Label1->setText(prompt);
     if (!showModal(form))
         return;
-    // The selected entry counts, not a text typed into the box.
+    // The selected entry counts, not a text typed into the box: a box whose
+    // text is not exactly its selected entry's has no entry selected.
     index = form->ComboBox1->currentIndex();
+    if (index >= 0 && form->ComboBox1->currentText() != form->ComboBox1->itemText(index))
+        index = -1;
     name = form->ComboBox1->itemText(index);
 }

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 TInputForm* InputForm = nullptr;
 
 namespace {
@@ -52,7 +54,10 @@ QString TInputForm::ask(const QString& caption, const QString& prompt,
     form->setWindowTitle(caption);
     form->InputLabel->setText(prompt);
     form->InputLabel->adjustSize();
-    form->InputEdit->setMaxLength(maxLength > 0 ? maxLength : unlimitedLength);
+    // The maximum limits typing only: a longer default text stays whole (the
+    // edit's own maximum would cut it), and typing cannot make it longer.
+    const int limit = maxLength > 0 ? std::max(maxLength, int(defaultText.size())) : unlimitedLength;
+    form->InputEdit->setMaxLength(limit);
     form->InputEdit->setText(defaultText);
     if (showModal(form))
         return form->InputEdit->text();

@@ -36,7 +36,8 @@ bool CopyFileKeepDate(const QString& source, const QString& destination)
     if (winfs::sameLocation(source, destination))
         return true;
     const QString outPath = winfs::mapPath(destination);
-    if (QFileInfo(outPath).isDir())
+    // A read-only copy cannot be replaced, whoever runs the program (root too).
+    if (QFileInfo(outPath).isDir() || winfs::isReadOnlyFile(destination))
         return false;
     QSaveFile out(outPath);
     // Unbuffered, so that write() reports a short write instead of a later flush hiding it.

@@ -358,15 +358,29 @@ QByteArray joinTextLines(const QStringList& lines)
     return bytes;
 }
 
-std::optional<QByteArray> readFileBytes(const QString& windowsPath)
+namespace {
+
+ReadStatus readBytes(const QString& windowsPath, QByteArray& bytes)
 {
     if (!fileExists(windowsPath))
-        return std::nullopt;
+        return dirExists(windowsPath) ? ReadStatus::Unreadable : ReadStatus::NotFound;
     QFile file(mapPath(windowsPath));
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+        return ReadStatus::Unreadable;
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        bytes.clear();
+        return ReadStatus::ReadFailed;
+    }
+    return ReadStatus::Ok;
+}
+
+} // namespace
+
+std::optional<QByteArray> readFileBytes(const QString& windowsPath)
+{
+    QByteArray bytes;
+    if (readBytes(windowsPath, bytes) != ReadStatus::Ok)
         return std::nullopt;
     return bytes;
 }
@@ -374,17 +388,10 @@ std::optional<QByteArray> readFileBytes(const QString& windowsPath)
 TextLines readTextLines(const QString& windowsPath)
 {
     TextLines result;
-    if (!fileExists(windowsPath)) {
-        result.status = dirExists(windowsPath) ? ReadStatus::Unreadable : ReadStatus::NotFound;
-        return result;
-    }
-    const auto bytes = readFileBytes(windowsPath);
-    if (!bytes) {
-        result.status = ReadStatus::Unreadable;
-        return result;
-    }
-    result.status = ReadStatus::Ok;
-    result.lines = splitTextLines(*bytes);
+    QByteArray bytes;
+    result.status = readBytes(windowsPath, bytes);
+    if (result.status == ReadStatus::Ok)
+        result.lines = splitTextLines(bytes);
     return result;
 }
 

@@ -63,7 +63,8 @@ QString lowerCaseAscii(const QString& text);
 bool sameTextAscii(const QString& a, const QString& b);
 
 // --- text files ---------------------------------------------------------------
-enum class ReadStatus { Ok, NotFound, Unreadable };
+// Unreadable: the file cannot be opened; ReadFailed: it was opened and reading it failed.
+enum class ReadStatus { Ok, NotFound, Unreadable, ReadFailed };
 
 struct TextLines {
     ReadStatus status = ReadStatus::NotFound;

@@ -213,6 +213,11 @@ TEST_F(WinfsPaths, ReadStatusTellsMissingFromUnreadable)
     QDir().mkpath(driveC + "/adir");
     EXPECT_EQ(readTextLines("c:\\adir").status, ReadStatus::Unreadable);
     EXPECT_FALSE(readFileBytes("c:\\adir").has_value());
+    // Opened, then reading fails: told apart from a file that cannot be opened.
+    if (QFileInfo(QStringLiteral("/proc/self/mem")).isFile()) {
+        EXPECT_EQ(readTextLines("/proc/self/mem").status, ReadStatus::ReadFailed);
+        EXPECT_FALSE(readFileBytes("/proc/self/mem").has_value());
+    }
     put("blocked.txt", "x");
     EXPECT_EQ(writeTextLines("c:\\blocked.txt\\sub.txt", {"y"}), WriteStatus::CannotCreate);
     EXPECT_EQ(appendTextLines("c:\\blocked.txt\\sub.txt", {"y"}), WriteStatus::CannotCreate);

@@ -114,14 +114,24 @@ TEST_F(Configuration, AReadOnlyConfigurationDoesNotStopTheStart)
     EXPECT_EQ(UserDir, s("C:\\Scada\\User"));
 }
 
-TEST_F(Configuration, SettingsGoToTheFileInTheCurrentFolderWhenThereIsOne)
+// Only the user directory is read from a file in the current folder; every
+// key, those of ReadSettings and ReadPriStby included, comes from the Windows
+// folder's file, so one run never mixes two configurations.
+TEST_F(Configuration, KeysComeFromTheWindowsFolderFileEvenWithOneInTheCurrentFolder)
 {
-    writeConfig("[Kalvo]\r\n");
-    writeBytes(QStringLiteral("cwd/vexora.ini"), "[Kalvo]\r\nFilterMask=2\r\n");
+    ASSERT_TRUE(QDir().mkpath(disk(QStringLiteral("Pri/Kalvo"))));
+    ASSERT_TRUE(QDir().mkpath(disk(QStringLiteral("Other/Kalvo"))));
+    writeConfig("USER=C:\\FromWindows\r\n[Kalvo]\r\nFilterMask=2\r\nPri=C:\\Pri\\Kalvo\r\n");
+    const QByteArray current("USER=C:\\FromCurrent\r\n[Kalvo]\r\nFilterMask=9\r\nPri=C:\\Other\\Kalvo\r\n");
+    writeBytes(QStringLiteral("cwd/vexora.ini"), current);
+    EXPECT_TRUE(ReadUserDir(IniFileName));
+    EXPECT_EQ(UserDir, s("C:\\FromCurrent"));
     ReadSettings();
     EXPECT_EQ(FilterMaskValue, s("2"));
-    EXPECT_EQ(config(), QByteArray("[Kalvo]\r\n"));
-    EXPECT_TRUE(readBytes(QStringLiteral("cwd/vexora.ini")).contains("Path=c:\\Kalvo"));
+    EXPECT_TRUE(config().contains("Path=c:\\Kalvo"));
+    EXPECT_EQ(readBytes(QStringLiteral("cwd/vexora.ini")), current);
+    EXPECT_TRUE(ReadPriStby());
+    EXPECT_EQ(PriDir, s("C:\\Pri\\Kalvo\\"));
 
     // Search mode has no configuration file: nothing is read or written.
     IniFileName.clear();

@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
@@ -315,6 +316,20 @@ TEST_F(MainWindow, PrimaryStandbyStartOpensTheKalvoFolderOrClosesTheWindow)
     EXPECT_EQ(boxes.asked[0].message,
               s("PRI and STBY path must include \"\\kalvo\"\re.g.  Z:\\kalvo  or  "
                 "c:\\vexora\\user\\Scheduler\\kalVo"));
+    desktop::application().destroyForms();
+
+    // A Linux path: "/" separates its folders too.
+    boxes.asked.clear();
+    for (const QString& pri : {disk(QStringLiteral("Sched/KALVO")), disk(QStringLiteral("Sched/KALVO/"))}) {
+        ini = {QStringLiteral("USER=C:\\Vexora\\User"), QStringLiteral("[Kalvo]"), QStringLiteral("Pri=") + pri,
+               QStringLiteral("ProjectName=PLANT")};
+        form = start();
+        EXPECT_TRUE(ProjectOpen) << pri.toStdString();
+        EXPECT_EQ(ProjectPath, disk(QStringLiteral("Sched"))) << pri.toStdString();
+        EXPECT_EQ(form->liblist1, QStringList{QStringLiteral("x.prg")}) << pri.toStdString();
+        EXPECT_TRUE(boxes.asked.empty()) << pri.toStdString();
+        desktop::application().destroyForms();
+    }
 }
 
 TEST_F(MainWindow, IncludeComboOffersTheProjectAndItsIncludesByAlias)
@@ -544,12 +559,28 @@ TEST_F(Pickers, TargetDayPickerGivesTheSelectedEntryNotTypedText)
     whenReady([] { return EnregsousForm->isVisible(); }, [] {
         EXPECT_EQ(EnregsousForm->Label1->text(), QStringLiteral("Copy to:"));
         EnregsousForm->ComboBox1->setCurrentIndex(2);
-        EnregsousForm->ComboBox1->setEditText(QStringLiteral("typed"));
         EnregsousForm->Button1->click();
     });
     PickTargetDay(QStringLiteral("Copy to:"), index, name);
     EXPECT_EQ(index, 2);
     EXPECT_EQ(name, DAY_TUESDAY);
+
+    // Typed text is never taken: nothing is added, and a text that is not
+    // exactly the selected entry's gives no entry.
+    const int entries = EnregsousForm->ComboBox1->count();
+    for (const char* typed : {"Foo", "Mardi x"}) {
+        whenReady([] { return EnregsousForm->isVisible(); }, [typed] {
+            QComboBox* box = EnregsousForm->ComboBox1;
+            box->setCurrentIndex(2);
+            box->lineEdit()->selectAll();
+            QTest::keyClicks(box->lineEdit(), QString::fromLatin1(typed));
+            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        });
+        PickTargetDay(QStringLiteral("Copy to:"), index, name);
+        EXPECT_EQ(index, -1) << typed;
+        EXPECT_EQ(name, QString()) << typed;
+        EXPECT_EQ(EnregsousForm->ComboBox1->count(), entries) << typed;
+    }
 
     whenReady([] { return EnregsousForm->isVisible(); }, [] { EnregsousForm->Button2->click(); });
     PickTargetDay(QStringLiteral("Copy to:"), index, name);

@@ -7,6 +7,9 @@
 #include <winfs.h>
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <functional>
 
 namespace {
 
@@ -224,6 +227,40 @@ TEST_F(TaskFiles, AStandbyCopyThatCannotCompleteLeavesTheOldCopyWhole)
     EXPECT_FALSE(copied);
     EXPECT_EQ(readBytes(QStringLiteral("Standby/Kalvo/1Normal.Tsk")), QByteArray("06:00\told.prg\r\n"));
     EXPECT_EQ(entries(QStringLiteral("Standby/Kalvo")), QStringList{"1Normal.Tsk"});
+}
+
+// A file that opens but cannot be read: the task readers and the day-list
+// reader show the error and copy nothing to the standby; a program title
+// keeps the file name without a message.
+TEST_F(TaskFiles, AReadErrorAfterOpeningReachesTheErrorDisplayAndIsNotCopied)
+{
+    // Reading this file at offset 0 fails with an I/O error.
+    if (!QFileInfo(QStringLiteral("/proc/self/mem")).isFile())
+        GTEST_SKIP() << "no /proc";
+    useStandby();
+    for (const char* name : {"2Normal.Tsk", "jour.lst", "mem.prg"})
+        ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), disk(QStringLiteral("Plant/Kalvo/") + name)));
+    const struct {
+        const char* reader;
+        std::function<void()> read;
+        const char* file;
+    } cases[] = {
+        {"LoadTaskGrid", [] { LoadTaskGrid(1); }, "2Normal.Tsk"},
+        {"LoadDayEditor", [] { LoadDayEditor(1); }, "2Normal.Tsk"},
+        {"LoadDayEditorChecked", [] { EXPECT_FALSE(LoadDayEditorChecked(1)); }, "2Normal.Tsk"},
+        {"LoadDayList", [] { LoadDayList(); }, "jour.lst"},
+    };
+    for (const auto& c : cases) {
+        boxes.asked.clear();
+        c.read();
+        ASSERT_EQ(boxes.asked.size(), 1u) << c.reader;
+        EXPECT_TRUE(boxes.asked[0].message.startsWith(s("I/O error"))) << c.reader;
+        EXPECT_TRUE(boxes.asked[0].message.contains(s(c.file))) << c.reader;
+    }
+    EXPECT_EQ(entries(QStringLiteral("Standby/Kalvo")), QStringList());
+    boxes.asked.clear();
+    EXPECT_EQ(ReadProgramTitle(s("mem.prg")), s("mem.prg"));
+    EXPECT_TRUE(boxes.asked.empty());
 }
 
 TEST_F(TaskFiles, MissingUnwritableAndReadOnlyPlacesArePassedOver)

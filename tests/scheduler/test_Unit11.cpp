@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
@@ -95,7 +96,8 @@ TEST_F(ProjectDialogs, InfoLeavesPriAndStbyEmptyWithoutAConfigurationFile)
 
 TEST_F(ProjectDialogs, ProjectPickerTakesTheClickedNameAndKeepsTheChoiceOnCancel)
 {
-    selectprojectForm->ListBox1->addItems({QStringLiteral("SOUTH"), QStringLiteral("NORTH")});
+    selectprojectForm->AddProject(QStringLiteral("SOUTH"));
+    selectprojectForm->AddProject(QStringLiteral("NORTH"));
     EXPECT_EQ(selectprojectForm->ListBox1->item(0)->text(), QStringLiteral("NORTH"));
     selectprojectForm->ChosenProject = QStringLiteral("before");
     whenReady([] { return selectprojectForm->isVisible(); }, [] {
@@ -115,6 +117,43 @@ TEST_F(ProjectDialogs, ProjectPickerTakesTheClickedNameAndKeepsTheChoiceOnCancel
     whenReady([] { return selectprojectForm->isVisible(); }, [] { selectprojectForm->Ok->click(); });
     selectprojectForm->exec();
     EXPECT_EQ(selectprojectForm->ChosenProject, QString());
+}
+
+// A sorted list box: without regard to case, in the order of the user's locale.
+TEST_F(ProjectDialogs, ProjectPickerSortsAsTheLocaleDoesWithoutRegardToCase)
+{
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::French, QLocale::France)}) {
+        QLocale::setDefault(locale);
+        selectprojectForm->ListBox1->clear();
+        for (const char* name : {"Z1", "_TEST", "\xC3\x89TANG", "abc", "EAU", "FOUR", "ABD"})
+            selectprojectForm->AddProject(QString::fromUtf8(name));
+        QStringList shown;
+        for (int i = 0; i < selectprojectForm->ListBox1->count(); ++i)
+            shown << selectprojectForm->ListBox1->item(i)->text();
+        EXPECT_EQ(shown, QStringList({QStringLiteral("_TEST"), QStringLiteral("abc"), QStringLiteral("ABD"),
+                                      QStringLiteral("EAU"), QString::fromUtf8("\xC3\x89TANG"),
+                                      QStringLiteral("FOUR"), QStringLiteral("Z1")}))
+            << locale.name().toStdString();
+    }
+    QLocale::setDefault(QLocale::system());
+}
+
+// The title line is shown whole, however long the language text makes it.
+TEST_F(ProjectDialogs, AboutBoxWidensToItsTitleLine)
+{
+    const QString designed = FRM_ABOUT_INFO;
+    for (const QString& info : {designed, designed + QStringLiteral(" pour la supervision des stations de pompage")}) {
+        FRM_ABOUT_INFO = info;
+        Aboutform->FormCreate();
+        Aboutform->show();
+        QCoreApplication::processEvents();
+        const QLabel* title = Aboutform->LabelAbout;
+        EXPECT_TRUE(Aboutform->rect().contains(title->geometry())) << info.toStdString();
+        EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text())) << info.toStdString();
+        EXPECT_GE(Aboutform->width(), 364);
+        Aboutform->hide();
+    }
+    FRM_ABOUT_INFO = designed;
 }
 
 TEST_F(ProjectDialogs, WindowsThatAreNeverShownAreReadyAnyway)

@@ -8,8 +8,10 @@
 #include "localise.h"
 #include "modal_driver.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -258,6 +260,92 @@ TEST_F(Dialogs, BarHiddenByAClickStaysHiddenInLaterMessagesWhoseCountdownStillRu
     EXPECT_EQ(ticks, 11);
 }
 
+// However a countdown box closes, its timer stops with it, so the next box
+// (one without countdown too) stays until OK.
+TEST_F(Dialogs, AClosedBoxLeavesNoCountdownRunning)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> close;
+    };
+    const std::vector<Case> cases = {
+        {"OK", [] { QTest::mouseClick(MsgBoxDialog->OKBtn, Qt::LeftButton); }},
+        {"close box", [] { MsgBoxDialog->close(); }},
+    };
+    for (const Case& c : cases) {
+        whenReady(messageShowing, c.close);
+        message(QStringLiteral("counting"), 60);
+        EXPECT_FALSE(MsgBoxDialog->isVisible()) << c.name;
+        EXPECT_FALSE(MsgBoxDialog->Timer1->isActive()) << c.name;
+        bool timerOn = true;
+        whenReady(messageShowing, [&] {
+            timerOn = MsgBoxDialog->Timer1->isActive();
+            QTest::mouseClick(MsgBoxDialog->OKBtn, Qt::LeftButton);
+        });
+        message(QStringLiteral("waits for OK"), 0);
+        EXPECT_FALSE(timerOn) << c.name;
+    }
+}
+
+// A message without countdown that arrives while the box is open shows its
+// text and waits for OK, whatever countdown the box had.
+TEST_F(Dialogs, AMessageWithoutCountdownArrivingWhileOpenWaitsForOk)
+{
+    for (int firstSeconds : {0, 60}) {
+        bool timerOn = true;
+        bool stillShown = false;
+        QString shownText;
+        whenReady(messageShowing, [&] {
+            message(QStringLiteral("second"), 0);   // returns at once
+            timerOn = MsgBoxDialog->Timer1->isActive();
+            stillShown = MsgBoxDialog->isVisible();
+            shownText = MsgBoxDialog->Label1->text();
+            QTest::mouseClick(MsgBoxDialog->OKBtn, Qt::LeftButton);
+        });
+        message(QStringLiteral("first"), firstSeconds);
+        EXPECT_FALSE(timerOn) << firstSeconds;
+        EXPECT_TRUE(stillShown) << firstSeconds;
+        EXPECT_EQ(shownText, QStringLiteral("second")) << firstSeconds;
+    }
+}
+
+// CR and CR LF in a message break its line in every box; the text handed in is not changed.
+TEST_F(Dialogs, CarriageReturnsBreakTheLinesOfEveryBox)
+{
+    const QString lines = QStringLiteral("first line\rsecond line\r\nthird line");
+    const QString shown = QStringLiteral("first line\nsecond line\nthird line");
+    QString messageText;
+    int messageHeight = 0;
+    whenReady(messageShowing, [&] {
+        messageText = MsgBoxDialog->Label1->text();
+        messageHeight = MsgBoxDialog->Label1->height();
+        QTest::mouseClick(MsgBoxDialog->OKBtn, Qt::LeftButton);
+    });
+    message(lines, 0);
+    EXPECT_EQ(messageText, shown);
+    EXPECT_GE(messageHeight, 3 * MsgBoxDialog->Label1->fontMetrics().height());
+
+    QString questionText;
+    whenReady([] { return yesNoShowing(); }, [&] {
+        questionText = YesNoDialog->Label1->text();
+        YesNoDialog->accept();
+    });
+    ask(lines);
+    EXPECT_EQ(questionText, shown);
+
+    DialogSeam seam;
+    MessageSeam* previous = installMessageSeam(&seam);
+    QString infoText;
+    whenReady([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; }, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        infoText = box->text();
+        box->accept();
+    });
+    seam.info(lines);
+    installMessageSeam(previous);
+    EXPECT_EQ(infoText, shown);
+}
+
 bool inputShowing()
 {
     return InputForm && InputForm->isVisible();
@@ -322,6 +410,23 @@ TEST_F(Dialogs, InputSelectsTheDefaultTextAndLimitsItsLength)
         InputForm->Button1->click();
     });
     EXPECT_EQ(input(QString(), 0).size(), 300);
+}
+
+// The maximum length limits typing only: a longer default comes back whole,
+// and typing cannot make it longer.
+TEST_F(Dialogs, InputKeepsALongerDefaultWholeAndRefusesTypingPastTheLimit)
+{
+    const QString title = QStringLiteral("Programme de remplissage des cuves du nord");   // 42 characters
+    QString afterTyping;
+    whenReady(inputShowing, [&] {
+        InputForm->FormActivate();
+        InputForm->InputEdit->end(false);
+        QTest::keyClicks(InputForm->InputEdit, QStringLiteral("xy"));
+        afterTyping = InputForm->InputEdit->text();
+        QTest::keyClick(InputForm->InputEdit, Qt::Key_Return);
+    });
+    EXPECT_EQ(input(title, 32), title);
+    EXPECT_EQ(afterTyping, title);
 }
 
 TEST_F(Dialogs, SeamRoutesToTheRealDialogs)

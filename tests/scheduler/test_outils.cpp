@@ -72,6 +72,21 @@ TEST_F(CopyFileKeepDateTest, MissingSourceOrNoDestinationGivesFalseAndCreatesNot
     EXPECT_EQ(entries("Kalvo"), QStringList({"Pri", "Stby"}));
 }
 
+// A copy without write permission stands for a read-only file: creating the
+// destination fails for every user, root included, and the copy stays as it was.
+TEST_F(CopyFileKeepDateTest, AReadOnlyStandbyCopyIsNotReplaced)
+{
+    put("Kalvo/Pri/a.prg", "new");
+    put("Kalvo/Stby/a.prg", "old standby copy");
+    const QString copy = driveC + "/Kalvo/Stby/a.prg";
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(copy, readOnly));
+    EXPECT_FALSE(CopyFileKeepDate("C:\\Kalvo\\Pri\\a.prg", "C:\\Kalvo\\Stby\\a.prg"));
+    EXPECT_EQ(get("Kalvo/Stby/a.prg"), QByteArray("old standby copy"));
+    EXPECT_FALSE(QFile::permissions(copy) & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+    EXPECT_EQ(entries("Kalvo/Stby"), QStringList({"a.prg"}));
+}
+
 TEST_F(CopyFileKeepDateTest, NeverCopiesAFileOntoItself)
 {
     put("Kalvo/Pri/1Normal.Tsk", "08:00\tpump.prg\r\n");
