@@ -23,7 +23,10 @@ FaceLayoutResult layoutFace(const FaceLayoutInput &in)
     out.dialHeight = h;
     out.dialInnerWidth = s;
 
-    out.reading.width = in.controlWidth > 1495 ? 1000.0f : s - in.logo.width - 40.0f;
+    // The box refuses a negative width and keeps its own.
+    const float readingWidth = in.controlWidth > 1495 ? 1000.0f : s - in.logo.width - 40.0f;
+    if (readingWidth >= 0)
+        out.reading.width = readingWidth;
     if (!in.manualAdjustment)
         out.needleLength = std::int32_t(roundHalfEven(double(w) * 0.5));
     out.title.width = w;

@@ -1,5 +1,7 @@
 #include "NeedleMap.h"
 
+#include <cmath>
+
 namespace Dialvo {
 
 std::optional<float> NeedleMap::angleOf(float value) const
@@ -11,7 +13,10 @@ std::optional<float> NeedleMap::angleOf(float value) const
     // that one fits.
     const float f = float((double(value) - s.minValue) / (double(s.maxValue) - s.minValue));
     const float span = float(int(s.degreeEnd) - int(s.degreeStart));
-    return s.clockwise() ? float(s.degreeEnd) - f * span : float(s.degreeStart) + f * span;
+    const float angle = s.clockwise() ? float(s.degreeEnd) - f * span : float(s.degreeStart) + f * span;
+    if (!std::isfinite(angle))
+        return std::nullopt;  // the angle overflows: the needle stays
+    return angle;
 }
 
 std::optional<TwipPoint> NeedleMap::tipOf(float value) const

@@ -13,7 +13,8 @@ class NeedleMap
 public:
     explicit NeedleMap(const ScaleSettings &settings) : m_settings(settings) {}
 
-    // Empty while the range is empty: the needle stays where it is.
+    // Empty while the range is empty or the angle overflows: the needle
+    // stays where it is.
     std::optional<float> angleOf(float value) const;
     std::optional<TwipPoint> tipOf(float value) const;
 

@@ -717,14 +717,23 @@ void RuroVizur::resizeEvent(QResizeEvent *event)
 void RuroVizur::showEvent(QShowEvent *event)
 {
     crt::Control::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        // A widening asked for while the control is being shown brings no
+        // resize of its own: the docking follows the width here.
+        dockDial();
         Show();
+    }
+}
+
+// Docking keeps the dial at the bottom edge across the full width.
+void RuroVizur::dockDial()
+{
+    m_pic->moveTwips(0, scaleHeight() - m_pic->heightTwips(), scaleWidth(), m_pic->heightTwips());
 }
 
 void RuroVizur::Resize()
 {
-    // Docking keeps the dial at the bottom edge across the full width.
-    m_pic->moveTwips(0, scaleHeight() - m_pic->heightTwips(), scaleWidth(), m_pic->heightTwips());
+    dockDial();
 
     FaceLayoutInput in;
     in.controlWidth = float(widthTwips());
@@ -846,15 +855,22 @@ void RuroVizur::UpdateAlarmDisplay()
         m_title->setBackColor(m_alarmFlashColor);
 }
 
+// A colour the title refuses is skipped here: the title keeps its colour.
 void RuroVizur::Timer1Timer()
 {
-    m_title->setBackColor(AlarmDisplay::tick(m_title->backColor(), m_captionRestColor, m_alarmFlashColor));
+    try {
+        m_title->setBackColor(AlarmDisplay::tick(m_title->backColor(), m_captionRestColor, m_alarmFlashColor));
+    } catch (const crt::RuntimeError &) {
+    }
 }
 
 void RuroVizur::imgAlarmDblClick()
 {
     m_alarmAck = true;
-    UpdateAlarmDisplay();
+    try {
+        UpdateAlarmDisplay();
+    } catch (const crt::RuntimeError &) {
+    }
     raiseEvent(AcknowledgeEvent);
     emit Acknowledge();
 }

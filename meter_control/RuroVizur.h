@@ -185,6 +185,7 @@ protected:
 private:
     void buildFace();
     void connectRelays();
+    void dockDial();
 
     // Layout and drawing of the dial.
     void Resize();

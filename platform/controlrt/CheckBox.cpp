@@ -1,12 +1,13 @@
 #include "CheckBox.h"
 
+#include "ErrorBoundary.h"
 #include "RuntimeError.h"
 
 namespace crt {
 
 CheckBox::CheckBox(QWidget* parent, const QString& caption) : QCheckBox(caption, parent), TwipsPlacement(this)
 {
-    connect(this, &QCheckBox::stateChanged, this, &CheckBox::Click);
+    connect(this, &QCheckBox::stateChanged, this, [this] { dropErrors([this] { emit Click(); }); });
 }
 
 qint16 CheckBox::value() const

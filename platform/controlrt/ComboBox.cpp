@@ -1,5 +1,6 @@
 #include "ComboBox.h"
 
+#include "ErrorBoundary.h"
 #include "RuntimeError.h"
 
 #include <QComboBox>
@@ -87,7 +88,7 @@ void ComboBox::follow(int index)
     if (m_filling || index == m_index)
         return;
     m_index = index;
-    emit Click();
+    dropErrors([this] { emit Click(); });
 }
 
 }

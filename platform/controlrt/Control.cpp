@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QResizeEvent>
 
+#include "ErrorBoundary.h"
 #include "MouseArgs.h"
 #include "WindowlessLayer.h"
 
@@ -79,6 +80,11 @@ void Control::setBorderStyle(qint16 style)
     m_borderStyle = style;
     setContentsMargins(style, style, style, style);
     update();
+}
+
+bool Control::event(QEvent* event)
+{
+    return eventDroppingErrors([&] { return QWidget::event(event); });
 }
 
 void Control::paintEvent(QPaintEvent*)

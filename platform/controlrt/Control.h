@@ -95,6 +95,7 @@ signals:
     void MouseUp(qint16& Button, qint16& Shift, float& X, float& Y);
 
 protected:
+    bool event(QEvent* event) override;  // no error leaves the control's handlers
     void paintEvent(QPaintEvent* event) override;
 
 private:

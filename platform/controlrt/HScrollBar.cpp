@@ -1,5 +1,6 @@
 #include "HScrollBar.h"
 
+#include "ErrorBoundary.h"
 #include "RuntimeError.h"
 
 namespace crt {
@@ -10,14 +11,16 @@ HScrollBar::HScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent), Tw
     setPageStep(1);
     connect(this, &QScrollBar::sliderPressed, this, [this] { m_pressValue = value(); });
     connect(this, &QScrollBar::valueChanged, this, [this] {
-        if (isSliderDown())
-            emit Scroll();
-        else
-            emit Change();
+        dropErrors([this] {
+            if (isSliderDown())
+                emit Scroll();
+            else
+                emit Change();
+        });
     });
     connect(this, &QScrollBar::sliderReleased, this, [this] {
         if (value() != m_pressValue)
-            emit Change();
+            dropErrors([this] { emit Change(); });
     });
 }
 

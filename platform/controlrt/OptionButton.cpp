@@ -1,12 +1,14 @@
 #include "OptionButton.h"
 
+#include "ErrorBoundary.h"
+
 namespace crt {
 
 OptionButton::OptionButton(QWidget* parent, const QString& caption) : QRadioButton(caption, parent), TwipsPlacement(this)
 {
     connect(this, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            emit Click();
+            dropErrors([this] { emit Click(); });
     });
 }
 

@@ -1,5 +1,6 @@
 #include "PictureBox.h"
 
+#include "ErrorBoundary.h"
 #include "Label.h"
 #include "RuntimeError.h"
 #include "Twips.h"
@@ -136,6 +137,11 @@ void PictureBox::endDraw(const QRectF& touched)
 {
     m_painter.reset();
     update(touched.toAlignedRect().translated(contentsRect().topLeft()));
+}
+
+bool PictureBox::event(QEvent* event)
+{
+    return eventDroppingErrors([&] { return QWidget::event(event); });
 }
 
 void PictureBox::paintEvent(QPaintEvent*)

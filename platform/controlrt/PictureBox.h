@@ -66,6 +66,7 @@ protected:
     QPaintDevice* metricsDevice() override { return &m_image; }
     OleColor backColorForText() const override { return m_backColor; }
 
+    bool event(QEvent* event) override;  // no error leaves the handlers
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

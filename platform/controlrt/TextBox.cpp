@@ -1,5 +1,6 @@
 #include "TextBox.h"
 
+#include "ErrorBoundary.h"
 #include "Label.h"
 #include "RuntimeError.h"
 
@@ -17,11 +18,11 @@ TextBox::TextBox(QWidget* parent, bool multiLine) : QWidget(parent), TwipsPlacem
     layout->setContentsMargins(0, 0, 0, 0);
     if (multiLine) {
         m_multi = new QPlainTextEdit(this);
-        connect(m_multi, &QPlainTextEdit::textChanged, this, &TextBox::Change);
+        connect(m_multi, &QPlainTextEdit::textChanged, this, [this] { dropErrors([this] { emit Change(); }); });
         layout->addWidget(m_multi);
     } else {
         m_single = new QLineEdit(this);
-        connect(m_single, &QLineEdit::textChanged, this, &TextBox::Change);
+        connect(m_single, &QLineEdit::textChanged, this, [this] { dropErrors([this] { emit Change(); }); });
         layout->addWidget(m_single);
     }
     editor()->installEventFilter(this);
@@ -45,9 +46,10 @@ void TextBox::setText(const QString& text)
 {
     if (text == this->text())
         return;
-    if (m_single)
+    if (m_single) {
         m_single->setText(text);
-    else
+        m_single->setCursorPosition(0);  // shown from its start
+    } else
         m_multi->setPlainText(text);
 }
 
@@ -121,6 +123,11 @@ void TextBox::applyLook()
 }
 
 bool TextBox::eventFilter(QObject*, QEvent* event)
+{
+    return eventDroppingErrors([&] { return filter(event); });
+}
+
+bool TextBox::filter(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress: {

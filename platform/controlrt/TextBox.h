@@ -6,7 +6,8 @@
 // (followed when it changes); Locked (read-only).
 //
 // Change is raised whenever the text changes, by the user or by setText;
-// setting the text it already shows raises nothing. KeyPress passes the
+// setting the text it already shows raises nothing. A text set by code is
+// shown from its start. KeyPress passes the
 // character code by reference before the editor sees the key (Backspace 8,
 // Enter 13, Escape 27); a handler that sets it to 0 swallows the key. Click
 // and DblClick relay mouse clicks on the editor.
@@ -54,6 +55,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool filter(QEvent* event);
 
 private:
     void applyLook();

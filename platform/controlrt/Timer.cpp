@@ -1,5 +1,6 @@
 #include "Timer.h"
 
+#include "ErrorBoundary.h"
 #include "RuntimeError.h"
 
 #include <QList>
@@ -18,7 +19,7 @@ QList<Timer*>& liveTimers()
 
 Timer::Timer(QObject* parent) : QObject(parent)
 {
-    connect(&m_timer, &QTimer::timeout, this, &Timer::timeout);
+    connect(&m_timer, &QTimer::timeout, this, [this] { dropErrors([this] { emit timeout(); }); });
     liveTimers().append(this);
 }
 
@@ -29,6 +30,8 @@ Timer::~Timer()
 
 void Timer::setEnabled(bool on)
 {
+    if (on == m_enabled)
+        return;
     m_enabled = on;
     restart();
 }
@@ -85,7 +88,7 @@ void Timer::advance(int ms)
         left -= step;
         for (const QPointer<Timer>& t : due) {
             if (t && t->m_enabled)
-                emit t->timeout();
+                dropErrors([&] { emit t->timeout(); });
         }
     }
 }

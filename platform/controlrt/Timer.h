@@ -1,7 +1,7 @@
 #pragma once
 // Timer: fires timeout() every Interval milliseconds while Enabled (an
-// interval of 0 never fires). Enabling, or setting the interval, starts the
-// count afresh.
+// interval of 0 never fires). Enabling a disabled timer, or setting the
+// interval, starts the count afresh; enabling an enabled one changes nothing.
 //
 // Driven mode: when setDriven(true) is on (tests; pagehost's scripts), no
 // real timer runs and time passes only through advance(ms), which fires every

@@ -1,5 +1,6 @@
 #include "WindowlessLayer.h"
 
+#include "ErrorBoundary.h"
 #include "MouseArgs.h"
 #include "Twips.h"
 #include "WindowlessControl.h"
@@ -87,6 +88,11 @@ bool WindowlessLayer::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_host)
         return false;
+    return eventDroppingErrors([&] { return filter(event); });
+}
+
+bool WindowlessLayer::filter(QEvent* event)
+{
     switch (event->type()) {
     case QEvent::Paint:
         if (m_inPaint || m_items.isEmpty())

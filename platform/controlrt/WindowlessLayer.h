@@ -42,6 +42,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool filter(QEvent* event);
 
 private:
     explicit WindowlessLayer(QWidget* host);

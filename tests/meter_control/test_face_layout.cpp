@@ -64,7 +64,10 @@ TEST(FaceLayout, ReadingWidthSwitchesAbove1495)
         float width;
         float readingWidth;
     };
-    for (const Case c : {Case{1495, 1495 - 30 - 1095 - 40}, Case{1496, 1000}, Case{1200, 1200 - 30 - 1095 - 40}}) {
+    // Below 1165 the room right of the logo is negative; the box refuses
+    // that width and keeps its own (915).
+    for (const Case c : {Case{1495, 1495 - 30 - 1095 - 40}, Case{1496, 1000}, Case{1200, 1200 - 30 - 1095 - 40},
+                         Case{1165, 0}, Case{1164, 915}, Case{1050, 915}}) {
         const FaceLayoutResult r = layoutFace(designedFace(c.width, 1860));
         EXPECT_EQ(r.reading.width, c.readingWidth) << c.width;
         EXPECT_EQ(r.reading.left, c.width - 30 - c.readingWidth) << c.width;

@@ -157,3 +157,56 @@ TEST_F(MeterAlarms, BoundariesChangeNothingOnTheFace)
     EXPECT_EQ(meter->grab().toImage(), before);
     EXPECT_FALSE(meter->alarmIconVisible());
 }
+
+TEST_F(MeterAlarms, FlashColourTheTitleRefusesIsSkippedOutsideTheLets)
+{
+    constexpr crt::OleColor NoColour = 0x1000000;
+    ASSERT_TRUE(put("AlarmFlashColor", NoColour).ok());  // the member takes any value
+    ASSERT_TRUE(put("AlarmFlashEnabled", true).ok());
+    ASSERT_TRUE(put("AlarmHigh", true).ok());
+    ASSERT_TRUE(meter->flashTimerOn());
+
+    // Ticks: the title keeps its colour.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NO_THROW(tick());
+        EXPECT_EQ(meter->titleBackColor(), Rest);
+    }
+
+    // The double click still acknowledges, once.
+    clearLogs();
+    EXPECT_NO_THROW(doubleClickIcon());
+    EXPECT_EQ(events, QStringList{"Acknowledge"});
+    EXPECT_TRUE(get("AlarmAck").toBool());
+    EXPECT_FALSE(meter->flashTimerOn());
+    EXPECT_EQ(meter->titleBackColor(), Rest);
+
+    // Inside a let the refusal is returned: member stored, nothing notified.
+    clearLogs();
+    const crt::DispResult r = put("AlarmHighHigh", true);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error->number(), crt::err::InvalidPropertyValue);
+    EXPECT_TRUE(get("AlarmHighHigh").toBool());
+    EXPECT_TRUE(site.changed.isEmpty());
+}
+
+TEST_F(MeterAlarms, WritingAFlagAgainKeepsTheFlashing)
+{
+    // Pages write the bindable flags from tags, again and again.
+    struct Case {
+        const char *property;
+        bool value;
+    };
+    const Case cases[] = {{"AlarmHigh", true}, {"AlarmAck", false}, {"AlarmFlashEnabled", true}};
+    for (const Case &c : cases) {
+        MeterAlarms::SetUp();
+        ASSERT_TRUE(put("AlarmFlashEnabled", true).ok());
+        ASSERT_TRUE(put("AlarmHigh", true).ok());
+        QList<crt::OleColor> shown;
+        for (int i = 0; i < 4; ++i) {
+            crt::Timer::advance(500);
+            ASSERT_TRUE(put(c.property, c.value).ok());
+            shown << meter->titleBackColor();
+        }
+        EXPECT_EQ(shown, (QList<crt::OleColor>{Rest, Flash, Flash, Rest})) << c.property;
+    }
+}

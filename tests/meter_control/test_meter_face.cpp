@@ -8,6 +8,7 @@
 #include <TextBox.h>
 #include <Twips.h>
 
+#include <QLineEdit>
 #include <QTest>
 
 class MeterFace : public MeterFixture
@@ -125,4 +126,58 @@ TEST_F(MeterFace, DoubleClickOnDialRaisesDblClick)
     QTest::mouseDClick(&meter->picRuroVizur(), Qt::LeftButton, {}, pixelOf(1800, 700));
     EXPECT_TRUE(events.contains("DblClick"));
     EXPECT_FALSE(events.contains("Acknowledge"));
+}
+
+TEST_F(MeterFace, ReadingKeepsItsWidthWhereTheLayoutGivesANegativeOne)
+{
+    struct Case {
+        double width;
+        double readingWidth;
+    };
+    // Below 1165 the room right of the logo is negative: the box refuses it.
+    const Case cases[] = {{1050, 915}, {1150, 915}, {1200, 1200 - 30 - 1095 - 40}};
+    for (const Case &c : cases) {
+        MeterFixture::SetUp();
+        showAt(c.width, 1860);
+        const crt::TextBox &reading = meter->txtReading();
+        EXPECT_EQ(reading.widthTwips(), c.readingWidth) << c.width;
+        EXPECT_EQ(reading.leftTwips() + reading.widthTwips(), meter->picRuroVizur().scaleWidth()) << c.width;
+        EXPECT_GT(reading.width(), 0) << c.width;
+    }
+}
+
+TEST_F(MeterFace, DialFollowsTheWidthOfAControlCreatedTooNarrow)
+{
+    showAt(900, 1860);
+    EXPECT_EQ(meter->widthTwips(), 1000);
+    EXPECT_EQ(meter->picRuroVizur().widthTwips(), 1000);
+    EXPECT_EQ(meter->Xmid(), 500.0f);
+    // Every showing docks the dial again.
+    meter->hide();
+    meter->picRuroVizur().moveTwips(0, 0, 700, 1500);
+    meter->show();
+    EXPECT_EQ(meter->picRuroVizur().widthTwips(), 1000);
+    EXPECT_EQ(meter->Xmid(), 500.0f);
+}
+
+TEST_F(MeterFace, ValueWhoseAngleOverflowsLeavesTheNeedle)
+{
+    showAt(2160, 1860);
+    ASSERT_TRUE(put("Value", 50).ok());
+    const double x2 = meter->Needle().x2(), y2 = meter->Needle().y2();
+    for (const float value : {3.4e38f, -3.4e38f}) {
+        ASSERT_TRUE(put("Value", value).ok());
+        EXPECT_EQ(meter->Needle().x2(), x2) << value;
+        EXPECT_EQ(meter->Needle().y2(), y2) << value;
+    }
+}
+
+TEST_F(MeterFace, LongReadingIsShownFromItsStart)
+{
+    showAt(2160, 1860);
+    ASSERT_TRUE(put("ReadingFont", QVariant::fromValue(crt::StdFont::create("DejaVu Sans", 14))).ok());
+    ASSERT_TRUE(put("Value", 1.073742e9f).ok());
+    EXPECT_EQ(meter->readingText(), "1.073742E+09");
+    auto *line = static_cast<QLineEdit *>(meter->txtReading().editor());
+    EXPECT_EQ(line->cursorPosition(), 0);
 }

@@ -1,7 +1,9 @@
 // The meter in pagehost, driven by a script as a page drives it: values,
 // refused and ignored properties, notifications and grabs of the face.
 
+#include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -140,4 +142,27 @@ TEST_F(MeterInPageHost, ListsTheEnumerationsOfItsTypeLibrary)
         if (line.startsWith("enum "))
             enums << line;
     EXPECT_EQ(enums, wanted);
+}
+
+TEST_F(MeterInPageHost, PageWithAFlashColourTheTitleRefusesStillOpensAndRuns)
+{
+    const QString build = "new m1 Dialvo.RuroVizur 0 0 2160 1860\n"
+                          "set m1.AlarmFlashColor &H1000000\n"
+                          "set m1.AlarmFlashEnabled True\n"
+                          "set m1.AlarmHigh True\n"
+                          "save alarm.page\n"
+                          "quit\n";
+    ASSERT_EQ(pagehost({"--script", "-"}, build), 0) << err.toStdString();
+    ASSERT_TRUE(QFile::exists(dir.filePath("alarm.page")));
+
+    // Ticks, then a double click on the alarm icon (centred on the panel strip).
+    const QString run = "wait 3000\n"
+                        "dblclick m1 1080 1695\n"
+                        "get m1.AlarmAck\n"
+                        "wait 2000\n"
+                        "set m1.AlarmAck False\n"
+                        "quit\n";
+    ASSERT_EQ(pagehost({"--page", "alarm.page", "--script", "-"}, run), 0) << err.toStdString();
+    const QStringList seen = out.filter(QRegularExpression("^(event|m1\\.|error)"));
+    EXPECT_EQ(seen.join('\n').toStdString(), "event m1.Acknowledge\nm1.AlarmAck = True") << err.toStdString();
 }

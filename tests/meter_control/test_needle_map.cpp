@@ -41,11 +41,17 @@ TEST(NeedleMap, AngleAndTipForValuesBelowInsideAndAboveTheRange)
     }
 }
 
-TEST(NeedleMap, EmptyRangeLeavesTheNeedle)
+TEST(NeedleMap, EmptyRangeOrOverflowingAngleLeavesTheNeedle)
 {
     ScaleSettings s;
     s.minValue = 40;
     s.maxValue = 40;
     EXPECT_FALSE(NeedleMap(s).tipOf(40));
     EXPECT_FALSE(NeedleMap(s).angleOf(12));
+    s.minValue = 0;
+    s.maxValue = 100;
+    for (const float value : {3.4e38f, -3.4e38f}) {
+        EXPECT_FALSE(NeedleMap(s).angleOf(value)) << value;
+        EXPECT_FALSE(NeedleMap(s).tipOf(value)) << value;
+    }
 }

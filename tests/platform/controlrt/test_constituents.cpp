@@ -3,6 +3,7 @@
 // driven timers, message boxes and the printer.
 #include "CheckBox.h"
 #include "ComboBox.h"
+#include "Control.h"
 #include "Frame.h"
 #include "HScrollBar.h"
 #include "Image.h"
@@ -202,12 +203,106 @@ TEST(TextBox, RaisesChangeAndFiltersKeys)
             key = 0;
     });
     box.editor()->setFocus();
+    QTest::keyClick(box.editor(), Qt::Key_End);
     QTest::keyClicks(box.editor(), "2a3");
     EXPECT_EQ(box.text(), "123");
     QTest::keyClick(box.editor(), Qt::Key_Backspace);
     EXPECT_EQ(box.text(), "12");
     EXPECT_THROW(box.setAlignment(3), RuntimeError);
     EXPECT_THROW(box.setBackColor(0x01000000), RuntimeError);
+}
+
+TEST(TextBox, ShowsATextSetByCodeFromItsStart)
+{
+    QWidget top;
+    TextBox box(&top);
+    box.moveTwips(0, 0, 600, 315);
+    top.show();
+    auto* line = static_cast<QLineEdit*>(box.editor());
+    for (const QString text : {"1.073742E+09", "a rather long text that does not fit"}) {
+        box.setText(text);
+        EXPECT_EQ(line->cursorPosition(), 0) << text.toStdString();
+        // The first character is shown at the left edge.
+        EXPECT_LT(line->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), line->width() / 2) << text.toStdString();
+    }
+}
+
+// Errors thrown by handlers that Qt calls (event handlers, signals raised
+// from them, timer ticks) are dropped where they would enter Qt.
+namespace {
+
+struct Refusal : RuntimeError {
+    Refusal() : RuntimeError(err::InvalidPropertyValue) {}
+};
+
+class FailingControl : public Control {
+public:
+    bool failResize = false;
+    const DispatchTable& dispatchTable() const override
+    {
+        static const DispatchTable none;
+        return none;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (failResize)
+            throw Refusal();
+    }
+};
+
+}
+
+TEST(ErrorBoundaries, NoErrorLeavesAHandlerThatQtCalls)
+{
+    Timer::setDriven(true);
+    QWidget top;
+    top.resize(300, 300);
+    FailingControl control;
+    control.setParent(&top);
+    control.resize(200, 200);
+    auto* pic = new PictureBox(&control);
+    pic->setBorderStyle(0);
+    pic->moveTwips(0, 0, 1500, 1500);
+    auto* image = new Image(pic);
+    image->move(0, 0, 750, 750);
+    auto* text = new TextBox(&control);
+    text->moveTwips(1500, 1500, 1200, 315);
+    CheckBox check(&top, "check");
+    check.moveTwips(0, 3300, 1500, 300);
+    Timer timer;
+    timer.setInterval(100);
+    top.show();
+
+    QStringList reached;
+    auto fail = [&](const char* what) {
+        return [&reached, what] {
+            reached << what;
+            throw Refusal();
+        };
+    };
+    QObject::connect(&timer, &Timer::timeout, fail("tick"));
+    QObject::connect(image, &WindowlessControl::DblClick, fail("image"));
+    QObject::connect(pic, &PictureBox::Click, fail("picture"));
+    QObject::connect(pic, &PictureBox::MouseUp, [](qint16&, qint16&, float& x, float& y) { qDebug() << "up" << x << y; });
+    QObject::connect(text, &TextBox::Change, fail("text"));
+    QObject::connect(&check, &CheckBox::Click, fail("check"));
+
+    const std::function<void()> steps[] = {
+        [&] { Timer::advance(100); },
+        [&] { QTest::mouseClick(pic, Qt::LeftButton, {}, {80, 80}); },
+        [&] { QTest::mouseDClick(pic, Qt::LeftButton, {}, {10, 10}); },
+        [&] { text->editor()->setFocus(); QTest::keyClick(text->editor(), Qt::Key_A); },
+        [&] { QTest::mouseClick(&check, Qt::LeftButton, {}, QPoint(5, check.height() / 2)); },
+        [&] { control.failResize = true; control.resize(220, 220); },
+    };
+    for (size_t i = 0; i < std::size(steps); ++i)
+        EXPECT_NO_THROW(steps[i]()) << "step " << i;
+    EXPECT_EQ(reached, QStringList({"tick", "picture", "image", "text", "check"}));
+    EXPECT_EQ(text->text(), "a");
+    EXPECT_EQ(check.value(), 1);
+    Timer::setDriven(false);
 }
 
 TEST(Timer, TicksOnlyWhenTheTestDrivesTime)
@@ -234,6 +329,15 @@ TEST(Timer, TicksOnlyWhenTheTestDrivesTime)
     EXPECT_EQ(ticks.count("fast"), 3);
     Timer::advance(1);
     EXPECT_EQ(ticks.count("fast"), 4);
+    // Enabling an enabled timer changes nothing: the count goes on.
+    for (int i = 0; i < 3; ++i) {
+        Timer::advance(100);
+        fast.setEnabled(true);
+    }
+    EXPECT_EQ(ticks.count("fast"), 5);
+    fast.setInterval(300);  // a new interval starts afresh
+    Timer::advance(299);
+    EXPECT_EQ(ticks.count("fast"), 5);
     EXPECT_THROW(slow.setInterval(65536), RuntimeError);
     Timer::setDriven(false);
 }

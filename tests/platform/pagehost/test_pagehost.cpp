@@ -84,6 +84,7 @@ dblclick G1 1200 900
 hide G1
 show G1
 pages G1
+key G1 End
 key G1 X
 key G1 !
 key G1 Backspace
