@@ -21,6 +21,26 @@
 
 using namespace crt;
 
+namespace {
+
+// The filter indicator: a funnel drawn over the Filter button.
+void drawFunnel(PictureBox& box)
+{
+    const double w = box.widthTwips(), h = box.heightTwips();
+    box.setDrawWidth(1);
+    for (double y = h * 0.15; y <= h * 0.5; y += 15) {
+        const double inset = (y - h * 0.15) / (h * 0.35) * (w * 0.28);
+        box.Line(w * 0.15 + inset, y, w * 0.85 - inset, y, 0x00C8FF);
+    }
+    box.Line(w * 0.43, h * 0.5, w * 0.57, h * 0.8, 0x00C8FF, LineMode::BoxFilled);
+    box.Line(w * 0.15, h * 0.15, w * 0.85, h * 0.15, 0x800000);
+    box.Line(w * 0.15, h * 0.15, w * 0.43, h * 0.5, 0x800000);
+    box.Line(w * 0.85, h * 0.15, w * 0.57, h * 0.5, 0x800000);
+    box.Line(w * 0.43, h * 0.5, w * 0.57, h * 0.8, 0x800000, LineMode::Box);
+}
+
+} // namespace
+
 void RecipeMngr::connectOperatorTools()
 {
     using G = ado::DataGrid;
@@ -45,6 +65,7 @@ void RecipeMngr::connectOperatorTools()
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
+    drawFunnel(*picFilterON);
     // The indicator follows the recordset's filter whatever set or dropped it.
     connect(dbgRecipeTable->view()->model(), &QAbstractItemModel::modelReset, this, &RecipeMngr::followFilter);
 }

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -87,4 +88,51 @@ TEST(RecipePageHost, AClickFocusesTheGridSoTheGuardAnswersTypedKeys)
     EXPECT_TRUE(out.contains(QStringLiteral("enum R.BorderSettings None=0 | Fixed Single=1")));
     EXPECT_EQ(recipedb::column(QStringLiteral("QSQLITE"), db, QStringLiteral("SELECT Name FROM Recipes ORDER BY Id")),
               (QStringList{"Bread", "cake", "Apple pie", "Brioche", "Muffin"}));
+}
+
+TEST(RecipePageHost, FormsTakeOkAndCancelAndTheTablePrints)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("recipes.db"));
+    const QString pdf = dir.filePath(QStringLiteral("table.pdf"));
+    ASSERT_TRUE(recipedb::createSqlite(db));
+    runHost(dir, {QStringLiteral("register"), bin(QStringLiteral("libMixora.so"))});
+
+    // Header "Name" sorts, the second row (Bread) becomes current, OK filters on
+    // it, the table prints, and Clear (the cancel button) brings every row back.
+    const QString script = QStringLiteral("new R Mixora.RecipeMngr 0 0 12540 4995\n"
+                                          "set R.DBConString1 Provider=SQLite;Data Source=%1\n"
+                                          "set R.CommandType 2\n"
+                                          "set R.RecordSource1 Recipes\n"
+                                          "click R 2400 1125\n"
+                                          "click R 2400 1680\n"
+                                          "answer ok\n"
+                                          "click R 1100 400\n"
+                                          "get R.RecordCount\n"
+                                          "call R.PrintTable\n"
+                                          "answer cancel\n"
+                                          "click R 1100 400\n"
+                                          "get R.RecordCount\n"
+                                          "click R 4960 400\n"
+                                          "quit\n")
+                               .arg(db);
+    const pagehostrun::HostRun r = pagehostrun::run(dir, {QStringLiteral("--script"), QStringLiteral("-")}, script,
+                                                    {{QStringLiteral("VX_PRINTER_PDF"), pdf}});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    const QStringList wanted{"event R.Click",   "form Seek Parameters", "R.RecordCount = 1", "R.PrintTable =",
+                             "form Seek Parameters", "R.RecordCount = 5", "form Settings"};
+    qsizetype at = 0;
+    for (const QString& line : wanted) {
+        at = r.out.indexOf(line, at);
+        EXPECT_GE(at, 0) << line.toStdString() << "\n" << r.out.join(u'\n').toStdString();
+        if (at < 0)
+            break;
+    }
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(10000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("Bread")));
+    EXPECT_FALSE(printed.contains(QStringLiteral("Muffin")));
 }
