@@ -30,6 +30,7 @@
 #include <winfs.h>
 
 #include <QAbstractTableModel>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
@@ -624,6 +625,11 @@ TTimeSchedulerForm::TTimeSchedulerForm()
     }
     StatusBar1->setSizeGripEnabled(false);
 
+    Table1->setColumns({QStringLiteral("NAME"), QStringLiteral("COMMENT")});
+    Table1->OnFilterRecord = [this](const dbase::DbfTable& table, int record) {
+        return Table1FilterRecord(table, record);
+    };
+
     NoTask1->setHideForm(true);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TTimeSchedulerForm::Timer1Timer);
@@ -678,7 +684,7 @@ void TTimeSchedulerForm::FormCreate()
     StartUpPending = true;
     PriDirValid = false;
     StbyDirValid = false;
-    createdForm(SearchTagForm)->TagNameMask.clear();
+    TagNameMask.clear();
 
     StringGrid1->setColumnWidth(2, 0);
     ClearTaskGrid();
@@ -945,7 +951,104 @@ void TTimeSchedulerForm::Drogation1Click()
 
 void TTimeSchedulerForm::Recherchervariable1Click()
 {
-    showModal(createdForm(SearchTagForm));
+    for (QWidget* part : std::initializer_list<QWidget*>{ComboBoxPrgList, StringGrid1, Label1, Label2})
+        part->hide();
+    SelectedTagCount = 0;
+    SelectedTags[1].Name.clear();
+    QString value;
+    QString result;
+    SelectTag(FRM_SELECT_TAG_TITEL, QString(), value, SchedulerDir, 5, false, result);
+    if (SelectedTags[1].Name.isEmpty())
+        SelectedTags[1].Name = value;
+    for (QWidget* part : std::initializer_list<QWidget*>{ComboBoxPrgList, StringGrid1, Label1, Label2})
+        part->show();
+    Table1->Close();
+}
+
+bool TTimeSchedulerForm::Table1FilterRecord(const dbase::DbfTable& table, int record) const
+{
+    // A field the table lacks ends the test there, and the record is shown.
+    if (!FilterIODeviceValue.isEmpty()) {
+        const int unit = table.fieldIndex(QStringLiteral("UNIT"));
+        if (unit < 0)
+            return true;
+        const QString unitText = table.text(record, unit);
+        if (!unitText.isEmpty() && ContainsText(unitText, FilterIODeviceValue, false))
+            return false;
+    }
+    const int type = table.fieldIndex(QStringLiteral("TYPE"));
+    if (type < 0)
+        return true;
+    const QString t = table.text(record, type);
+    const TSearchTagForm* picker = SearchTagForm;
+    const bool digital = t == QLatin1String("DIGITAL");
+    const bool text = t == QLatin1String("STRING");
+    if (picker && !picker->CheckBox5->isChecked() && digital)
+        return false;
+    if (picker && !picker->CheckBox6->isChecked() && !digital && !text)
+        return false;
+    if (picker && !picker->CheckBox7->isChecked() && text)
+        return false;
+    const int name = table.fieldIndex(QStringLiteral("NAME"));
+    if (name < 0)
+        return true;
+    return MatchMask(TagNameMask, table.text(record, name));
+}
+
+bool OpenVariableTable(TTimeSchedulerForm* form)
+{
+    form->Table1->Close();
+    const int item = SearchTagForm ? SearchTagForm->IncludeComboBox->currentIndex() : -1;
+    QString dir = item >= 0 && item < IncludeTableSize ? IncludePaths[std::size_t(item)] : QString();
+    if (dir.isEmpty())
+        dir = ProjectPath;
+    const QString fileName = QStringLiteral("VARIABLE.DBF");
+    if (!winfs::fileExists(dir + u'\\' + fileName))
+        return false;
+    form->Table1->DatabaseName = dir;
+    form->Table1->TableName = fileName;
+    return form->Table1->Open();
+}
+
+StarSplit SplitAtLastStar(const QString& mask)
+{
+    const int p = int(mask.lastIndexOf(u'*')) + 1;
+    if (p == 0 && !mask.isEmpty())
+        return {mask, QString(), 0};
+    if (mask.isEmpty() || p == mask.size())
+        return {mask.isEmpty() ? QString() : mask.chopped(1), QString(), int(mask.size())};
+    return {mask.left(p - 1), mask.mid(p), p};
+}
+
+bool SameWithWildcards(const QString& piece, const QString& text)
+{
+    if (piece.isEmpty() || text.isEmpty() || piece.size() != text.size())
+        return false;
+    for (qsizetype i = 0; i < piece.size(); ++i) {
+        if (piece[i] != text[i] && piece[i] != u'?')
+            return false;
+    }
+    return true;
+}
+
+bool MatchMask(const QString& mask, const QString& name)
+{
+    if (mask == QLatin1String("*") || name.isEmpty() || mask.isEmpty())
+        return true;
+    if (mask.size() > name.size() && !mask.endsWith(u'*'))
+        return false;
+    const QString m = UpperCaseAscii(mask);
+    const QString n = UpperCaseAscii(name);
+    const StarSplit split = SplitAtLastStar(m);
+    if (split.position == 0)
+        return n.contains(m);
+    if (split.position == 1) {
+        const qsizetype length = m.size() - 1;
+        return length <= n.size() && SameWithWildcards(split.after, n.right(length));
+    }
+    if (!SameWithWildcards(split.before, n.left(split.position - 1)))
+        return false;
+    return split.after.isEmpty() || SameWithWildcards(split.after, n.right(split.after.size()));
 }
 
 void TTimeSchedulerForm::Ouvrir1Click()

@@ -128,7 +128,10 @@ class TMenuToolBar;
 class TNoTask;
 class TaskGridModel;
 class QAbstractItemModel;
-namespace dbase { class DbfDataSet; }
+namespace dbase {
+class DbfDataSet;
+class DbfTable;
+}
 
 // The first tick of Timer1 still has to open the project.
 extern bool StartUpPending;
@@ -194,7 +197,11 @@ public:
     void Squence1Click();
     void Apropos1Click();
     void Drogation1Click();
+    // Picks one tag and shows where the schedule sets it.
     void Recherchervariable1Click();
+    // Table1's record filter: the picker's type boxes, FilterIODeviceValue
+    // and TagNameMask decide; a record whose fields cannot be read is shown.
+    bool Table1FilterRecord(const dbase::DbfTable& table, int record) const;
     void Ouvrir1Click();
     void Quitter1Click();
 
@@ -227,6 +234,27 @@ private:
 };
 
 extern TTimeSchedulerForm* TimeSchedulerForm;
+
+// Opens Table1 on VARIABLE.DBF of the include project chosen in the tag
+// picker (ProjectPath when none is chosen or its folder is unknown); false,
+// with the table closed, when there is no such table or it cannot be read.
+bool OpenVariableTable(TTimeSchedulerForm* form);
+
+// Whether a tag name passes the picker's mask: "*", an empty mask or an empty
+// name always; without "*" the mask occurs in the name ("?" as it stands);
+// else only the mask's last "*" stands for any characters and each "?" for
+// one. Letters compare without regard to ASCII case.
+bool MatchMask(const QString& mask, const QString& name);
+struct StarSplit {
+    QString before;
+    QString after;
+    int position = 0;   // 1-based position of the last "*", 0 for none
+};
+// The mask around its last "*"; a "*" at the end, or an empty mask, gives the
+// mask without its last character and the mask's length.
+StarSplit SplitAtLastStar(const QString& mask);
+// Equal lengths, neither empty, each character equal or "?" in piece.
+bool SameWithWildcards(const QString& piece, const QString& text);
 
 // The project picker's list from Master.dbf.
 void FillProjectList();

@@ -28,6 +28,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -464,6 +465,10 @@ TEST_F(MainWindow, MenusOpenSlideAndEveryEntryOpensItsWindow)
         {form->Recherchervariable1, [] { return SearchTagForm; }},
         {form->Apropos1, [] { return Aboutform; }},
     };
+    // The tag picker waits on the program's clock when it becomes active.
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [this] { clock.advance(20); });
+    ticker.start(0);
     for (const auto& entry : entries) {
         bool opened = false;
         const auto window = entry.window;
