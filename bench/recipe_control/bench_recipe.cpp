@@ -1,12 +1,26 @@
 // The recipe control on 100,000 rows x 20 columns: open to first screen,
 // RecordCount, a sort and a filter, each beside a plain QSqlQuery loop that
-// reads the same rows (the floor).
+// reads the same rows (the floor); the operator's filter and header sort; and
+// the table printed to PDF beside the same texts drawn on a QPdfWriter.
+#include "CommandButton.h"
 #include "Connection.h"
 #include "DataControl.h"
+#include "DataGrid.h"
+#include "ModalForm.h"
+#include "OptionButton.h"
+#include "Printer.h"
 #include "RecipeMngr.h"
 #include "Recordset.h"
+#include "SeekDialog.h"
+#include "TextBox.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QItemSelectionModel>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QTableView>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -192,6 +206,108 @@ void BM_Filter_Floor(benchmark::State& state)
     readAll(state, QStringLiteral("SELECT * FROM T WHERE c4 >= ?"), {500});
 }
 BENCHMARK(BM_Filter_Floor)->Unit(benchmark::kMillisecond);
+
+// The operator's filter: the current cell's value through frmSeek's OK.
+void BM_Filter_Button(benchmark::State& state)
+{
+    RecipeMngr control;
+    openControl(control);
+    ado::DataGrid& grid = *control.dbgRecipeTable;
+    ado::Recordset* rs = control.Adodc1->recordset();
+    auto previous = crt::setModalHandler([](QDialog& form) {
+        auto& seek = dynamic_cast<frmSeek&>(form);
+        seek.optSeekOperator[1]->setValue(true);
+        seek.txtSeekValue->setText(QStringLiteral("500"));
+        seek.cmdOK->click();
+        return form.result();
+    });
+    for (auto _ : state) {
+        state.PauseTiming();
+        rs->setFilter(QString());
+        grid.view()->selectionModel()->setCurrentIndex(grid.view()->model()->index(0, 4), QItemSelectionModel::NoUpdate);
+        state.ResumeTiming();
+        control.cmdFilter->click();
+        benchmark::DoNotOptimize(control.grab());
+    }
+    crt::setModalHandler(previous);
+}
+BENCHMARK(BM_Filter_Button)->Unit(benchmark::kMillisecond);
+
+void BM_Sort_HeaderClick(benchmark::State& state)
+{
+    RecipeMngr control;
+    openControl(control);
+    for (auto _ : state) {
+        emit control.dbgRecipeTable->headClick(3);
+        benchmark::DoNotOptimize(control.grab());
+    }
+}
+BENCHMARK(BM_Sort_HeaderClick)->Unit(benchmark::kMillisecond);
+
+constexpr int kPrintRows = 32768;
+const char* const kPrintSql = "SELECT Id, c1, c2, c3, c4, c5, c6, c7, c8, c9 FROM T WHERE Id <= 32768";
+
+void BM_PrintTable(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    crt::Printer::setPdfOutput(dir.filePath(QStringLiteral("table.pdf")));
+    auto previous = crt::Printer::setPrintDialogHandler([](QPrinter&) { return true; });
+    RecipeMngr control;
+    control.setSizeTwips(12540, 4995);
+    control.show();
+    control.setDBConString1(fixture().connection());
+    control.setCommandType(1);
+    control.setRecordSource1(QString::fromLatin1(kPrintSql));
+    for (auto _ : state)
+        control.PrintTable();
+    state.counters["rows"] = control.dbgRecipeTable->approxCount();
+    crt::Printer::setPrintDialogHandler(previous);
+    crt::Printer::setPdfOutput(QString());
+}
+BENCHMARK(BM_PrintTable)->Unit(benchmark::kMillisecond);
+
+// The same texts, at the same places, drawn straight on a PDF writer.
+void BM_PrintTable_Floor(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    QStringList texts;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_print"));
+        db.setDatabaseName(fixture().file);
+        db.open();
+        QSqlQuery q(db);
+        q.exec(QString::fromLatin1(kPrintSql));
+        while (q.next())
+            for (int c = 0; c < 10; ++c)
+                texts << q.value(c).toString();
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_print"));
+    for (auto _ : state) {
+        QPdfWriter writer(dir.filePath(QStringLiteral("floor.pdf")));
+        writer.setResolution(1200);
+        QPainter p(&writer);
+        const double k = writer.resolution() / 1440.0;
+        const double bottom = writer.height() / k - 720;
+        const QFontMetricsF metrics(p.font(), &writer);
+        const double line = metrics.height() / k;
+        double y = 720;
+        for (int r = 0; r < kPrintRows; ++r) {
+            for (int c = 0; c < 10; ++c) {
+                const QString& t = texts[r * 10 + c];
+                const QRectF box((720 + c * 1500) * k, y * k, metrics.horizontalAdvance(t), metrics.height());
+                p.drawText(box, Qt::AlignLeft | Qt::AlignTop, t);
+            }
+            y += line;
+            if (y >= bottom) {
+                writer.newPage();
+                y = 720;
+            }
+        }
+    }
+}
+BENCHMARK(BM_PrintTable_Floor)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -30,3 +30,21 @@ TEST(RptModule1, TextBeforeAndLeftText)
     EXPECT_EQ(LeftText(QStringLiteral("abc"), 2), QStringLiteral("ab"));
     EXPECT_EQ(LeftText(QStringLiteral("abc"), 9), QStringLiteral("abc"));
 }
+
+TEST(RptModule1, FieldTypeNamesAndFilterDelimiters)
+{
+    struct Case { qint16 type; const char* name; const char* delimiter; };
+    const Case cases[] = {
+        {8, "adBSTR", "'"},       {129, "adChar", "'"},       {130, "adWChar", "'"},
+        {200, "adVarChar", "'"},  {201, "adLongVarChar", "'"}, {202, "adVarWChar", "'"},
+        {203, "adLongVarWChar", "'"}, {7, "adDate", "#"},    {133, "adDBDate", "#"},
+        {134, "adDBTime", "#"},   {135, "adDBTimeStamp", "#"}, {3, "adInteger", "keep"},
+        {5, "adDouble", "keep"},  {11, "adBoolean", "keep"},  {72, "adGUID", "keep"},
+        {12, "adVariant", "keep"}, {204, "adVarBinary", "keep"}, {999, "", "keep"},
+    };
+    for (const Case& c : cases) {
+        QString delimiter = QStringLiteral("keep");
+        EXPECT_EQ(GetFieldTypeName(c.type, delimiter), QLatin1String(c.name)) << c.type;
+        EXPECT_EQ(delimiter, QLatin1String(c.delimiter)) << c.type;
+    }
+}
