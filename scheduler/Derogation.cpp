@@ -9,6 +9,7 @@
 #include "localise.h"
 #include "outils.h"
 #include "prglist.h"
+#include "searchtg.h"
 
 #include <application.h>
 #include <localeseam.h>
@@ -319,7 +320,12 @@ void TDerogationForm::TabSheet2Show()
 
 void TDerogationForm::selecttagButtonClick()
 {
-    // The tag picker joins once it exists.
+    QString value;
+    QString result;
+    SelectTag(FRM_SELECT_TAG_TITEL, QString(), value, SchedulerDir, 5, false, result);
+    finishEditing(StringGrid1);
+    if (!value.isEmpty())
+        setCell(StringGrid1, 0, currentRow(StringGrid1), value);
 }
 
 void TDerogationForm::StringGrid1DblClick()

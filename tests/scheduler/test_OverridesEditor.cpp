@@ -6,6 +6,8 @@
 #include "localise.h"
 #include "localeseam.h"
 #include "modal_driver.h"
+#include "searchtg.h"
+#include "DemoProject.h"
 
 #include <application.h>
 
@@ -17,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -282,6 +285,47 @@ TEST_F(OverridesEditor, ClearButtonEmptiesTheCurrentRowOfTheActivePage)
     EXPECT_EQ(rowOf(form->StringGrid2, 2), QStringList({"", "", ""}));
     EXPECT_EQ(rowOf(form->StringGrid2, 1), QStringList({"Pumps on", "1/1/2027", "01:00:00"}));
     EXPECT_EQ(rowOf(form->StringGrid1, 2), QStringList({"B", "2/1/2027", "02:00:00"}));
+}
+
+TEST_F(OverridesEditor, TagDoubleClickTakesThePickedTagsName)
+{
+    ASSERT_TRUE(demogen::writeVariableTable(QStringLiteral("C:\\Plant\\VARIABLE.DBF"),
+                                            {{"PUMP_1", "", "", "DIGITAL", ""}, {"LEVEL_2", "", "", "REAL", ""}}));
+    IncludeNames.fill(QString());
+    IncludePaths.fill(QString());
+    IncludeAliases.fill(QString());
+    IncludeNames[0] = QStringLiteral("PLANT");
+    IncludeAliases[0] = QStringLiteral("PLANT");
+    IncludePaths[0] = ProjectPath;
+    FillIncludeCombo();
+    // The picker waits on the clock while it opens.
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [this] { clock.advance(20); });
+    ticker.start(0);
+    writeBytes(kalvo("OverridesVar.lst"), crlf({"OLD\t1/1/2027\t01:00:00"}));
+    open();
+    const auto answerTagPicker = [](int row) {
+        whenReady([] { return SearchTagForm->isVisible() && QApplication::activeModalWidget() == SearchTagForm; },
+                  [row] {
+                      if (row < 0) {
+                          SearchTagForm->reject();
+                          return;
+                      }
+                      QTableView* grid = SearchTagForm->DBGrid1;
+                      grid->setCurrentIndex(grid->model()->index(row, 0));
+                      SearchTagForm->OKButton->click();
+                  });
+    };
+    answerTagPicker(1);
+    doubleClickCell(form->StringGrid1, 0, 1);
+    EXPECT_EQ(SearchTagForm->windowTitle(), FRM_SELECT_TAG_TITEL);
+    EXPECT_EQ(rowOf(form->StringGrid1, 1), QStringList({"LEVEL_2", "1/1/2027", "01:00:00"}));
+    answerTagPicker(-1);
+    doubleClickCell(form->StringGrid1, 0, 1);
+    EXPECT_EQ(rowOf(form->StringGrid1, 1), QStringList({"LEVEL_2", "1/1/2027", "01:00:00"}));
+    answerTagPicker(0);
+    doubleClickCell(form->StringGrid1, 0, 4);
+    EXPECT_EQ(rowOf(form->StringGrid1, 4), QStringList({"PUMP_1", "", ""}));
 }
 
 TEST_F(OverridesEditor, ProgramDoubleClickPicksClearsOrKeeps)
