@@ -583,9 +583,8 @@ TTimeSchedulerForm::TTimeSchedulerForm()
                                                  QStringLiteral("&Configuration"), PopupMenu_2);
     Rechercher1 = MenuToolBar1->addMenuButton(QStringLiteral("Rechercher1"),
                                               QStringLiteral("&Statistiques"), PopupMenu_3);
-    for (QToolButton* button : {Projet1, Configuration1, Rechercher1})
-        button->setMinimumSize(79, 21);
-    MenuToolBar1->setGeometry(0, 0, 640, std::max(MenuToolBar1->sizeHint().height(), 23));
+    // The buttons follow their captions' width; the bar is as high as a menu bar.
+    MenuToolBar1->setGeometry(0, 0, 640, MenuToolBar1->height());
 
     Label1->setGeometry(21, 27, 166, 16);
     Label1->hide();
@@ -593,7 +592,11 @@ TTimeSchedulerForm::TTimeSchedulerForm()
     Label2->hide();
     ComboBoxPrgList->setGeometry(21, 45, 166, 361);
     ComboBoxPrgList->hide();
-    connect(ComboBoxPrgList, &QListWidget::itemClicked, this, &TTimeSchedulerForm::ComboBox1Change);
+    // The day shown follows the selected entry however it moves: mouse or keys.
+    connect(ComboBoxPrgList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            ComboBox1Change();
+    });
 
     StringGrid1->setModel(m_taskModel.get());
     StringGrid1->setGeometry(200, 45, 64 + 342 + 2 + StringGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent), 361);
@@ -789,7 +792,7 @@ void TTimeSchedulerForm::showTaskGrid()
     Label2->setText(TaskView.label2);
     StringGrid1->setVisible(TaskView.taskGridVisible);
     if (!TaskView.taskGridVisible)
-        Rechercher1->setVisible(TaskView.rechercher1Visible);
+        MenuToolBar1->setButtonVisible(Rechercher1, TaskView.rechercher1Visible);
 }
 
 void TTimeSchedulerForm::selectTaskRow(int row)
@@ -800,6 +803,8 @@ void TTimeSchedulerForm::selectTaskRow(int row)
 void TTimeSchedulerForm::FillDayList()
 {
     TEnregsousForm* target = createdForm(EnregsousForm);
+    // Filling the list is no change of day: this routine loads the day itself.
+    const QSignalBlocker filling(ComboBoxPrgList);
     ComboBoxPrgList->clear();
     target->ComboBox1->clear();
     DayListItems = {DAY_SUNDAY, DAY_MONDAY, DAY_TUESDAY, DAY_WEDNESDAY, DAY_THURSDAY, DAY_FRIDAY, DAY_SATURDAY};
@@ -1078,8 +1083,8 @@ void TTimeSchedulerForm::FormClose()
 
 void TTimeSchedulerForm::enterNoProjectState()
 {
-    Configuration1->hide();
-    Rechercher1->hide();
+    MenuToolBar1->setButtonVisible(Configuration1, false);
+    MenuToolBar1->setButtonVisible(Rechercher1, false);
     Fermer1->setEnabled(false);
     ComboBoxPrgList->hide();
     Label1->hide();
@@ -1093,8 +1098,8 @@ void TTimeSchedulerForm::showProjectParts()
     StringGrid1->show();
     Label1->show();
     Label2->show();
-    Configuration1->show();
-    Rechercher1->show();
+    MenuToolBar1->setButtonVisible(Configuration1, true);
+    MenuToolBar1->setButtonVisible(Rechercher1, true);
     Fermer1->setEnabled(true);
     ProjectOpen = true;
 }

@@ -3,6 +3,7 @@
 
 #include "ImpGridModel.h"
 #include "LocaleText.h"
+#include "MessageSeam.h"
 #include "winfs.h"
 
 #include <QRegularExpression>
@@ -143,7 +144,10 @@ bool TImpStringgrid::sortPasses(int ACol, bool forFilter)
         bool ok = false;
         const int column = keys[i].toInt(&ok);
         if (!ok) {
+            // The component library's conversion error leaves the sort for the
+            // default error display; the passes done stay applied.
             m_sorting = false;
+            ShowApplicationError(QStringLiteral("'%1' is not a valid integer value").arg(keys[i]));
             return false;
         }
         if (RowCount() > 2)

@@ -372,7 +372,9 @@ void TImpStringgrid::EndWait()
 
 void TImpStringgrid::GotoCell(int ACol, int ARow)
 {
-    ACol = std::max(ACol, 0);
+    // A column among the fixed ones cannot be current here: the first
+    // scrollable column stands in, so the row moves whatever FixedCols is.
+    ACol = std::max(ACol, m_fixedCols);
     ARow = std::max(ARow, 1);
     if (!SelectCell(ACol, ARow))
         return;

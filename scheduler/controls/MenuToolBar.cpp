@@ -1,6 +1,7 @@
 #include "MenuToolBar.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -63,7 +64,11 @@ TMenuToolBar::TMenuToolBar(QWidget* owner)
     setFloatable(false);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     setContentsMargins(0, 0, 0, 0);
-    setMinimumHeight(menuBarHeight());
+    // As high as a menu bar, its buttons as high as the bar: no strip of empty
+    // bar lies below them.
+    layout()->setContentsMargins(0, 0, 0, 0);
+    layout()->setSpacing(0);
+    setFixedHeight(menuBarHeight());
     SetMenuFont();
 
     m_form = owner ? owner->window() : nullptr;
@@ -189,7 +194,11 @@ void TMenuToolBar::MenuFilterHook(QMenu* menu, QEvent* event)
     switch (event->type()) {
     case QEvent::MouseMove: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint at = mapFromGlobal(mouse->globalPosition().toPoint());
+        const QPoint global = mouse->globalPosition().toPoint();
+        // A point inside the open menu is never the bar, even where the menu lies over it.
+        if (menu->geometry().contains(global))
+            return;
+        const QPoint at = mapFromGlobal(global);
         if (!rect().contains(at))
             return;
         QToolButton* under = nullptr;
@@ -331,11 +340,7 @@ void TMenuToolBar::ShowCaptionButtons()
         m_buttons[m_iconButton].action = insertWidget(first, m_iconButton);
     }
     if (!m_captionPanel) {
-        int lastRight = 0;
-        for (QToolButton* button : buttons())
-            lastRight = std::max(lastRight, button->geometry().right() + 1);
         m_captionPanel = new QWidget(this);
-        m_captionPanel->setGeometry(lastRight, 0, width() - lastRight, height());
         const int captionHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight);
         const struct {
             QToolButton** button;
@@ -359,9 +364,24 @@ void TMenuToolBar::ShowCaptionButtons()
             connect(button, &QToolButton::clicked, this, c.click);
             *c.button = button;
         }
-        placeCaptionButtons();
+        placeCaptionPanel();
         m_captionPanel->show();
     }
+}
+
+// The panel fills the bar from the right edge of its last button, as laid out
+// now: the icon button put in at the left moves the others right.
+void TMenuToolBar::placeCaptionPanel()
+{
+    if (QLayout* bar = layout())
+        bar->activate();
+    int lastRight = 0;
+    for (QToolButton* button : buttons()) {
+        if (button->isVisibleTo(this))
+            lastRight = std::max(lastRight, button->geometry().right() + 1);
+    }
+    m_captionPanel->setGeometry(lastRight, 0, width() - lastRight, height());
+    placeCaptionButtons();
 }
 
 void TMenuToolBar::placeCaptionButtons()
@@ -395,6 +415,24 @@ void TMenuToolBar::resizeEvent(QResizeEvent* event)
         return;
     m_captionPanel->resize(width() - m_captionPanel->x(), height());
     placeCaptionButtons();
+}
+
+bool TMenuToolBar::event(QEvent* event)
+{
+    const bool handled = QToolBar::event(event);
+    // Buttons added, removed or renamed move the panel's left edge.
+    if (event->type() == QEvent::LayoutRequest && m_captionPanel)
+        placeCaptionPanel();
+    return handled;
+}
+
+void TMenuToolBar::setButtonVisible(QToolButton* button, bool visible)
+{
+    // The bar's layout shows and hides its widgets with their actions, so a
+    // plain hide() of the button would be undone at the next layout.
+    if (QAction* action = m_buttons.value(button).action)
+        action->setVisible(visible);
+    button->setVisible(visible);
 }
 
 void TMenuToolBar::CloseActiveChild()

@@ -95,8 +95,11 @@ public:
 
     // Opens a button's menu: below the button, or at a global point.
     void openButtonMenu(QToolButton* button, const QPoint& globalPos);
+    // Shows or hides a button on the bar (with its action: see there).
+    void setButtonVisible(QToolButton* button, bool visible);
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -109,6 +112,7 @@ private:
     void hookChild(QMdiSubWindow* child);
     void clearBuiltButtons();
     QToolButton* newButton(const QString& caption, QMenu* menu, QWidget* target);
+    void placeCaptionPanel();
     void placeCaptionButtons();
 
     QWidget* m_captionPanel = nullptr;

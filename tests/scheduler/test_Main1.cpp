@@ -164,6 +164,50 @@ TEST_F(MainWindow, DayListHoldsTheWeekdaysAndTheNamedActiveDayTypes)
     EXPECT_EQ(form->panelText(2), QStringLiteral("plant"));
 }
 
+// The keyboard moves through the day list as the mouse does: each day shown
+// is the one selected, and the task list opens the day editor on it.
+TEST_F(MainWindow, DayListDrivenWithTheKeyboardShowsEachDaysTasks)
+{
+    writeBytes(QStringLiteral("Plant/Kalvo/jour.lst"), QByteArray("\r\nF\xE9ri\xE9\r\n"));
+    writeBytes(QStringLiteral("Plant/Kalvo/1Normal.Tsk"), crlf({QStringLiteral("06:00\tsun.prg")}));
+    writeBytes(QStringLiteral("Plant/Kalvo/7Normal.Tsk"), crlf({QStringLiteral("07:00\tsat.prg")}));
+    writeBytes(QStringLiteral("Plant/Kalvo/3Special.Tsk"), crlf({QStringLiteral("09:00\thol.prg")}));
+    for (const char* name : {"sun", "sat", "hol"})
+        writeBytes(QStringLiteral("Plant/Kalvo/%1.prg").arg(QLatin1String(name)), crlf({QLatin1String(name).toString()}));
+    TTimeSchedulerForm* form = start(QStringLiteral("PLANT"));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    QListWidget* days = form->ComboBoxPrgList;
+    ASSERT_EQ(days->count(), 8);
+    QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualItemRect(days->item(6)).center());
+    const QString saturday = DAY_SATURDAY;
+    ASSERT_EQ(days->currentItem()->text(), saturday);
+
+    QAbstractItemModel* grid = form->StringGrid1->model();
+    const struct {
+        Qt::Key key;
+        int row;
+        const char* firstTitle;
+    } steps[] = {
+        {Qt::Key_Down, 7, "Hol"}, {Qt::Key_Up, 6, "Sat"}, {Qt::Key_Home, 0, "Sun"}, {Qt::Key_End, 7, "Hol"},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(days, step.key);
+        EXPECT_EQ(days->currentRow(), step.row) << step.firstTitle;
+        EXPECT_EQ(SelectedDay, step.row) << step.firstTitle;
+        EXPECT_EQ(grid->index(0, 1).data().toString(), QLatin1String(step.firstTitle));
+    }
+
+    // The task list opens the day editor on the day the keys chose.
+    QString caption;
+    whenReady([] { return PrgEditForm->isVisible(); }, [&] {
+        caption = PrgEditForm->Label2->text();
+        PrgEditForm->reject();
+    });
+    form->StringGrid1Click();
+    EXPECT_EQ(caption, FRM_PROG + QStringLiteral(": ") + s("Férié"));
+}
+
 TEST_F(MainWindow, TaskGridNeverFillsPastItsLastRow)
 {
     QStringList lines;
@@ -436,6 +480,62 @@ TEST_F(MainWindow, NoProjectInTheListShowsTheMessageAndKeepsTheGridHidden)
     EXPECT_TRUE(form->Configuration1->isHidden());
     ASSERT_FALSE(boxes.asked.empty());
     EXPECT_EQ(boxes.asked.back().message, MSG_ERR_NOPROJECT);
+}
+
+// With no project open the Configuration and Statistiques buttons are not on
+// screen; with one open they are, each as wide as its caption.
+TEST_F(MainWindow, ProjectMenusAreOnScreenOnlyWithAProjectOpen)
+{
+    TTimeSchedulerForm* form = start(QStringLiteral("PLANT"));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    for (bool open : {false, true, false}) {
+        if (open)
+            form->OpenProject(QStringLiteral("PLANT"));
+        else
+            form->Fermer1Click();
+        QCoreApplication::processEvents();
+        for (QToolButton* button : {form->Configuration1, form->Rechercher1}) {
+            EXPECT_EQ(button->isVisible(), open) << button->objectName().toStdString();
+            const QPoint middle = button->mapTo(form->MenuToolBar1, button->rect().center());
+            EXPECT_EQ(form->MenuToolBar1->childAt(middle) == button, open) << button->objectName().toStdString();
+        }
+        EXPECT_TRUE(form->Projet1->isVisible());
+    }
+    for (QToolButton* button : {form->Projet1, form->Configuration1, form->Rechercher1}) {
+        form->OpenProject(QStringLiteral("PLANT"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(button->width(), button->sizeHint().width()) << button->objectName().toStdString();
+        EXPECT_EQ(button->height(), form->MenuToolBar1->height()) << button->objectName().toStdString();
+    }
+}
+
+// A menu stays open while the pointer moves from its button down to its last
+// item, which then runs.
+TEST_F(MainWindow, MenuStaysOpenDownToItsLastItemWhichRuns)
+{
+    TTimeSchedulerForm* form = start(QStringLiteral("PLANT"));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    QTest::mousePress(form->Projet1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QMenu* menu = form->PopupMenu_1;
+    ASSERT_TRUE(menu->isVisible());
+    const QPoint start = form->Projet1->mapToGlobal(form->Projet1->rect().center());
+    const QPoint end = menu->mapToGlobal(menu->actionGeometry(form->Apropos1).center());
+    for (int y = start.y(); y <= end.y(); ++y) {
+        QTest::mouseMove(menu->windowHandle(), menu->mapFromGlobal(QPoint(start.x(), y)));
+        ASSERT_TRUE(menu->isVisible()) << "closed at y " << y - start.y() << " below the button's middle";
+    }
+    bool opened = false;
+    whenReady([] { return Aboutform && Aboutform->isVisible(); }, [&opened] {
+        opened = true;
+        Aboutform->reject();
+    });
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->mapFromGlobal(end));
+    for (int i = 0; i < 20 && !opened; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(MainWindow, MenusOpenSlideAndEveryEntryOpensItsWindow)

@@ -125,13 +125,54 @@ TEST(TMenuToolBar, SlidingOntoAnotherButtonOpensItsMenuOntoEmptyBarCloses)
     EXPECT_EQ(MenuHook, nullptr);
 }
 
+// The bar is as high as its buttons, so no empty strip of bar lies below them.
+TEST(TMenuToolBar, ButtonsAreAsHighAsTheBar)
+{
+    MenuWindow w;
+    EXPECT_EQ(w.bar->height(), TMenuToolBar::menuBarHeight());
+    for (QToolButton* button : w.bar->buttons()) {
+        EXPECT_EQ(button->y(), 0) << button->objectName().toStdString();
+        EXPECT_EQ(button->height(), w.bar->height()) << button->objectName().toStdString();
+    }
+}
+
+// Moving from the button down into its open menu, also where the menu's top
+// rows lie over the bar (a bar taller than the point where the menu opens),
+// keeps the menu open; its last item then runs.
+TEST(TMenuToolBar, MenuStaysOpenWhileThePointerMovesDownIntoIt)
+{
+    for (int barHeight : {0, 40}) {
+        MenuWindow w;
+        if (barHeight > 0)
+            w.bar->setFixedHeight(barHeight);
+        QAction* last = w.menu2.addAction(QStringLiteral("&Dérogation"));
+        bool ran = false;
+        QObject::connect(last, &QAction::triggered, [&ran] { ran = true; });
+        processEvents();
+        QTest::mousePress(w.configuration, Qt::LeftButton);
+        processEvents();
+        ASSERT_TRUE(w.menu2.isVisible());
+        const QPoint start = w.configuration->mapToGlobal(w.configuration->rect().center());
+        const QPoint end = w.menu2.mapToGlobal(w.menu2.actionGeometry(last).center());
+        for (int y = start.y(); y <= end.y(); ++y) {
+            QTest::mouseMove(w.menu2.windowHandle(), w.menu2.mapFromGlobal(QPoint(start.x(), y)));
+            ASSERT_TRUE(w.menu2.isVisible()) << "closed at y " << y - start.y() << " below the button's middle";
+        }
+        QTest::mouseClick(w.menu2.windowHandle(), Qt::LeftButton, {}, w.menu2.mapFromGlobal(end));
+        processEvents();
+        EXPECT_TRUE(ran) << barHeight;
+        EXPECT_FALSE(w.menu2.isVisible()) << barHeight;
+    }
+}
+
 TEST(TMenuToolBar, APressWhileTheMenuIsOpenRemovesTheHook)
 {
     MenuWindow w;
     QTest::mousePress(w.projet, Qt::LeftButton);
     processEvents();
     ASSERT_TRUE(w.menu1.isVisible());
-    const QPoint outside = w.below->mapToGlobal(QPoint(2, 2));
+    const QPoint outside = w.window.mapToGlobal(QPoint(w.window.width() - 10, w.window.height() - 10));
+    ASSERT_FALSE(w.menu1.geometry().contains(outside));
     QMouseEvent press(QEvent::MouseButtonPress, w.menu1.mapFromGlobal(outside), outside,
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&w.menu1, &press);
@@ -247,6 +288,9 @@ TEST(TMenuToolBar, AMaximisedChildShowsItsIconAndCaptionButtons)
     EXPECT_EQ(f.bar->RestoreButton()->x(), panelWidth - 2 * w - 2);
     EXPECT_EQ(f.bar->MinimizeButton()->x(), panelWidth - 3 * w - 2);
     EXPECT_EQ(f.bar->CaptionPanel()->geometry().right(), f.bar->width() - 1);
+    // It starts past the last menu button, which the icon pushed to the right.
+    const QList<QToolButton*> buttons = f.bar->buttons();
+    EXPECT_GE(f.bar->CaptionPanel()->x(), buttons.last()->geometry().right() + 1);
 
     // The panel follows the bar's width.
     f.form.resize(800, 480);

@@ -1,5 +1,6 @@
 #include "GridFixture.h"
 
+#include "../ScriptedMessageSeam.h"
 #include "localeseam.h"
 
 using ImpGridSort = GridFixture;
@@ -156,8 +157,12 @@ TEST_F(ImpGridSort, BadSecondaryIndexStopsTheSortAfterTheDonePasses)
     for (int i = 0; i < second.size(); ++i)
         grid->setCells(2, i + 1, second[i]);
     grid->setSecondaryIndex("x, 2");   // passes run from the last key: 2, then x fails
+    ScriptedMessageSeam boxes;
     EXPECT_FALSE(grid->SortColumn(1));
     EXPECT_FALSE(grid->Sorting());
+    // The conversion error reaches the default error display.
+    ASSERT_EQ(boxes.asked.size(), 1u);
+    EXPECT_EQ(boxes.asked[0].message, "'x' is not a valid integer value");
     EXPECT_EQ(column(2), QStringList({"1", "2", "3"}));
     EXPECT_EQ(column(1), QStringList({"c", "b", "a"}));
 }

@@ -223,14 +223,18 @@ TEST_F(ImpStringgrid, MovedRowKeepsTheCurrentCellAndTheAlwaysShownEditor)
 
 TEST_F(ImpStringgrid, GotoCell)
 {
-    struct Case { int col; int row; int expectedCol; int expectedRow; int expectedTop; };
+    struct Case { int fixedCols; int col; int row; int expectedCol; int expectedRow; int expectedTop; };
     // 60 rows, 10 of them visible.
     const Case cases[] = {
-        {-3, 0, 0, 1, 1},
-        {2, 1, 2, 1, 1},
-        {2, 5, 2, 5, 4},
-        {1, 58, 1, 58, 50},
-        {4, 60, 1, 58, 50},   // past the rows: nothing changes
+        {0, -3, 0, 0, 1, 1},
+        {0, 2, 1, 2, 1, 1},
+        {0, 2, 5, 2, 5, 4},
+        {0, 1, 58, 1, 58, 50},
+        {0, 4, 60, 1, 58, 50},   // past the rows: nothing changes
+        // A fixed column cannot be current: the row moves all the same.
+        {1, 0, 7, 1, 7, 6},
+        {2, -3, 0, 2, 1, 1},
+        {1, 3, 9, 3, 9, 8},
     };
     grid->setDefaultRowHeight(18);
     grid->setRowCount(60);
@@ -238,6 +242,7 @@ TEST_F(ImpStringgrid, GotoCell)
     grid->resize(400, grid->height() - grid->viewport()->height() + 10 * 19);
     ASSERT_EQ(grid->VisibleRowCount(), 10);
     for (const Case& c : cases) {
+        grid->setFixedCols(c.fixedCols);
         grid->GotoCell(c.col, c.row);
         EXPECT_EQ(grid->Col(), c.expectedCol) << c.col << "," << c.row;
         EXPECT_EQ(grid->Row(), c.expectedRow) << c.col << "," << c.row;
