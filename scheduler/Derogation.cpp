@@ -96,14 +96,6 @@ void finishEditing(QTableWidget* grid)
     static_cast<OverrideCellDelegate*>(grid->itemDelegate())->dropEditor();
 }
 
-template <class Form>
-Form* createdForm(Form*& global)
-{
-    if (!global)
-        desktop::application().createForm(global);
-    return global;
-}
-
 } // namespace
 
 TDerogationForm::TDerogationForm()
@@ -364,12 +356,15 @@ void TDerogationForm::StringGrid2DblClick()
 void TDerogationForm::dateTimeFlow(QTableWidget* grid)
 {
     const int row = currentRow(grid);
-    TDateTimePickForm* picker = createdForm(DateTimePickForm);
+    if (!DateTimePickForm)
+        desktop::application().createForm(DateTimePickForm);
+    TDateTimePickForm* picker = DateTimePickForm;
     const QDate date = ReadShortDate(cell(grid, 1, row));
     if (date.isValid()) {
         picker->MonthCalendar1->setSelectedDate(date);
         picker->DateTimePicker1->setText(cell(grid, 2, row));
     }
+    desktop::centreOnMainForm(picker);
     showModal(picker);
     finishEditing(grid);
     // Whichever button closed it.
