@@ -120,8 +120,9 @@ protected:
     {
         doubleClickDay(day);
         ASSERT_TRUE(form->PopupMenu->isVisible());
-        form->N[dayType]->trigger();
-        form->PopupMenu->hide();
+        QTest::mouseClick(form->PopupMenu, Qt::LeftButton, {},
+                          form->PopupMenu->actionGeometry(form->N[dayType]).center());
+        EXPECT_FALSE(form->PopupMenu->isVisible());
     }
 
     // Save, then the timer's step with its wait: the clock moves on while the
