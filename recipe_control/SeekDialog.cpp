@@ -24,8 +24,8 @@ struct OperatorOption {
     double left, top;
 };
 const OperatorOption kOperators[] = {
-    {"=", "=", 840, 120},   {">=", ">=", 1500, 120}, {"<=", "<=", 2160, 120}, {">", ">", 2820, 120},
-    {"<", "<", 3480, 120},  {"<>", "<>", 4140, 120}, {"Like", "LIKE", 840, 480},
+    {"=", "=", 900, 120},   {">=", ">=", 1540, 120}, {"<=", "<=", 2180, 120}, {">", ">", 2820, 120},
+    {"<", "<", 3460, 120},  {"<>", "<>", 4100, 120}, {"Like", "LIKE", 900, 480},
 };
 
 QPushButton* button(QWidget* parent, const char* caption, const char* toolTip, double left)
@@ -46,16 +46,16 @@ frmSeek::frmSeek(QWidget* parent) : QDialog(parent)
     for (size_t i = 0; i < optSeekOperator.size(); ++i) {
         const OperatorOption& o = kOperators[i];
         optSeekOperator[i] = new OptionButton(this, QString::fromLatin1(o.caption));
-        optSeekOperator[i]->moveTwips(o.left, o.top, 615, 255);
+        optSeekOperator[i]->moveTwips(o.left, o.top, 640, 255);
         connect(optSeekOperator[i], &OptionButton::Click, this, [this] { txtSeekValue->editor()->setFocus(); });
     }
-    optSeekOperator[6]->moveTwips(840, 480, 900, 255);
+    optSeekOperator[6]->moveTwips(900, 480, 900, 255);
     lblLabels[0] = new QLabel(this);
-    lblLabels[0]->setGeometry(toPixelRect(120, 120, 700, 255));
+    lblLabels[0]->setGeometry(toPixelRect(120, 120, 840, 255));
     lblLabels[1] = new QLabel(this);
-    lblLabels[1]->setGeometry(toPixelRect(120, 900, 700, 255));
+    lblLabels[1]->setGeometry(toPixelRect(120, 900, 840, 255));
     txtSeekValue = new TextBox(this);
-    txtSeekValue->moveTwips(840, 870, 3795, 315);
+    txtSeekValue->moveTwips(960, 870, 3675, 315);
     lblLabels[1]->setBuddy(txtSeekValue->editor());
     cmdOK = button(this, "&OK", "Apply filter", 1200);
     cmdOK->setDefault(true);

@@ -9,6 +9,7 @@
 #include "PictureBox.h"
 #include "RptModule1.h"
 #include "RuntimeError.h"
+#include "StdFont.h"
 #include "TextBox.h"
 #include "Twips.h"
 
@@ -32,10 +33,18 @@ void step(F f)
     }
 }
 
+// A label placed in twips like the other constituents, inside its parent's
+// contents (below a frame's caption).
+class PlacedLabel : public QLabel, public TwipsPlacement {
+public:
+    explicit PlacedLabel(QWidget* parent) : QLabel(parent), TwipsPlacement(this) {}
+};
+
 QLabel* label(QWidget* parent, const char* text, double left, double top, double width)
 {
-    auto* l = new QLabel(QString::fromLatin1(text), parent);
-    l->setGeometry(toPixelRect(left, top, width, 255));
+    auto* l = new PlacedLabel(parent);
+    l->setText(QString::fromLatin1(text));
+    l->moveTwips(left, top, width, 285);
     return l;
 }
 
@@ -44,51 +53,52 @@ QLabel* label(QWidget* parent, const char* text, double left, double top, double
 frmSettings::frmSettings(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Settings"));
+    setFont(StdFont::create()->qfont());
     setFixedSize(toPixels(4800), toPixels(3675));
 
     Frame1[0] = new Frame(this, QStringLiteral("Column Options"));
     Frame1[0]->moveTwips(120, 60, 4560, 1020);
-    Label1[0] = label(Frame1[0], "Name:", 120, 300, 780);
+    Label1[0] = label(Frame1[0], "Name:", 120, 45, 780);
     cboColumnList = new ComboBox(Frame1[0]);
-    cboColumnList->moveTwips(960, 270, 3480, 315);
-    Label1[1] = label(Frame1[0], "Caption:", 120, 660, 780);
+    cboColumnList->moveTwips(960, 15, 3480, 345);
+    Label1[1] = label(Frame1[0], "Caption:", 120, 420, 780);
     txtColCaption = new TextBox(Frame1[0]);
-    txtColCaption->moveTwips(960, 630, 3480, 315);
+    txtColCaption->moveTwips(960, 405, 3480, 315);
 
     Frame1[1] = new Frame(this, QStringLiteral("Page Options"));
-    Frame1[1]->moveTwips(120, 1140, 4560, 900);
+    Frame1[1]->moveTwips(120, 1110, 4560, 1140);
     optPrintOrientation[0] = new OptionButton(Frame1[1], QStringLiteral("Portrait"));
-    optPrintOrientation[0]->moveTwips(120, 270, 1500, 255);
+    optPrintOrientation[0]->moveTwips(120, 30, 1500, 255);
     optPrintOrientation[1] = new OptionButton(Frame1[1], QStringLiteral("Landscape"));
-    optPrintOrientation[1]->moveTwips(1680, 270, 1500, 255);
+    optPrintOrientation[1]->moveTwips(1980, 30, 1500, 255);
     optPrintOrientation[0]->setValue(true);
     chkShowPage = new CheckBox(Frame1[1], QStringLiteral("Show page number"));
-    chkShowPage->moveTwips(120, 570, 1800, 255);
+    chkShowPage->moveTwips(120, 315, 4320, 255);
     chkShowPage->setValue(1);
     chkHeader = new CheckBox(Frame1[1], QStringLiteral("Repeat header on each page"));
-    chkHeader->moveTwips(1980, 570, 2520, 255);
+    chkHeader->moveTwips(120, 585, 4320, 255);
 
     Frame1[2] = new Frame(this, QStringLiteral("Data Refresh"));
-    Frame1[2]->moveTwips(120, 2100, 4560, 720);
+    Frame1[2]->moveTwips(120, 2280, 4560, 600);
     chkAutoRefresh = new CheckBox(Frame1[2], QStringLiteral("Auto refresh data at (Sec)"));
-    chkAutoRefresh->moveTwips(120, 300, 2400, 255);
+    chkAutoRefresh->moveTwips(120, 30, 2460, 255);
     HSrlTimerSec = new HScrollBar(Frame1[2]);
     HSrlTimerSec->setMin(0);
     HSrlTimerSec->setMax(60);
     HSrlTimerSec->setValue(0);
-    HSrlTimerSec->moveTwips(2580, 300, 1380, 255);
+    HSrlTimerSec->moveTwips(2640, 30, 1320, 255);
     HSrlTimerSec->hide();
-    lblTimerSec = label(Frame1[2], "", 4020, 300, 480);
+    lblTimerSec = label(Frame1[2], "", 4020, 15, 420);
     lblTimerSec->hide();
 
     picCmdPanel = new PictureBox(this);
     picCmdPanel->setBorderStyle(0);
-    picCmdPanel->moveTwips(0, 2880, 4800, 795);
+    picCmdPanel->moveTwips(0, 2940, 4800, 735);
     cmdApply = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Apply"), picCmdPanel);
-    cmdApply->setGeometry(toPixelRect(2400, 90, 1095, 600));
+    cmdApply->setGeometry(toPixelRect(2400, 60, 1095, 600));
     cmdClose = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"), picCmdPanel);
     cmdClose->setToolTip(QStringLiteral("Exit program."));
-    cmdClose->setGeometry(toPixelRect(3600, 90, 1095, 600));
+    cmdClose->setGeometry(toPixelRect(3600, 60, 1095, 600));
     for (QPushButton* b : {cmdApply, cmdClose})
         b->setAutoDefault(false);
 

@@ -459,3 +459,37 @@ TEST_F(RecipeSettings, ATickWithPendingEditsKeepsThem)
     EXPECT_TRUE(grid().recordset()->hasPendingChanges());
     EXPECT_EQ(columnTexts(1).first(), "Rye");
 }
+
+TEST_F(RecipeTools, AReopenWithFewerColumnsLeavesHideAndMoveHarmless)
+{
+    open();
+    headClick(4);
+    open(QStringLiteral("SELECT Id, Name FROM Recipes"), 1);
+    ASSERT_EQ(grid().columnCount(), 2);
+    EXPECT_EQ(control->SelectedColumn(), 4);
+    control->setShowErrorMsg(true);
+    QTest::mouseClick(control->cmdHide, Qt::LeftButton);
+    EXPECT_EQ(fields(), QStringList({"Id", "Name"}));
+    current(0, 0);
+    QTest::mouseDClick(grid().view()->viewport(), Qt::LeftButton, {},
+                       grid().view()->visualRect(grid().view()->model()->index(0, 0)).center());
+    QTest::mouseRelease(grid().view()->viewport(), Qt::LeftButton, {},
+                        grid().view()->visualRect(grid().view()->model()->index(0, 0)).center());
+    EXPECT_EQ(fields(), QStringList({"Id", "Name"}));
+    EXPECT_EQ(texts(), QStringList({"(9) Subscript out of range"}));
+    EXPECT_EQ(control->SelectedColumn(), 4);
+}
+
+TEST_F(RecipeTools, AClickOnTheIndicatorAfterAnEmptyResultBringsEveryRowBack)
+{
+    open();
+    current(0, 1);
+    filter(ok(0, "nothing like this"));
+    ASSERT_EQ(control->RecordCount(), 0);
+    ASSERT_TRUE(filterShown());
+    formShown = false;
+    QTest::mouseClick(control->picFilterON, Qt::LeftButton);
+    EXPECT_FALSE(formShown);
+    EXPECT_EQ(control->RecordCount(), 5);
+    EXPECT_FALSE(filterShown());
+}
