@@ -11,9 +11,12 @@
 #include "outils.h"
 #include "pri_stby.h"
 #include "prglist.h"
+#include "searchtg.h"
 
 #include "ImpGridInplaceEdit.h"
 #include "Impstringgrid.h"
+
+#include "DbfDataSet.h"
 
 #include <application.h>
 #include <desktop.h>
@@ -74,8 +77,9 @@ QTableWidget* makeTwoColumnGrid(QWidget* parent)
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(RowHeight);
     grid->horizontalHeader()->setHighlightSections(false);
-    grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
-                          | QAbstractItemView::EditKeyPressed);
+    // Typing or F2 opens a cell's editor. No click does: a delayed editor from
+    // the first click of a double click would write the old text over a pick.
+    grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     return grid;
 }
@@ -439,6 +443,7 @@ void TPRGForm::Button1Click()
 
 void TPRGForm::selecttagButtonClick()
 {
+    PickTagsForValueGrid(this, 2);
 }
 
 void TPRGForm::saveStepBeforeLeaving()
@@ -475,6 +480,7 @@ void TPRGForm::StringGrid1DblClick()
 {
     if (ReadOnlyMode || FilterMaskValue != QLatin1String("0"))
         return;
+    PickTagsForValueGrid(this, 2);
     ProgramModified = true;
 }
 
@@ -501,6 +507,11 @@ void TPRGForm::ParamStringgridDblClick()
         return;
     if (col != 0 && col != 2 && col != 4)
         return;
+    QString value;
+    QString result;
+    SelectTag(FRM_SELECT_TAG_TITEL, QString(), value, SchedulerDir, 5, false, result);
+    if (!value.isEmpty())
+        ParamStringgrid->setCells(col, row, value);
 }
 
 void TPRGForm::ParamStringgridKeyUp(int key)
@@ -814,6 +825,38 @@ void PurgeDeletedProgram()
 }
 
 // --- tag picking ---------------------------------------------------------------
+
+void PickTagsForValueGrid(TPRGForm* form, int mode)
+{
+    SelectedTagCount = 0;
+    const int row = form->StringGrid1->currentRow() + 1;
+    const QString rowTag = row >= 1 ? form->cell(pkVal, 0, row) : QString();
+    QString value = row >= 1 ? form->cell(pkVal, 1, row) : QString();
+    QString result;
+    SelectTag(FRM_SELECT_TAG_TITEL, rowTag, value, SchedulerDir, mode, true, result);
+    if (!result.isEmpty()) {
+        if (SelectedTagCount > 1) {
+            PutMultipleTags(form);
+        } else {
+            // A row that holds a tag keeps it and takes the value entered.
+            PutTagInValueGrid(form, row, rowTag.isEmpty() ? SelectedTags[1].Name : rowTag, value);
+        }
+    }
+    if (TimeSchedulerForm)
+        TimeSchedulerForm->Table1->Close();
+}
+
+void PutMultipleTags(TPRGForm* form)
+{
+    int last = 0;
+    for (int r = 1; r <= ProgramGridRows; ++r) {
+        if (!form->cell(pkVal, 0, r).isEmpty())
+            last = r;
+    }
+    const int count = std::min<int>(SelectedTagCount, MaxSelectedTags);
+    for (int i = 1; i <= count; ++i)
+        PutTagInValueGrid(form, last + i, SelectedTags[i].Name, SelectedTagValue);
+}
 
 void PutTagInValueGrid(TPRGForm* form, int row, const QString& tag, const QString& value)
 {

@@ -139,6 +139,12 @@ int OperandKindCode(const QString& text);
 void PurgeDeletedProgram();
 
 // --- tag picking ---------------------------------------------------------------
+// Opens the tag picker on the value grid's current row and places what was
+// picked: several tags after the last used row, one tag on its own row.
+void PickTagsForValueGrid(TPRGForm* form, int mode);
 // Places a tag with its value on its own row of the value grid (the last row
 // holding it), else on the first empty row; nothing when neither is found.
 void PutTagInValueGrid(TPRGForm* form, int row, const QString& tag, const QString& value);
+// Every tag of the last multiple pick, after the last used row, each with the
+// value entered.
+void PutMultipleTags(TPRGForm* form);

@@ -7,6 +7,9 @@
 #include "modal_driver.h"
 #include "prg1.h"
 #include "prglist.h"
+#include "searchtg.h"
+#include "DemoProject.h"
+#include "DbfDataSet.h"
 
 #include <application.h>
 #include <winfs.h>
@@ -17,7 +20,11 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include "EditNew.h"
 
 namespace {
 
@@ -759,6 +766,172 @@ TEST_F(ProgramEditorWindow, ClosingInProgramSelectModeAsksThenWritesTheProgramLi
     open();
     form->close();
     EXPECT_FALSE(exists(QStringLiteral("Plant/Kalvo/KalvoPrg.lst")));
+}
+
+// --- the tag picker --------------------------------------------------------------
+
+TEST_F(ProgramEditor, MultipleTagsKeepTheirRowsAndFillGapsAfterTheLastUsedRow)
+{
+    form->setCell(pkVal, 0, 1, QStringLiteral("T1"));
+    form->setCell(pkVal, 0, 3, QStringLiteral("TAG_B"));
+    form->setCell(pkVal, 1, 3, QStringLiteral("old"));
+    SelectedTags[1].Name = QStringLiteral("TAG_A");
+    SelectedTags[2].Name = QStringLiteral("tag_b");
+    SelectedTags[3].Name = QStringLiteral("TAG_C");
+    SelectedTagCount = 3;
+    SelectedTagValue = QStringLiteral("5");
+    PutMultipleTags(form);
+    const QStringList expected[] = {{"T1", ""}, {"TAG_A", "5"}, {"tag_b", "5"}, {"TAG_C", "5"}, {"", ""}};
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_EQ(form->cell(pkVal, 0, r + 1), expected[r][0]) << r + 1;
+        EXPECT_EQ(form->cell(pkVal, 1, r + 1), expected[r][1]) << r + 1;
+    }
+
+    // A full grid takes no new tag, and an empty tag goes nowhere.
+    for (int r = 1; r <= ProgramGridRows; ++r)
+        form->setCell(pkVal, 0, r, QStringLiteral("R%1").arg(r));
+    PutTagInValueGrid(form, 1, QStringLiteral("NEW"), QStringLiteral("1"));
+    PutTagInValueGrid(form, 1, QString(), QStringLiteral("1"));
+    for (int r = 1; r <= ProgramGridRows; ++r)
+        EXPECT_EQ(form->cell(pkVal, 0, r), QStringLiteral("R%1").arg(r));
+}
+
+demogen::Tag tag(const char* name)
+{
+    return {QString::fromLatin1(name), QString(), QString(), QStringLiteral("REAL"), QString()};
+}
+
+// The editor open on the value program Alpha, the tags D1, D2, S1 in the
+// project's tag table, and a clock that moves on while the message loop runs.
+class ProgramEditorTags : public ProgramEditorWindow {
+protected:
+    void SetUp() override
+    {
+        ProgramEditorWindow::SetUp();
+        IncludePaths.fill(QString());
+        IncludeAliases.fill(QString());
+        IncludePaths[0] = ProjectPath;
+        IncludeAliases[0] = QStringLiteral("PLANT");
+        FillIncludeCombo();
+        TagNameMask.clear();
+        FilterIODeviceValue.clear();
+        ASSERT_TRUE(demogen::writeVariableTable(QStringLiteral("C:\\Plant\\VARIABLE.DBF"),
+                                                {tag("D1"), tag("D2"), tag("S1")}));
+        QObject::connect(&ticker, &QTimer::timeout, [this] { clock.advance(20); });
+        ticker.start(0);
+        open();
+    }
+    void TearDown() override
+    {
+        ticker.stop();
+        form->hide();
+        ProgramEditorWindow::TearDown();
+    }
+
+    // Once the picker shows: selects the named tags (none: leaves the current
+    // one), enters the value and closes it with its button for the mode.
+    void answerPicker(QStringList names, const QString& value, bool cancel = false)
+    {
+        whenReady([] { return SearchTagForm->isVisible() && QApplication::activeModalWidget() == SearchTagForm; },
+                  [names, value, cancel] {
+                      TSearchTagForm* picker = SearchTagForm;
+                      if (cancel) {
+                          picker->closeButton->click();
+                          return;
+                      }
+                      QAbstractItemModel* model = picker->DBGrid1->model();
+                      for (int row = 0; row < model->rowCount(); ++row) {
+                          if (!names.contains(model->index(row, 0).data().toString()))
+                              continue;
+                          QItemSelectionModel* selection = picker->DBGrid1->selectionModel();
+                          selection->setCurrentIndex(model->index(row, 0), QItemSelectionModel::NoUpdate);
+                          if (names.size() > 1)
+                              selection->select(model->index(row, 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                      }
+                      picker->EditValueText->setText(value);
+                      (picker->Button_one->isVisible() ? picker->Button_one : picker->OKButton)->click();
+                  });
+    }
+
+    QTimer ticker;
+};
+
+TEST_F(ProgramEditorTags, ValueGridTakesOneOrSeveralPickedTags)
+{
+    // A row that holds a tag keeps it and takes the value entered.
+    form->StringGrid1->setCurrentCell(0, 0);
+    answerPicker({QStringLiteral("D2")}, QStringLiteral("42"));
+    // A widget's double-click comes after a click: press, release, double-click, release.
+    const QPoint cell = form->StringGrid1->visualItemRect(form->StringGrid1->item(0, 0)).center();
+    QTest::mouseClick(form->StringGrid1->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(form->StringGrid1->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseRelease(form->StringGrid1->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(form->cell(pkVal, 0, 1), QStringLiteral("A1"));
+    EXPECT_EQ(form->cell(pkVal, 1, 1), QStringLiteral("42"));
+    EXPECT_TRUE(ProgramModified);
+    EXPECT_FALSE(TimeSchedulerForm->Table1->Active());
+
+    // On an empty row the picked tag goes to the first empty row.
+    form->StringGrid1->setCurrentCell(5, 0);
+    answerPicker({QStringLiteral("S1")}, QStringLiteral("1"));
+    QTest::keyClick(form->StringGrid1, Qt::Key_F5);
+    EXPECT_EQ(form->cell(pkVal, 0, 2), QStringLiteral("S1"));
+    EXPECT_EQ(form->cell(pkVal, 1, 2), QStringLiteral("1"));
+
+    // Several tags: each after the last used row, all with the same value.
+    answerPicker({QStringLiteral("D1"), QStringLiteral("D2")}, QStringLiteral("0"));
+    form->selecttagButtonClick();
+    EXPECT_EQ(form->cell(pkVal, 0, 3), QStringLiteral("D1"));
+    EXPECT_EQ(form->cell(pkVal, 0, 4), QStringLiteral("D2"));
+    EXPECT_EQ(form->cell(pkVal, 1, 4), QStringLiteral("0"));
+
+    // Cancel changes nothing; without FilterMask "0" a double click opens nothing.
+    answerPicker({}, QString(), true);
+    form->StringGrid1DblClick();
+    EXPECT_EQ(form->cell(pkVal, 0, 5), QString());
+    FilterMaskValue = QStringLiteral("1");
+    form->StringGrid1DblClick();
+    EXPECT_FALSE(SearchTagForm->isVisible());
+}
+
+TEST_F(ProgramEditorTags, ExpressionGridPicksATagOnlyWhereTheKindTakesOne)
+{
+    const struct {
+        int col;
+        const QString& kind;
+        bool picks;
+    } cases[] = {
+        {0, SEQ_SELTYPE1, true},  {1, SEQ_SELTYPE2, false}, {2, SEQ_SELTYPE1, false}, {2, SEQ_SELTYPE3, true},
+        {3, SEQ_SELTYPE2, false}, {4, SEQ_SELTYPE3, false}, {4, SEQ_SELTYPE1, false}, {4, SEQ_SELTYPE2, true},
+    };
+    form->ComboBoxTaskType->setCurrentIndex(pkVarExpr);
+    form->ComboBoxTaskTypeChange();
+    for (const auto& c : cases) {
+        form->clearGrids();
+        form->ParamStringgrid->setCells(1, 1, c.kind);
+        form->ParamStringgrid->setCol(c.col);
+        form->ParamStringgrid->setRow(1);
+        bool opened = false;
+        if (c.picks) {
+            answerPicker({QStringLiteral("S1")}, QString());
+        } else {
+            QTimer::singleShot(0, [&opened] {
+                if (SearchTagForm->isVisible()) {
+                    opened = true;
+                    SearchTagForm->reject();
+                }
+            });
+        }
+        QTest::keyClick(form->ParamStringgrid, Qt::Key_F5);
+        QCoreApplication::processEvents();
+        const QString expected = c.picks ? QStringLiteral("S1") : c.col == 1 ? c.kind : QString();
+        EXPECT_EQ(form->ParamStringgrid->Cells(c.col, 1), expected) << c.col;
+        if (!c.picks) {
+            EXPECT_FALSE(opened) << c.col;
+        }
+    }
+    EXPECT_FALSE(ProgramModified);
 }
 
 } // namespace
