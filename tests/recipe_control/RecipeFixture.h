@@ -17,6 +17,14 @@
 
 #include <memory>
 
+// Test failures show texts as texts.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
 class RecordingSite : public crt::ControlSite {
 public:
     void propertyChanged(crt::Control&, const QString& name) override { changed << name; }

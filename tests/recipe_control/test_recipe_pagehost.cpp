@@ -22,6 +22,18 @@ QStringList runHost(const QTemporaryDir& dir, const QStringList& args, const QSt
     return r.out;
 }
 
+// Each wanted line appears in the output, in this order.
+void expectInOrder(const QStringList& out, const QStringList& wanted)
+{
+    qsizetype at = 0;
+    for (const QString& line : wanted) {
+        at = out.indexOf(line, at);
+        EXPECT_GE(at, 0) << line.toStdString() << "\n" << out.join(u'\n').toStdString();
+        if (at < 0)
+            break;
+    }
+}
+
 } // namespace
 
 TEST(RecipePageHost, ScriptCountsSelectsAndReadsTheRecipe)
@@ -50,13 +62,7 @@ TEST(RecipePageHost, ScriptCountsSelectsAndReadsTheRecipe)
     const QStringList wanted{"R.RecordCount = 5",   "R.ColumnCount = 5", "event R.RecipeSelected",
                              "R.Column001 = 3",     "R.Column002 = Apple pie", "R.Column003 = 7",
                              "R.Column005 = 2023-12-24"};
-    qsizetype at = 0;
-    for (const QString& line : wanted) {
-        at = out.indexOf(line, at);
-        EXPECT_GE(at, 0) << line.toStdString() << "\n" << out.join(u'\n').toStdString();
-        if (at < 0)
-            break;
-    }
+    expectInOrder(out, wanted);
     const QImage grab(dir.filePath(QStringLiteral("recipe.png")));
     EXPECT_EQ(grab.width(), 12540 / 15);
 }
@@ -122,13 +128,7 @@ TEST(RecipePageHost, FormsTakeOkAndCancelAndTheTablePrints)
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     const QStringList wanted{"event R.Click",   "form Seek Parameters", "R.RecordCount = 1", "R.PrintTable =",
                              "form Seek Parameters", "R.RecordCount = 5", "form Settings"};
-    qsizetype at = 0;
-    for (const QString& line : wanted) {
-        at = r.out.indexOf(line, at);
-        EXPECT_GE(at, 0) << line.toStdString() << "\n" << r.out.join(u'\n').toStdString();
-        if (at < 0)
-            break;
-    }
+    expectInOrder(r.out, wanted);
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(10000));
