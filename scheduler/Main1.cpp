@@ -14,6 +14,7 @@
 #include "Unit11.h"
 #include "Unit2.h"
 #include "enregs.h"
+#include "grphform.h"
 #include "localise.h"
 #include "outils.h"
 #include "pri_stby.h"
@@ -965,6 +966,8 @@ void TTimeSchedulerForm::Recherchervariable1Click()
     SelectTag(FRM_SELECT_TAG_TITEL, QString(), value, SchedulerDir, 5, false, result);
     if (SelectedTags[1].Name.isEmpty())
         SelectedTags[1].Name = value;
+    if (!result.isEmpty())
+        createdForm(GraphForm)->ShowTagUsage(SelectedTags[1].Name, SchedulerDir);
     for (QWidget* part : std::initializer_list<QWidget*>{ComboBoxPrgList, StringGrid1, Label1, Label2})
         part->show();
     Table1->Close();

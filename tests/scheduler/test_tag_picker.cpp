@@ -8,6 +8,7 @@
 #include "EditNew.h"
 #include "localise.h"
 #include "modal_driver.h"
+#include "grphform.h"
 #include "searchtg.h"
 
 #include <application.h>
@@ -19,6 +20,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -519,6 +521,42 @@ TEST_F(TagPicker, SearchButtonEmptiesOnlyTheFullWildcardMask)
         EXPECT_EQ(TagNameMask, mask == full ? QString() : mask);
         EXPECT_TRUE(table()->Active());
     }
+}
+
+TEST_F(TagPicker, TagSearchShowsTheGraphOfThePickedTagThenClosesTheTable)
+{
+    writeTags(QStringLiteral("C:\\Plant\\VARIABLE.DBF"), plantTags());
+    writeBytes(QStringLiteral("Plant/Kalvo/a.prg"), "Start\r\nS2\t7\r\n");
+    writeBytes(QStringLiteral("Plant/Kalvo/6Normal.Tsk"), "08:00\ta.prg\r\n");
+    TTimeSchedulerForm* main = TimeSchedulerForm;
+    main->show();
+    const std::vector<QWidget*> parts = {main->ComboBoxPrgList, main->StringGrid1, main->Label1, main->Label2};
+    bool partsHidden = false;
+    QString graphLine;
+    whenReady([this] { return picker->isVisible() && QApplication::activeModalWidget() == picker; },
+              [&, this] {
+                  partsHidden = std::all_of(parts.begin(), parts.end(), [](QWidget* w) { return w->isHidden(); });
+                  clickRow(3);   // S2
+                  whenReady([] { return GraphForm && GraphForm->isVisible(); },
+                            [&] {
+                                graphLine = GraphForm->Label1->text();
+                                GraphForm->Button1->click();
+                            });
+                  picker->OKButton->click();
+              });
+    main->Recherchervariable1Click();
+    EXPECT_TRUE(partsHidden);
+    EXPECT_EQ(graphLine, QStringLiteral("S2"));
+    EXPECT_EQ(GraphDir, SchedulerDir);
+    EXPECT_TRUE(std::none_of(parts.begin(), parts.end(), [](QWidget* w) { return w->isHidden(); }));
+    EXPECT_FALSE(table()->Active());
+
+    bool graphShown = false;
+    whenReady([this] { return picker->isVisible() && QApplication::activeModalWidget() == picker; },
+              [this] { picker->reject(); });
+    QTimer::singleShot(0, [&] { graphShown = GraphForm && GraphForm->isVisible(); });
+    main->Recherchervariable1Click();
+    EXPECT_FALSE(graphShown) << "Cancel shows no graph";
 }
 
 } // namespace
