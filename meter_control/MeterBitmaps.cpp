@@ -24,6 +24,30 @@ QImage makerLogo()
     return image;
 }
 
+QImage pageLogo()
+{
+    QImage image(142, 21, QImage::Format_RGB888);
+    image.fill(QColor(0xC0, 0xC0, 0xC0));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(2, 2, 17, 17, QColor(0, 0, 160));
+    p.setPen(QPen(Qt::white, 3));
+    p.drawLine(5, 5, 10, 16);
+    p.drawLine(10, 16, 16, 5);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(15);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(QColor(0, 0, 160));
+    p.drawText(QRect(24, 0, 70, 21), Qt::AlignLeft | Qt::AlignVCenter, "Vexora");
+    font.setPixelSize(11);
+    font.setBold(false);
+    p.setFont(font);
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    p.drawText(QRect(94, 0, 46, 21), Qt::AlignLeft | Qt::AlignVCenter, "Dialvo");
+    return image;
+}
+
 QImage alarmIcon()
 {
     QImage image(18, 18, QImage::Format_RGB32);

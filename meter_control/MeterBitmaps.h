@@ -1,6 +1,7 @@
 #pragma once
-// The two bitmaps of the face, drawn in code: the maker's logo (73 x 13
-// pixels) and the alarm icon (18 x 18 pixels).
+// The bitmaps of the face and the property pages, drawn in code: the maker's
+// logo (73 x 13 pixels), the alarm icon (18 x 18 pixels) and the pages' logo
+// (142 x 21 pixels).
 
 #include <QImage>
 
@@ -8,5 +9,6 @@ namespace Dialvo {
 
 QImage makerLogo();
 QImage alarmIcon();
+QImage pageLogo();
 
 } // namespace Dialvo

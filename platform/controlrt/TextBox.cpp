@@ -136,7 +136,9 @@ bool TextBox::filter(QEvent* event)
         if (ke->key() == Qt::Key_Backspace) code = 8;
         else if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) code = 13;
         else if (ke->key() == Qt::Key_Escape) code = 27;
-        else if (ke->text().size() == 1 && ke->text()[0].unicode() >= 32) code = qint16(ke->text()[0].unicode());
+        else if (ke->text().size() == 1 && ke->text()[0].unicode() >= 32 && ke->text()[0].unicode() != 0x7F
+                 && !(ke->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+            code = qint16(ke->text()[0].unicode());  // character keys only (X11's Delete carries U+007F)
         if (code == 0)
             return false;  // keys without a character (arrows, F1...) raise no KeyPress
         emit KeyPress(code);

@@ -9,7 +9,9 @@
 // setting the text it already shows raises nothing. A text set by code is
 // shown from its start. KeyPress passes the
 // character code by reference before the editor sees the key (Backspace 8,
-// Enter 13, Escape 27); a handler that sets it to 0 swallows the key. Click
+// Enter 13, Escape 27) for character keys only (not Delete, arrows, F1 or
+// Ctrl shortcuts such as Ctrl+V: pasted text is not filtered); a handler that sets it to 0
+// swallows the key. Click
 // and DblClick relay mouse clicks on the editor.
 
 #include "OleColor.h"

@@ -166,3 +166,21 @@ TEST_F(MeterInPageHost, PageWithAFlashColourTheTitleRefusesStillOpensAndRuns)
     const QStringList seen = out.filter(QRegularExpression("^(event|m1\\.|error)"));
     EXPECT_EQ(seen.join('\n').toStdString(), "event m1.Acknowledge\nm1.AlarmAck = True") << err.toStdString();
 }
+
+TEST_F(MeterInPageHost, RegistersItsPagesAndOpensThemOnAMeterWithACodeBeyondTheList)
+{
+    QFile registry(dir.filePath("controls.reg"));
+    ASSERT_TRUE(registry.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(registry.readAll());
+    for (const char *section : {"[Dialvo.General]", "[Dialvo.Configure]"})
+        EXPECT_TRUE(text.contains(section)) << section;
+
+    const QString script = "new M1 Dialvo.RuroVizur 0 0 2160 1860\n"
+                           "new M2 Dialvo.RuroVizur 2300 0 2160 1860\n"
+                           "set M1.EngUnitPosition 5\n"
+                           "pages M1\n"
+                           "quit\n";
+    ASSERT_EQ(pagehost({"--script", "-"}, script), 0) << err.toStdString();
+    EXPECT_TRUE(out.contains("pages M1: General | Configure | Font | Color")) << out.join('\n').toStdString();
+    EXPECT_TRUE(out.filter("msgbox").isEmpty()) << out.join('\n').toStdString();
+}

@@ -20,7 +20,9 @@
 #include "Timer.h"
 #include "WindowlessLayer.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 #include <QPrinterInfo>
@@ -208,6 +210,15 @@ TEST(TextBox, RaisesChangeAndFiltersKeys)
     EXPECT_EQ(box.text(), "123");
     QTest::keyClick(box.editor(), Qt::Key_Backspace);
     EXPECT_EQ(box.text(), "12");
+    // Delete carries U+007F under X11 and raises no KeyPress.
+    QTest::keyClick(box.editor(), Qt::Key_Home);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7F)));
+    QApplication::sendEvent(box.editor(), &del);
+    EXPECT_EQ(box.text(), "2");
+    // Ctrl shortcuts are no characters either: Ctrl+A selects all.
+    QTest::keyClick(box.editor(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box.editor(), "7");
+    EXPECT_EQ(box.text(), "7");
     EXPECT_THROW(box.setAlignment(3), RuntimeError);
     EXPECT_THROW(box.setBackColor(0x01000000), RuntimeError);
 }
