@@ -88,16 +88,10 @@ void Configure::chkManualAdjustClick()
 void Configure::SelectionChanged()
 {
     loadSelection([this] {
-        cboDirection->clear();
-        for (const char *item : {"0 - Clockwise", "1 - Anti-Clockwise"})
-            cboDirection->addItem(item);
-        cboCenter->clear();
-        for (const char *item : {"0 - Top Left", "1 - Top Right", "2 - Center", "3 - Bottom Left", "4 - Bottom Right",
-                                 "5 - Top Center", "6 - Bottom Center", "7 - Left Middle", "8 - Right Middle"})
-            cboCenter->addItem(item);
-        cboValueFormat->clear();
-        for (const char *item : {"#", "#.#", "#.##", "#.###", "#.#%"})
-            cboValueFormat->addItem(item);
+        fillList(cboDirection, {"0 - Clockwise", "1 - Anti-Clockwise"});
+        fillList(cboCenter, {"0 - Top Left", "1 - Top Right", "2 - Center", "3 - Bottom Left", "4 - Bottom Right",
+                             "5 - Top Center", "6 - Bottom Center", "7 - Left Middle", "8 - Right Middle"});
+        fillList(cboValueFormat, {"#", "#.#", "#.##", "#.###", "#.#%"});
 
         crt::Control &first = firstSelected();
         auto get = [&first](const char *name) { return crt::getPropertyOrThrow(first, QString(name)); };
@@ -125,29 +119,26 @@ void Configure::SelectionChanged()
 
 void Configure::ApplyChanges()
 {
-    const QList<crt::Control *> selected = SelectedControls();
-    if (selected.isEmpty())
-        return;
-    assign(*selected.first(), "NeedleWidth", txtNeedleWidth->text());
-    for (crt::Control *c : selected) {
-        assign(*c, "ManualAdjustment", chkManualAdjust->value() == 1);
-        assign(*c, "RotateDirection", cboDirection->listIndex());
-        assign(*c, "RotateCenter", cboCenter->listIndex());
-        assign(*c, "ValueFormat", cboValueFormat->listIndex());
-        assign(*c, "NeedleLength", txtNeedleLength->text());
-        assign(*c, "MinValue", txtValue[0]->text());
-        assign(*c, "Value", txtValue[1]->text());
-        assign(*c, "MaxValue", txtValue[2]->text());
-        assign(*c, "AlarmFlashEnabled", chkAlarmFlashEnabled->value() == 1);
-        assign(*c, "NumMinorDiv", txtDivisions[0]->text());
-        assign(*c, "NumMajorDiv", txtDivisions[1]->text());
-        assign(*c, "LabelOutside", chkLabelOutside->value() == 1);
-        assign(*c, "DegreeStart", txtDegree[0]->text());
-        assign(*c, "DegreeEnd", txtDegree[1]->text());
-        assign(*c, "Xmid", txtCenter[0]->text());
-        assign(*c, "Ymid", txtCenter[1]->text());
-        assign(*c, "LabelOffset", txtLabelOffset->text());
-    }
+    applyToSelection([this](crt::Control &first) { assign(first, "NeedleWidth", txtNeedleWidth->text()); },
+                     [this](crt::Control &c) {
+                         assign(c, "ManualAdjustment", chkManualAdjust->value() == 1);
+                         assign(c, "RotateDirection", cboDirection->listIndex());
+                         assign(c, "RotateCenter", cboCenter->listIndex());
+                         assign(c, "ValueFormat", cboValueFormat->listIndex());
+                         assign(c, "NeedleLength", txtNeedleLength->text());
+                         assign(c, "MinValue", txtValue[0]->text());
+                         assign(c, "Value", txtValue[1]->text());
+                         assign(c, "MaxValue", txtValue[2]->text());
+                         assign(c, "AlarmFlashEnabled", chkAlarmFlashEnabled->value() == 1);
+                         assign(c, "NumMinorDiv", txtDivisions[0]->text());
+                         assign(c, "NumMajorDiv", txtDivisions[1]->text());
+                         assign(c, "LabelOutside", chkLabelOutside->value() == 1);
+                         assign(c, "DegreeStart", txtDegree[0]->text());
+                         assign(c, "DegreeEnd", txtDegree[1]->text());
+                         assign(c, "Xmid", txtCenter[0]->text());
+                         assign(c, "Ymid", txtCenter[1]->text());
+                         assign(c, "LabelOffset", txtLabelOffset->text());
+                     });
 }
 
 } // namespace Dialvo

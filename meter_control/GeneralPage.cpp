@@ -36,16 +36,10 @@ General::General(QWidget *parent) : MeterPage(parent, "General")
 void General::SelectionChanged()
 {
     loadSelection([this] {
-        cboAlignment->clear();
-        const char *alignments[] = {" - LeftJustify", " - RightJustify", " - Center"};
-        for (int i = 0; i < 3; ++i)
-            cboAlignment->addItem(QString::number(i) + alignments[i]);
-        cboBorderStyle->clear();
-        for (const char *item : {"0 - None", "1 - Fixed Single"})
-            cboBorderStyle->addItem(item);
-        cboEngUnitPos->clear();
-        for (const char *item : {"0 - TopLeft", "1 - TopRight", "2 - Center", "3 - BottomLeft", "4 - BottomRight"})
-            cboEngUnitPos->addItem(item);
+        fillList(cboAlignment, {QString::number(0) + " - LeftJustify", QString::number(1) + " - RightJustify",
+                                QString::number(2) + " - Center"});
+        fillList(cboBorderStyle, {"0 - None", "1 - Fixed Single"});
+        fillList(cboEngUnitPos, {"0 - TopLeft", "1 - TopRight", "2 - Center", "3 - BottomLeft", "4 - BottomRight"});
 
         crt::Control &first = firstSelected();
         auto get = [&first](const char *name) { return crt::getPropertyOrThrow(first, QString(name)); };
@@ -62,19 +56,16 @@ void General::SelectionChanged()
 
 void General::ApplyChanges()
 {
-    const QList<crt::Control *> selected = SelectedControls();
-    if (selected.isEmpty())
-        return;
-    assign(*selected.first(), "Caption", txtCaption->text());
-    for (crt::Control *c : selected) {
-        assign(*c, "CaptionAlignment", cboAlignment->listIndex());
-        assign(*c, "EngUnit", txtEngUnit->text());
-        assign(*c, "EngUnitPosition", cboEngUnitPos->listIndex());
-        assign(*c, "CaptionBorder", chkCaptionBorder->value());
-        assign(*c, "CaptionVisible", chkCaptionVisible->value() == 1);
-        assign(*c, "MeterTipText", txtToolTip->text());
-        assign(*c, "BorderStyle", cboBorderStyle->listIndex());
-    }
+    applyToSelection([this](crt::Control &first) { assign(first, "Caption", txtCaption->text()); },
+                     [this](crt::Control &c) {
+                         assign(c, "CaptionAlignment", cboAlignment->listIndex());
+                         assign(c, "EngUnit", txtEngUnit->text());
+                         assign(c, "EngUnitPosition", cboEngUnitPos->listIndex());
+                         assign(c, "CaptionBorder", chkCaptionBorder->value());
+                         assign(c, "CaptionVisible", chkCaptionVisible->value() == 1);
+                         assign(c, "MeterTipText", txtToolTip->text());
+                         assign(c, "BorderStyle", cboBorderStyle->listIndex());
+                     });
 }
 
 } // namespace Dialvo

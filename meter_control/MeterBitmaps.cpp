@@ -6,42 +6,43 @@
 
 namespace Dialvo {
 
-QImage makerLogo()
+namespace {
+
+// The maker's mark (a white V on a blue square) at the left, its name beside it.
+QImage paintLogo(QSize size, int markInset, int strokeWidth, int namePixels, int nameWidth)
 {
-    QImage image(73, 13, QImage::Format_RGB888);
+    QImage image(size, QImage::Format_RGB888);
     image.fill(QColor(0xC0, 0xC0, 0xC0));
     QPainter p(&image);
-    p.fillRect(1, 1, 11, 11, QColor(0, 0, 160));
-    p.setPen(QPen(Qt::white, 2));
-    p.drawLine(3, 3, 6, 10);
-    p.drawLine(6, 10, 10, 3);
+    const int side = size.height() - 2 * markInset;
+    p.fillRect(markInset, markInset, side, side, QColor(0, 0, 160));
+    p.setPen(QPen(Qt::white, strokeWidth));
+    const int left = markInset + side / 5, right = markInset + side - side / 5;
+    const int top = markInset + side / 5, bottom = markInset + side - 1;
+    p.drawLine(left, top, (left + right) / 2, bottom);
+    p.drawLine((left + right) / 2, bottom, right, top);
     QFont font("DejaVu Sans");
-    font.setPixelSize(10);
+    font.setPixelSize(namePixels);
     font.setBold(true);
     p.setFont(font);
     p.setPen(QColor(0, 0, 160));
-    p.drawText(QRect(14, 0, 59, 13), Qt::AlignLeft | Qt::AlignVCenter, "Vexora");
+    p.drawText(QRect(size.height() + 2, 0, nameWidth, size.height()), Qt::AlignLeft | Qt::AlignVCenter, "Vexora");
     return image;
+}
+
+} // namespace
+
+QImage makerLogo()
+{
+    return paintLogo({73, 13}, 1, 2, 10, 59);
 }
 
 QImage pageLogo()
 {
-    QImage image(142, 21, QImage::Format_RGB888);
-    image.fill(QColor(0xC0, 0xC0, 0xC0));
+    QImage image = paintLogo({142, 21}, 2, 3, 15, 70);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(2, 2, 17, 17, QColor(0, 0, 160));
-    p.setPen(QPen(Qt::white, 3));
-    p.drawLine(5, 5, 10, 16);
-    p.drawLine(10, 16, 16, 5);
     QFont font("DejaVu Sans");
-    font.setPixelSize(15);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(QColor(0, 0, 160));
-    p.drawText(QRect(24, 0, 70, 21), Qt::AlignLeft | Qt::AlignVCenter, "Vexora");
     font.setPixelSize(11);
-    font.setBold(false);
     p.setFont(font);
     p.setPen(QColor(0x40, 0x40, 0x40));
     p.drawText(QRect(94, 0, 46, 21), Qt::AlignLeft | Qt::AlignVCenter, "Dialvo");

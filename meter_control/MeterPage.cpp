@@ -116,9 +116,27 @@ crt::Control &MeterPage::firstSelected() const
     return *selected.first();
 }
 
+void MeterPage::applyToSelection(const std::function<void(crt::Control &)> &firstOnly,
+                                 const std::function<void(crt::Control &)> &toEach)
+{
+    const QList<crt::Control *> selected = SelectedControls();
+    if (selected.isEmpty())
+        return;
+    firstOnly(*selected.first());
+    for (crt::Control *c : selected)
+        toEach(*c);
+}
+
 void MeterPage::assign(crt::Control &control, const QString &property, const QVariant &value)
 {
     crt::putProperty(control, property, value);  // the error comes back in the result: dropped
+}
+
+void MeterPage::fillList(crt::ComboBox *list, std::initializer_list<QString> items)
+{
+    list->clear();
+    for (const QString &item : items)
+        list->addItem(item);
 }
 
 QString MeterPage::numberText(const QVariant &value)

@@ -50,10 +50,15 @@ protected:
     // inputs not yet filled keep their contents and IsLoading stays set.
     void loadSelection(const std::function<void()> &steps);
     crt::Control &firstSelected() const;  // error 91 without a selection
+    // ApplyChanges: the first input to the first selected meter, then the
+    // others to each selected meter in turn.
+    void applyToSelection(const std::function<void(crt::Control &first)> &firstOnly,
+                          const std::function<void(crt::Control &each)> &toEach);
     // Each assignment on its own: a failure is silent and the next goes on.
     static void assign(crt::Control &control, const QString &property, const QVariant &value);
 
     static QString numberText(const QVariant &value);
+    static void fillList(crt::ComboBox *list, std::initializer_list<QString> items);
 
 private:
     crt::Image *m_logo;

@@ -280,25 +280,28 @@ TEST_F(MeterPages, ApplyOrderDecidesWhatTheLetsSee)
         {"angles past the held end", [&] { put("DegreeStart", 10); put("DegreeEnd", 170); },
          {"0", "0", "100", "200", "300"}, {0, 100, 10, 300}, {0, 100, 200, 300}, 0},
     };
-    for (const Case &k : cases) {
-        MeterPages::SetUp();
-        k.prepare();
-        open();
-        Configure &c = *configure;
-        const QList<crt::TextBox *> boxes{c.txtValue[0], c.txtValue[1], c.txtValue[2], c.txtDegree[0], c.txtDegree[1]};
-        for (int i = 0; i < boxes.size(); ++i)
-            boxes[i]->setText(k.inputs[i]);
-        auto shown = [&] {
-            return QList<int>{get("MinValue").toInt(), get("MaxValue").toInt(), get("DegreeStart").toInt(),
-                              get("DegreeEnd").toInt()};
-        };
-        ASSERT_TRUE(apply());
-        EXPECT_EQ(shown(), k.afterFirst) << k.what;
-        EXPECT_EQ(get("Value").toFloat(), k.value) << k.what;
-        c.txtValue[0]->setText(k.inputs[0] + " ");  // an edit, so that Apply runs again
-        c.txtValue[0]->setText(k.inputs[0]);
-        ASSERT_TRUE(apply());
-        EXPECT_EQ(shown(), k.afterSecond) << k.what;
+    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+        for (const Case &k : cases) {
+            MeterPages::SetUp();
+            QLocale::setDefault(locale);
+            k.prepare();
+            open();
+            Configure &c = *configure;
+            const QList<crt::TextBox *> boxes{c.txtValue[0], c.txtValue[1], c.txtValue[2], c.txtDegree[0], c.txtDegree[1]};
+            for (int i = 0; i < boxes.size(); ++i)
+                boxes[i]->setText(k.inputs[i]);
+            auto shown = [&] {
+                return QList<int>{get("MinValue").toInt(), get("MaxValue").toInt(), get("DegreeStart").toInt(),
+                                  get("DegreeEnd").toInt()};
+            };
+            ASSERT_TRUE(apply());
+            EXPECT_EQ(shown(), k.afterFirst) << k.what << " " << locale.name().toStdString();
+            EXPECT_EQ(get("Value").toFloat(), k.value) << k.what;
+            c.txtValue[0]->setText(k.inputs[0] + " ");  // an edit, so that Apply runs again
+            c.txtValue[0]->setText(k.inputs[0]);
+            ASSERT_TRUE(apply());
+            EXPECT_EQ(shown(), k.afterSecond) << k.what << " " << locale.name().toStdString();
+        }
     }
 }
 
