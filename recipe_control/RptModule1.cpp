@@ -94,6 +94,16 @@ QString LeftText(const QString& text, qint32 count)
     return count < 0 ? QString() : text.left(count);
 }
 
+QString GetVersionText()
+{
+    return GetVersionText(MIXORA_VERSION_MAJOR, MIXORA_VERSION_MINOR, MIXORA_VERSION_PATCH);
+}
+
+QString GetVersionText(int major, int minor, int revision)
+{
+    return QStringLiteral("Version: %1.%2.%3").arg(major).arg(minor).arg(revision);
+}
+
 ThreadVariables& threadVariables()
 {
     thread_local ThreadVariables variables;

@@ -39,6 +39,10 @@ ado::Error RefreshDataControl(ado::DataControl& dataControl);
 QString BuildStoredProcSource(const QString& procName, const QString& argsText);
 QString TextBefore(const QString& separator, const QString& text, bool includeSeparator);
 QString LeftText(const QString& text, qint32 count);
+// "Version: " major "." minor "." revision, plain digits; without arguments
+// the library's own version.
+QString GetVersionText();
+QString GetVersionText(int major, int minor, int revision);
 
 // Shared by all instances on one thread; not persisted.
 struct ThreadVariables {

@@ -292,12 +292,16 @@ std::vector<Procedure> Connection::procedures() const
         return result;
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral(
-            "SELECT DISTINCT routine_schema, routine_name FROM information_schema.routines "
+            "SELECT routine_schema, routine_name, specific_name FROM information_schema.routines "
             "WHERE routine_schema NOT IN ('pg_catalog','information_schema') "
-            "ORDER BY routine_schema, routine_name")))
-        m_schemaError = sqlError(q.lastError(), database());
-    while (q.next())
-        result.push_back({q.value(0).toString(), q.value(1).toString()});
+            "ORDER BY routine_schema, routine_name, specific_name")))
+        m_schemaError = sqlError(q.lastError(), db);
+    while (q.next()) {
+        Procedure p{q.value(0).toString(), q.value(1).toString(), 1, q.value(2).toString()};
+        if (!result.empty() && result.back().schema == p.schema && result.back().name == p.name)
+            p.overload = result.back().overload + 1;
+        result.push_back(p);
+    }
     return result;
 }
 
@@ -314,7 +318,7 @@ std::vector<Procedure> Connection::proceduresNamed(const QString& name) const
     if (!q.exec())
         m_schemaError = sqlError(q.lastError(), database());
     while (q.next())
-        result.push_back({q.value(0).toString(), q.value(1).toString()});
+        result.push_back({q.value(0).toString(), q.value(1).toString(), 1, QString()});
     return result;
 }
 
@@ -332,31 +336,80 @@ QStringList Connection::searchPath() const
 std::vector<Parameter> Connection::procedureParameters(const QString& name) const
 {
     std::vector<Parameter> result;
-    const auto proc = findProcedure(name);
+    QString bare = name.trimmed();
+    int overload = 1;
+    if (const qsizetype semi = bare.lastIndexOf(u';'); semi >= 0) {
+        bool ok = false;
+        overload = bare.mid(semi + 1).trimmed().toInt(&ok);
+        if (!ok || overload < 1)
+            return result;
+        bare = bare.left(semi);
+    }
+    const auto proc = findProcedure(bare);
     if (!proc)
         return result;
     QSqlQuery q(database());
     q.prepare(QStringLiteral(
-        "SELECT p.parameter_name, p.parameter_mode FROM information_schema.parameters p "
+        "SELECT p.ordinal_position, p.parameter_name, p.parameter_mode FROM information_schema.parameters p "
         "WHERE p.specific_schema = ? AND p.specific_name = ("
-        "  SELECT MIN(r.specific_name) FROM information_schema.routines r"
-        "  WHERE r.routine_schema = ? AND r.routine_name = ?) "
+        "  SELECT r.specific_name FROM information_schema.routines r"
+        "  WHERE r.routine_schema = ? AND r.routine_name = ? ORDER BY r.specific_name OFFSET ? LIMIT 1) "
         "ORDER BY p.ordinal_position"));
     q.addBindValue(proc->schema);
     q.addBindValue(proc->schema);
     q.addBindValue(proc->name);
+    q.addBindValue(overload - 1);
     if (!q.exec())
         return result;
     while (q.next()) {
-        const QString mode = q.value(1).toString();
+        const QString mode = q.value(2).toString();
         ParameterDirection dir = ParameterDirection::Input;
         if (mode == QLatin1String("OUT"))
             dir = ParameterDirection::Output;
         else if (mode == QLatin1String("INOUT"))
             dir = ParameterDirection::InputOutput;
-        result.push_back({q.value(0).toString(), dir});
+        const QString parameter = q.value(1).toString();
+        result.push_back({parameter.isEmpty() ? u'$' + q.value(0).toString() : parameter, dir});
     }
     return result;
+}
+
+namespace {
+
+// Whether an unqualified name resolves to the item among the listed ones.
+template <class T>
+bool resolvesBare(const T& item, const std::vector<T>& all, const QStringList& searchPath)
+{
+    const auto r = resolveName<T>(item.name, searchPath, true, [&](const QString& n) {
+        std::vector<T> named;
+        for (const T& t : all)
+            if (t.name.compare(n, Qt::CaseInsensitive) == 0)
+                named.push_back(t);
+        return named;
+    });
+    return r && r->schema == item.schema && r->name == item.name;
+}
+
+} // namespace
+
+QStringList Connection::listedNames(const std::vector<SchemaTable>& tables) const
+{
+    QStringList names;
+    const bool schemas = isPostgres(database());
+    const QStringList path = schemas ? searchPath() : QStringList();
+    for (const SchemaTable& t : tables)
+        names << (!schemas || resolvesBare(t, tables, path) ? t.name : t.schema + u'.' + t.name);
+    return names;
+}
+
+QStringList Connection::listedNames(const std::vector<Procedure>& procedures) const
+{
+    QStringList names;
+    const QStringList path = searchPath();
+    for (const Procedure& p : procedures)
+        names << (resolvesBare(p, procedures, path) ? p.name : p.schema + u'.' + p.name) + u';'
+                + QString::number(p.overload);
+    return names;
 }
 
 std::optional<SchemaTable> Connection::findTable(const QString& name) const

@@ -33,6 +33,8 @@ struct Parameter {
 struct Procedure {
     QString schema;
     QString name;
+    int overload = 1;       // 1.. in specific-name order, per schema and name
+    QString specificName;
 };
 
 class Connection {
@@ -58,10 +60,17 @@ public:
     QString provider() const { return m_spec.providerName; }
     QSqlDatabase database() const;
 
-    // Schema lists, read fresh from the database on each call.
+    // Schema lists, read fresh from the database on each call. procedures()
+    // lists each overload of a function. procedureParameters takes "name" or
+    // "name;n" (overload n, 1 when not given); an unnamed parameter is "$n".
     std::vector<SchemaTable> tables() const;
     std::vector<Procedure> procedures() const;
     std::vector<Parameter> procedureParameters(const QString& name) const;
+
+    // The names a list shows: bare where an unqualified name resolves to the
+    // object, else "schema.name"; procedures with ";n" for their overload.
+    QStringList listedNames(const std::vector<SchemaTable>& tables) const;
+    QStringList listedNames(const std::vector<Procedure>& procedures) const;
 
     // Resolves a name as the server would: an exact name first, else the one
     // name that matches without regard to case. PostgreSQL looks up an

@@ -5,30 +5,34 @@
 namespace ado {
 namespace {
 
-struct Pair {
-    QString key;
-    QString value;
-};
-
 // Splits at ";" outside quotes; a quoted value loses its quotes and keeps
 // its inner text verbatim. Values are quoted with ' or " (a doubled quote
 // stands for one) or with braces, {...} (a doubled "}" stands for one).
-QList<Pair> splitPairs(const QString& text)
+// With `valid`, says whether the text keeps the grammar strictly: every
+// non-blank part has a key and "=", every quote is closed and followed by
+// nothing but blanks.
+QList<ConnectionPair> splitPairs(const QString& text, bool* valid = nullptr)
 {
-    QList<Pair> pairs;
+    QList<ConnectionPair> pairs;
+    bool ok = true;
     int i = 0;
     const int n = int(text.size());
     while (i < n) {
         const int eq = int(text.indexOf(u'=', i));
         const int semi = int(text.indexOf(u';', i));
         if (eq < 0 || (semi >= 0 && semi < eq)) {
+            const int end = semi < 0 ? n : semi;
+            if (!text.mid(i, end - i).trimmed().isEmpty())
+                ok = false;
             if (semi < 0)
                 break;
             i = semi + 1;   // a part without "=" is skipped
             continue;
         }
-        Pair p;
+        ConnectionPair p;
         p.key = text.mid(i, eq - i).trimmed();
+        if (p.key.isEmpty())
+            ok = false;
         int j = eq + 1;
         while (j < n && text[j].isSpace())
             ++j;
@@ -36,6 +40,7 @@ QList<Pair> splitPairs(const QString& text)
             const QChar quote = text[j] == u'{' ? QChar(u'}') : text[j];
             ++j;
             QString value;
+            bool closed = false;
             while (j < n) {
                 if (text[j] == quote) {
                     if (j + 1 < n && text[j + 1] == quote) {
@@ -44,12 +49,15 @@ QList<Pair> splitPairs(const QString& text)
                         continue;
                     }
                     ++j;
+                    closed = true;
                     break;
                 }
                 value += text[j++];
             }
             p.value = value;
             const int next = int(text.indexOf(u';', j));
+            if (!closed || !text.mid(j, (next < 0 ? n : next) - j).trimmed().isEmpty())
+                ok = false;
             i = next < 0 ? n : next + 1;
         } else {
             const int next = int(text.indexOf(u';', j));
@@ -60,6 +68,8 @@ QList<Pair> splitPairs(const QString& text)
         if (!p.key.isEmpty())
             pairs.append(p);
     }
+    if (valid)
+        *valid = ok;
     return pairs;
 }
 
@@ -97,12 +107,68 @@ void setProvider(ConnectionSpec& params, const QString& value)
 
 } // namespace
 
+QList<ConnectionPair> connectionPairs(const QString& text)
+{
+    return splitPairs(text);
+}
+
+bool isValidConnectionString(const QString& text)
+{
+    bool valid = true;
+    const QList<ConnectionPair> pairs = splitPairs(text, &valid);
+    if (!valid)
+        return false;
+    for (const ConnectionPair& p : pairs) {
+        if (keyIs(p.key, {"Provider", "Driver"})) {
+            ConnectionSpec spec;
+            setProvider(spec, p.value);
+            if (spec.qtDriver.isEmpty())
+                return false;
+        } else if (keyIs(p.key, {"Port", "Connect Timeout", "Connection Timeout"})) {
+            bool ok = false;
+            p.value.trimmed().toInt(&ok);
+            if (!ok)
+                return false;
+        }
+    }
+    return true;
+}
+
+QString joinConnectionPairs(const QList<ConnectionPair>& pairs)
+{
+    QStringList parts;
+    for (const ConnectionPair& p : pairs) {
+        QString value = p.value;
+        const bool quote = value.contains(u';') || value.contains(u'"') || value.contains(u'\'')
+            || value.startsWith(u'{') || value != value.trimmed();
+        if (quote)
+            value = u'"' + value.replace(u'"', QLatin1String("\"\"")) + u'"';
+        parts << p.key + u'=' + value;
+    }
+    return parts.join(u';');
+}
+
+QString unmaskPasswords(const QString& shown, const QString& real)
+{
+    if (shown == maskPasswords(real))
+        return real;
+    const QString password = parseConnectionString(real).password;
+    QList<ConnectionPair> pairs = splitPairs(shown);
+    bool replaced = false;
+    for (ConnectionPair& p : pairs)
+        if (keyIs(p.key, {"Password", "PWD"}) && p.value == QLatin1String("****")) {
+            p.value = password;
+            replaced = true;
+        }
+    return replaced ? joinConnectionPairs(pairs) : shown;
+}
+
 ConnectionSpec parseConnectionString(const QString& text)
 {
     ConnectionSpec params;
     setProvider(params, QStringLiteral("SQLite"));
     params.provider.clear();
-    for (const Pair& p : splitPairs(text)) {
+    for (const ConnectionPair& p : splitPairs(text)) {
         if (keyIs(p.key, {"Provider", "Driver"}))
             setProvider(params, p.value);
         else if (keyIs(p.key, {"Data Source", "Database"}))

@@ -8,6 +8,7 @@
 // User ID/UID, Password/PWD and Options (driver connect options) follow Qt;
 // Connect Timeout is in seconds.
 
+#include <QList>
 #include <QString>
 
 namespace ado {
@@ -26,6 +27,23 @@ struct ConnectionSpec {
 };
 
 ConnectionSpec parseConnectionString(const QString& text);
+
+struct ConnectionPair {
+    QString key;     // as written
+    QString value;   // unquoted
+};
+
+// The key=value pairs in their order; parts without "=" are left out.
+QList<ConnectionPair> connectionPairs(const QString& text);
+// Strict reading: every non-blank part is key=value, quotes are closed, the
+// provider is known and numbers (Port, Connect Timeout) are numbers.
+bool isValidConnectionString(const QString& text);
+// Writes pairs back; values holding ";", quotes or outer blanks are quoted,
+// so the text reads back the same.
+QString joinConnectionPairs(const QList<ConnectionPair>& pairs);
+// A text as shown masked, with each password value still reading "****"
+// replaced by the password of the real text.
+QString unmaskPasswords(const QString& shown, const QString& real);
 
 // Replaces the values of Password= and PWD= in a text by "****", so that no
 // message shows a password.
