@@ -25,13 +25,6 @@
 
 using namespace crt;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
-
 namespace {
 
 class RecipePages : public RecipeFixture {
