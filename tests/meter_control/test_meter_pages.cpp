@@ -506,3 +506,35 @@ TEST_F(MeterPages, KeysTypedIntoTheSheetAndItsApplyButtonReachTheMeter)
     }
     crt::setBeepHandler(previous);
 }
+
+TEST_F(MeterPages, InputsFollowThePartsFocusOrder)
+{
+    open();
+    // The widget that takes the focus for an input (its editor or its list).
+    auto focusOf = [](QWidget *input) { return input->focusProxy() ? input->focusProxy() : input; };
+    auto chain = [&](crt::PropertyPage *page, QWidget *from, int count) {
+        QList<QWidget *> order;
+        QWidget *w = from;
+        while (order.size() < count) {
+            if (w->focusPolicy() & Qt::TabFocus && page->isAncestorOf(w))
+                order << w;
+            w = w->nextInFocusChain();
+            if (w == from)
+                break;
+        }
+        return order;
+    };
+    General &g = *general;
+    const QList<QWidget *> generalOrder{g.txtCaption->editor(),  focusOf(g.cboAlignment), g.chkCaptionVisible,
+                                        g.txtEngUnit->editor(),  focusOf(g.cboEngUnitPos), focusOf(g.cboBorderStyle),
+                                        g.txtToolTip->editor(),  g.chkCaptionBorder};
+    EXPECT_EQ(chain(general, generalOrder.first(), generalOrder.size()), generalOrder);
+    Configure &c = *configure;
+    const QList<QWidget *> configureOrder{
+        c.txtDegree[0]->editor(), c.txtDegree[1]->editor(), focusOf(c.cboDirection), focusOf(c.cboCenter),
+        c.txtValue[0]->editor(), c.txtValue[1]->editor(), c.txtValue[2]->editor(), focusOf(c.cboValueFormat),
+        c.txtLabelOffset->editor(), c.txtDivisions[0]->editor(), c.txtDivisions[1]->editor(), c.chkLabelOutside,
+        c.txtNeedleWidth->editor(), c.txtNeedleLength->editor(), c.txtCenter[0]->editor(), c.txtCenter[1]->editor(),
+        c.chkManualAdjust, c.chkAlarmFlashEnabled};
+    EXPECT_EQ(chain(configure, configureOrder.first(), configureOrder.size()), configureOrder);
+}
