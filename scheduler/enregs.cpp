@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 TEnregsousForm* EnregsousForm = nullptr;
 
 TEnregsousForm::TEnregsousForm()
@@ -21,15 +23,12 @@ TEnregsousForm::TEnregsousForm()
 {
     setObjectName(QStringLiteral("EnregsousForm"));
     setWindowTitle(QStringLiteral("Enregistrer sous ..."));
-    setFixedSize(282, 88);
     ComboBox1->setEditable(true);
     // Typed text is never taken into the list.
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    Label1->setGeometry(8, 12, 112, 16);
-    ComboBox1->setGeometry(120, 8, 153, 24);
-    Button1->setGeometry(60, 52, 75, 25);
+    Label1->setWordWrap(true);
     Button1->setDefault(true);
-    Button2->setGeometry(148, 52, 75, 25);
+    placeControls();
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     FormCreate();
@@ -48,8 +47,26 @@ void TEnregsousForm::FormActivate()
     ComboBox1->setFocus();
 }
 
+// The prompt names the day being copied, so it is longer than the room
+// beside the list: it stands above the list, wrapped, and the window grows
+// to hold it.
+void TEnregsousForm::placeControls()
+{
+    constexpr int Margin = 8;
+    const int width = 282 - 2 * Margin;
+    const int promptHeight = std::max(16, Label1->heightForWidth(width));
+    Label1->setGeometry(Margin, Margin, width, promptHeight);
+    const int listTop = Label1->geometry().bottom() + 5;
+    ComboBox1->setGeometry(Margin, listTop, width, 24);
+    const int buttonTop = ComboBox1->geometry().bottom() + 13;
+    Button1->setGeometry(60, buttonTop, 75, 25);
+    Button2->setGeometry(148, buttonTop, 75, 25);
+    setFixedSize(282, Button1->geometry().bottom() + 12);
+}
+
 void TEnregsousForm::showEvent(QShowEvent* event)
 {
+    placeControls();
     desktop::centreOnMainForm(this);
     QDialog::showEvent(event);
 }

@@ -586,6 +586,43 @@ TEST_F(MainWindow, MenusOpenSlideAndEveryEntryOpensItsWindow)
 
 // --- the pickers ------------------------------------------------------------
 
+// Whether a line edit shows its whole text: painted with the cursor at the
+// end, as a set text leaves it, the first character still stands where it
+// stands when painted with the cursor at the start.
+bool showsWholeText(QLineEdit* edit)
+{
+    const auto cursorLeft = [edit] { return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(); };
+    const int cursor = edit->cursorPosition();
+    edit->home(false);
+    edit->grab();
+    const int start = cursorLeft();
+    edit->end(false);
+    edit->grab();
+    edit->home(false);
+    const bool whole = cursorLeft() == start;
+    edit->setCursorPosition(cursor);
+    edit->grab();
+    return whole;
+}
+
+// Whether a label shows its whole text: the text fits the label, the label
+// lies inside its window and no visible sibling covers any of it.
+bool showsWholeText(QLabel* label)
+{
+    const QSize room = label->contentsRect().size();
+    if (label->wordWrap() ? label->heightForWidth(label->width()) > label->height()
+                          : label->fontMetrics().horizontalAdvance(label->text()) > room.width()
+                                || label->fontMetrics().height() > room.height())
+        return false;
+    if (!label->parentWidget()->rect().contains(label->geometry()))
+        return false;
+    for (QWidget* sibling : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (sibling != label && sibling->isVisible() && sibling->geometry().intersects(label->geometry()))
+            return false;
+    return true;
+}
+
+
 class Pickers : public MainWindow {
 protected:
     void SetUp() override
@@ -641,6 +678,21 @@ TEST_F(Pickers, ProgramPickerAnswersNoneCancelAndDoubleClick)
     EXPECT_EQ(time, QStringLiteral("10:00"));
 }
 
+TEST_F(Pickers, ProgramPickerShowsTheWholeTime)
+{
+    for (const char* shown : {"00:00", "23:59", "08:48"}) {
+        QString file;
+        QString title;
+        QString time = QString::fromLatin1(shown);
+        whenReady([] { return PrglistForm->isVisible(); }, [shown] {
+            EXPECT_EQ(PrglistForm->TimeEdit->text(), QString::fromLatin1(shown));
+            EXPECT_TRUE(showsWholeText(PrglistForm->TimeEdit)) << shown;
+            PrglistForm->Button2->click();
+        });
+        PickProgramAndTime(file, title, time);
+    }
+}
+
 TEST_F(Pickers, ProgramPickerWithoutProgramsDoesNotOpen)
 {
     TimeSchedulerForm->liblist1.clear();
@@ -655,6 +707,25 @@ TEST_F(Pickers, ProgramPickerWithoutProgramsDoesNotOpen)
     EXPECT_EQ(time, QStringLiteral("01:02"));
     ASSERT_EQ(boxes.asked.size(), 2u);
     EXPECT_EQ(boxes.asked[0].message, MSG_NOPRGDEFINED);
+}
+
+TEST_F(Pickers, TargetDayPickerShowsTheWholePrompt)
+{
+    // The day editor's prompt for its longest day name.
+    QString longest;
+    for (int i = 0; i < EnregsousForm->ComboBox1->count(); ++i)
+        if (EnregsousForm->ComboBox1->itemText(i).size() > longest.size())
+            longest = EnregsousForm->ComboBox1->itemText(i);
+    for (const QString& prompt : {FRM_SAVEAS_CAPTION1, MSG_SAVE_AS1 + ' ' + longest + ' ' + MSG_SAVE_AS2 + QStringLiteral(" :")}) {
+        int index = 0;
+        QString name;
+        whenReady([] { return EnregsousForm->isVisible(); }, [prompt] {
+            EXPECT_EQ(EnregsousForm->Label1->text(), prompt);
+            EXPECT_TRUE(showsWholeText(EnregsousForm->Label1)) << prompt.toStdString();
+            EnregsousForm->Button2->click();
+        });
+        PickTargetDay(prompt, index, name);
+    }
 }
 
 TEST_F(Pickers, TargetDayPickerGivesTheSelectedEntryNotTypedText)
