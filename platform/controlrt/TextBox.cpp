@@ -37,9 +37,18 @@ QWidget* TextBox::editor() const
     return m_single ? static_cast<QWidget*>(m_single) : m_multi;
 }
 
+// The multi-line editor keeps paragraphs, not line ends: a text set by code
+// reads back as it was set while it is shown unchanged, and lines the user
+// makes end with CR LF, as the old editor's did.
 QString TextBox::text() const
 {
-    return m_single ? m_single->text() : m_multi->toPlainText();
+    if (m_single)
+        return m_single->text();
+    const QString shown = m_multi->toPlainText();
+    QString set = m_setText;
+    if (set.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n') == shown)
+        return m_setText;
+    return QString(shown).replace(u'\n', QLatin1String("\r\n"));
 }
 
 void TextBox::setText(const QString& text)
@@ -49,8 +58,10 @@ void TextBox::setText(const QString& text)
     if (m_single) {
         m_single->setText(text);
         m_single->setCursorPosition(0);  // shown from its start
-    } else
+    } else {
+        m_setText = text;
         m_multi->setPlainText(text);
+    }
 }
 
 void TextBox::setAlignment(qint16 alignment)

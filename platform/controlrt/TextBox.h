@@ -71,6 +71,7 @@ private:
     FontRef m_font;
     QMetaObject::Connection m_fontConnection;
     bool m_afterDouble = false;
+    QString m_setText;   // multi-line: the text last set by code, line ends as given
 };
 
 }

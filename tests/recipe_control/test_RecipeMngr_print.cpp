@@ -224,7 +224,20 @@ TEST_F(RecipePrint, NothingToPrintCancelAndOverflow)
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(control->cursor().shape(), Qt::ArrowCursor);
 
+    // One column prints; no visible row prints nothing and asks nothing.
     dialogAnswer = true;
+    open(QStringLiteral("SELECT Name FROM Recipes"), 1);
+    control->PrintTable();
+    ASSERT_TRUE(find("Name") && find("Muffin"));
+    EXPECT_EQ(find("Muffin")->x, 720);
+    printed.clear();
+    open(QStringLiteral("SELECT Name FROM Recipes WHERE Id > 99"), 1);
+    ASSERT_EQ(control->VisibleRows(), 0);
+    control->PrintTable();
+    EXPECT_TRUE(printed.empty());
+    EXPECT_EQ(dialogs, 2);
+
+    QFile::remove(pdf);
     open(rowsSql(32769), 1);
     control->PrintTable();
     EXPECT_EQ(texts(), QStringList({"(6) Overflow"}));

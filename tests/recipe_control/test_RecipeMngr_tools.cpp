@@ -196,6 +196,8 @@ TEST_F(RecipeTools, HelpBoxShowsOverTheHelpImageOnlyAndGridMovesStillReachThePag
 {
     open();
     EXPECT_TRUE(control->txtToolHelp->isHidden());
+    EXPECT_EQ(control->txtToolHelp->text().size(), 210);
+    EXPECT_TRUE(control->txtToolHelp->text().endsWith("reset filter.\r\n"));
     struct Move { QWidget* over; bool shown; };
     const Move moves[] = {
         {control->imgToggleHelp, true},  {control->cmdFilter, false}, {control->imgToggleHelp, true},
@@ -485,4 +487,25 @@ TEST_F(RecipeTools, AClickOnTheIndicatorAfterAnEmptyResultBringsEveryRowBack)
     EXPECT_FALSE(formShown);
     EXPECT_EQ(control->RecordCount(), 5);
     EXPECT_FALSE(filterShown());
+}
+
+TEST_F(RecipeTools, TwoControlsShareTheProposedValue)
+{
+    open();
+    RecipeMngr second;
+    second.setSizeTwips(12540, 4995);
+    second.show();
+    second.setDBConString1(connection());
+    second.setCommandType(2);
+    second.setRecordSource1(QStringLiteral("Recipes"));
+    current(4, 1);
+    filter([](frmSeek& f) { f.cmdCancel->click(); });
+    EXPECT_EQ(shownValue, "Muffin");
+    previousHandler = setModalHandler([this](QDialog& form) {
+        shownValue = dynamic_cast<frmSeek&>(form).txtSeekValue->text();
+        return int(QDialog::Rejected);
+    });
+    second.dbgRecipeTable->view()->selectionModel()->clearCurrentIndex();
+    second.cmdFilter->click();
+    EXPECT_EQ(shownValue, "Muffin");
 }

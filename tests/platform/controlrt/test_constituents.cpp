@@ -221,6 +221,18 @@ TEST(TextBox, RaisesChangeAndFiltersKeys)
     EXPECT_EQ(box.text(), "7");
     EXPECT_THROW(box.setAlignment(3), RuntimeError);
     EXPECT_THROW(box.setBackColor(0x01000000), RuntimeError);
+
+    // Multi-line: line ends read back as set; lines the user adds end with CR LF.
+    TextBox lines(&top, true);
+    lines.setText("one\r\ntwo\r\n");
+    EXPECT_EQ(lines.text(), "one\r\ntwo\r\n");
+    lines.setText("a\nb");
+    EXPECT_EQ(lines.text(), "a\nb");
+    lines.editor()->setFocus();
+    QTest::keyClick(lines.editor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(lines.editor(), Qt::Key_Return);
+    QTest::keyClicks(lines.editor(), "c");
+    EXPECT_EQ(lines.text(), "a\r\nb\r\nc");
 }
 
 TEST(TextBox, ShowsATextSetByCodeFromItsStart)
