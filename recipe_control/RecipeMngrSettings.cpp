@@ -1,12 +1,12 @@
 // Settings dialog and automatic refresh of RecipeMngr.
 #include "RecipeMngr.h"
 
+#include "ComboBox.h"
 #include "DataGrid.h"
 #include "ModalForm.h"
 #include "RptModule1.h"
 #include "RuntimeError.h"
 #include "SettingsDialog.h"
-#include "ComboBox.h"
 #include "Timer.h"
 
 using namespace crt;

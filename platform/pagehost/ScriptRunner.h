@@ -18,7 +18,8 @@
 //                            to the control's focused widget
 //   enums NAME               prints "enum NAME.Enum Member=Value | ..." for each
 //                            enumeration of the control's type library
-//   answer yes|no|ok|cancel|abort|retry|ignore   for the next message box
+//   answer yes|no|ok|cancel|abort|retry|ignore   for the next message box;
+//                            a modal form takes a queued ok or cancel instead
 //   pages NAME               opens the property sheet; prints "pages NAME: P1 | P2..."
 //   save FILE | load FILE | grab NAME FILE.png
 //   wait MS                  lets MS milliseconds of timer time pass
@@ -26,7 +27,9 @@
 //
 // Output (HostLog): "msgbox TITLE | TEXT" for each message box, answered from
 // the queue or with its default button; "form TITLE" for each modal form a
-// control opens, closed at once as cancelled; print dialogs are accepted;
+// control opens, which presses its default button for a queued "ok", its
+// cancel button for a queued "cancel", and is otherwise closed from its
+// frame; print dialogs are accepted;
 // "help FILE CONTEXT" for each help request (F1 on a page's input);
 // "error SUBJECT N DESCRIPTION" for a failing command, where SUBJECT is
 // NAME.Prop for property and method calls, NAME for a control-level failure
