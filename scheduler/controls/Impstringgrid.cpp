@@ -535,8 +535,14 @@ void TImpStringgrid::HideEditor()
     if (!m_editor->isVisible())
         return;
     m_editor->CloseUp(false);
-    if (m_editor->hasFocus())
+    // The grid takes the focus back before the editor hides (a focused widget
+    // that hides passes the focus on, which here would be a Tab to the next
+    // cell), and must not show the editor again on the way.
+    if (m_editor->hasFocus()) {
+        m_hidingEditor = true;
         setFocus();
+        m_hidingEditor = false;
+    }
     m_editor->hide();
 }
 
@@ -623,7 +629,7 @@ void TImpStringgrid::mouseDoubleClickEvent(QMouseEvent* event)
 void TImpStringgrid::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
-    if (m_options.testFlag(goAlwaysShowEditor))
+    if (m_options.testFlag(goAlwaysShowEditor) && !m_hidingEditor)
         ShowEditor();
 }
 

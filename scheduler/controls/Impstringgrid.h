@@ -367,4 +367,5 @@ private:
     bool m_proportionalScrollBars = true;
     bool m_tooMuchRows = false;
     bool m_sorting = false;
+    bool m_hidingEditor = false;
 };

@@ -689,6 +689,23 @@ TEST_F(ProgramEditorWindow, PastedTabsAndLineBreaksNeverReachACell)
     form->hide();
 }
 
+TEST_F(ProgramEditorWindow, AClickMakesAnyExpressionCellCurrentWhileItsEditorShows)
+{
+    open();
+    form->ComboBoxTaskType->setCurrentIndex(pkVarExpr);
+    form->ComboBoxTaskTypeChange();
+    TImpStringgrid* grid = form->ParamStringgrid;
+    grid->setFocus();
+    for (int col : {0, 4, 2, 0, 1, 3}) {
+        grid->scrollTo(grid->model()->index(2, col));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, col)).center());
+        EXPECT_EQ(grid->Col(), col);
+        EXPECT_EQ(grid->Row(), 3);
+        EXPECT_TRUE(grid->InplaceEditor()->isVisible()) << col;
+    }
+    form->hide();
+}
+
 TEST_F(ProgramEditorWindow, SequencePickerSkipsSequencesAndItselfAndNoneEmptiesTheRow)
 {
     open();
