@@ -22,6 +22,11 @@ rows = [("Baguette", 1000, 680, 20, 6, 540, "2024-03-01"), ("Rye loaf", 900, 720
         ("Brioche", 1000, 150, 20, 25, 900, "2024-01-20"), ("Ciabatta", 1000, 780, 22, 4, 600, "2023-12-05"),
         ("Focaccia", 1000, 750, 25, 8, 480, "2024-03-10"), ("Pretzel", 1000, 560, 20, 12, 360, "2024-02-28")]
 c.executemany("INSERT INTO Recipes (Name, Flour, Water, Salt, Yeast, MixSeconds, Made) VALUES (?,?,?,?,?,?,?)", rows)
+c.execute("CREATE TABLE Batches (Id INTEGER PRIMARY KEY, Recipe TEXT NOT NULL, Kilos REAL, Started DATETIME)")
+c.executemany("INSERT INTO Batches (Recipe, Kilos, Started) VALUES (?,?,?)",
+              [("Baguette", 120, "2024-03-11 06:00:00"), ("Brioche", 45, "2024-03-11 07:30:00"),
+               ("Focaccia", 80, "2024-03-12 05:45:00")])
+c.execute("CREATE VIEW WetDoughs AS SELECT Name, Water * 100.0 / Flour AS Hydration FROM Recipes WHERE Water >= 700")
 c.commit()
 PY
   export VX_CONTROL_REGISTRY=$demo/controls.reg

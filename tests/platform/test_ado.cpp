@@ -86,6 +86,41 @@ TEST(AdoConnectionString, MasksEveryPasswordValue)
         EXPECT_EQ(maskPasswords(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
 }
 
+TEST(AdoConnectionString, StrictGrammarJoinsBackAndUnmasks)
+{
+    const std::pair<const char*, bool> grammar[] = {
+        {"", true},
+        {"Provider=SQLite;Data Source=a.db;", true},
+        {"Provider=PostgreSQL;Port=5432;PWD={a;b}", true},
+        {"Provider=Jet", false},
+        {"Data Source=x;junk", false},
+        {"Password='open", false},
+        {"Password='a' b", false},
+        {"=x", false},
+        {"Provider=PostgreSQL;Port=five", false},
+        {"Connect Timeout=soon", false},
+    };
+    for (const auto& [text, valid] : grammar)
+        EXPECT_EQ(isValidConnectionString(QString::fromUtf8(text)), valid) << text;
+
+    const QList<ConnectionPair> pairs{{"Provider", "SQLite"}, {"Data Source", "a;b.db"}, {"User ID", " padded "},
+                                      {"Password", "it's \"q\""}, {"Options", "{x}"}};
+    const QString joined = joinConnectionPairs(pairs);
+    const QList<ConnectionPair> back = connectionPairs(joined);
+    ASSERT_EQ(back.size(), pairs.size()) << joined.toStdString();
+    for (qsizetype i = 0; i < pairs.size(); ++i)
+        EXPECT_EQ(back[i].value, pairs[i].value) << joined.toStdString();
+
+    const QString real = QStringLiteral("Server=h;PWD={se;cret};UID=u");
+    const std::pair<const char*, const char*> unmask[] = {
+        {"Server=h;PWD=****;UID=u", "Server=h;PWD={se;cret};UID=u"},
+        {"Server=other;PWD=****", "Server=other;PWD=\"se;cret\""},
+        {"Server=h;PWD=new", "Server=h;PWD=new"},
+    };
+    for (const auto& [shown, expected] : unmask)
+        EXPECT_EQ(unmaskPasswords(QString::fromUtf8(shown), real), QString::fromUtf8(expected)) << shown;
+}
+
 class AdoSqlite : public ::testing::Test {
 protected:
     void SetUp() override

@@ -136,3 +136,26 @@ TEST(RecipePageHost, FormsTakeOkAndCancelAndTheTablePrints)
     EXPECT_TRUE(printed.contains(QStringLiteral("Bread")));
     EXPECT_FALSE(printed.contains(QStringLiteral("Muffin")));
 }
+
+TEST(RecipePageHost, PagesListTheOwnPagesAndReportAMissingRecordSource)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("recipes.db"));
+    ASSERT_TRUE(recipedb::createSqlite(db));
+    runHost(dir, {QStringLiteral("register"), bin(QStringLiteral("libMixora.so"))});
+    const QString script = QStringLiteral("new R Mixora.RecipeMngr 0 0 12540 4995\n"
+                                          "set R.DBConString1 Provider=SQLite;Data Source=%1;Password=secret\n"
+                                          "set R.CommandType 2\n"
+                                          "set R.RecordSource1 NoSuch\n"
+                                          "pages R\n"
+                                          "quit\n")
+                               .arg(db);
+    const QStringList out = runHost(dir, {QStringLiteral("--script"), QStringLiteral("-")}, script);
+    const qsizetype box = out.indexOf(QStringLiteral(
+        "msgbox pagehost | Record Source: \"NoSuch\" doesn't exist.\\nPlease check the connection string."));
+    const qsizetype pages = out.indexOf(QStringLiteral("pages R: General | Connection | Color | Font"));
+    EXPECT_GE(box, 0) << out.join(u'\n').toStdString();
+    EXPECT_GT(pages, box);
+    EXPECT_FALSE(out.join(u'\n').contains(QLatin1String("secret")));
+}

@@ -490,3 +490,84 @@ TEST_F(RecipePages, TheSheetAppliesAnotherTablePickedWithKeysAndMouse)
         dialog.grab().save(shots + QStringLiteral("/dialog.png"));
     }
 }
+
+TEST(RecipePagesPostgres, ListsOverloadsViewsAndBuildsArgumentTemplates)
+{
+    PgServer server;
+    if (!server.available())
+        GTEST_SKIP() << "no PostgreSQL server";
+    QStringList s = recipedb::recipeStatements();
+    s << QStringLiteral("CREATE VIEW big AS SELECT * FROM Recipes WHERE Qty > 5")
+      << QStringLiteral("CREATE FUNCTION \"GetRecipe\"(minqty integer) RETURNS SETOF Recipes LANGUAGE sql STABLE AS "
+                        "$$ SELECT * FROM Recipes WHERE Qty >= minqty ORDER BY Id $$")
+      << QStringLiteral("CREATE FUNCTION \"GetRecipe\"(minqty integer, batch text) RETURNS SETOF Recipes LANGUAGE sql "
+                        "STABLE AS $$ SELECT * FROM Recipes WHERE Qty >= minqty ORDER BY Id $$")
+      << QStringLiteral("CREATE FUNCTION split_batch(IN a integer, OUT b integer, INOUT c integer) "
+                        "LANGUAGE sql AS $$ SELECT a, c $$")
+      << QStringLiteral("CREATE FUNCTION unnamed(integer, text) RETURNS integer LANGUAGE sql AS $$ SELECT 1 $$")
+      << QStringLiteral("CREATE SCHEMA other")
+      << QStringLiteral("CREATE TABLE other.recipes (id integer PRIMARY KEY)")
+      << QStringLiteral("CREATE TABLE other.extra (id integer PRIMARY KEY)");
+    ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), server.database(), s, QStringLiteral("127.0.0.1"), server.port(),
+                               server.user()));
+    AnsweringMessageBoxes boxes;
+    RecipeMngr control;
+    control.setDBConString1(QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=%1;UID=%2;Password=secret;Database=%3")
+                                .arg(server.port())
+                                .arg(server.user(), server.database()));
+    control.setCommandType(4);
+    control.setStoredProcName(QStringLiteral("GetRecipe;2"));
+    control.setStoredProcArgs(QStringLiteral("(5, 'x')"));
+    Connection page;
+    page.setSelectedControls({&control});
+    EXPECT_FALSE(page.Changed());
+    QStringList tables, procs;
+    for (int i = 0; i < page.cboSchemaList[0]->listCount(); ++i)
+        tables << page.cboSchemaList[0]->list(i);
+    for (int i = 0; i < page.cboSchemaList[1]->listCount(); ++i)
+        procs << page.cboSchemaList[1]->list(i);
+    EXPECT_EQ(tables, (QStringList{"other.extra", "other.recipes", "big", "log", "recipes"}));
+    EXPECT_EQ(procs, (QStringList{"GetRecipe;1", "GetRecipe;2", "split_batch;1", "unnamed;1"}));
+    EXPECT_EQ(page.ProviderName, QStringLiteral("PostgreSQL"));
+    EXPECT_EQ(page.cboSchemaList[1]->text(), QStringLiteral("GetRecipe;2"));
+    EXPECT_EQ(page.tStoredProcParams->text(), QStringLiteral("(5, 'x')")) << "the load-time pick fills nothing";
+
+    struct Case {
+        const char* proc;
+        const char* text;
+        qint32 count;
+    };
+    const Case cases[] = {
+        {"GetRecipe;1", "('minqty')", 1},  {"GetRecipe;2", "('minqty','batch')", 2}, {"GetRecipe", "('minqty')", 1},
+        {"split_batch;1", "('a','c')", 2}, {"unnamed;1", "('$1','$2')", 2},           {"NoSuch;1", "()", 0},
+    };
+    for (const Case& c : cases) {
+        QString proc = QString::fromUtf8(c.proc);
+        qint32 count = -1;
+        EXPECT_EQ(page.GetUnknownCommand(proc, count), QString::fromUtf8(c.text)) << c.proc;
+        EXPECT_EQ(count, c.count) << c.proc;
+    }
+    const DispResult viaDispatch = invokeMethod(page, u"GetUnknownCommand", {QStringLiteral("split_batch;1"), 0});
+    EXPECT_FALSE(viaDispatch.error.has_value());
+    EXPECT_EQ(viaDispatch.value.toString(),
+              QStringLiteral("('a','c')"));
+
+    page.cboSchemaList[1]->setListIndex(2);   // the designer picks split_batch
+    EXPECT_TRUE(page.Changed());
+    EXPECT_EQ(page.tStoredProcParams->text(), QStringLiteral("('a','c')"));
+    QString name = QStringLiteral("getrecipe;1");
+    page.SetSchemaList1(name);
+    EXPECT_EQ(page.cboSchemaList[1]->text(), QStringLiteral("GetRecipe;1"));
+    name = QStringLiteral("nothing");
+    page.SetSchemaList1(name);
+    ASSERT_FALSE(boxes.shown().isEmpty());
+    EXPECT_EQ(boxes.shown().last().prompt, QStringLiteral("Error setting text"));
+    EXPECT_EQ(boxes.shown().last().buttons, mb::OKOnly);
+    for (const MessageBoxRequest& r : boxes.shown())
+        EXPECT_FALSE(r.prompt.contains(QLatin1String("secret")));
+
+    page.ApplyChanges();
+    EXPECT_EQ(control.StoredProcName(), QStringLiteral("GetRecipe;1"));
+    EXPECT_EQ(control.StoredProcArgs(), QStringLiteral("('minqty')")) << "the text put into the list picks it";
+    EXPECT_EQ(control.DBProvider(), QStringLiteral("PostgreSQL"));
+}
