@@ -1,5 +1,6 @@
 #include "Main1.h"
 
+#include "CodePage.h"
 #include "DbfDataSet.h"
 
 #include "Derogation.h"
@@ -34,6 +35,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QScopeGuard>
@@ -50,6 +52,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 QString SchedulerDir;
 QString UserDir;
@@ -521,6 +525,175 @@ void pointFileList(const QString& dir)
 
 } // namespace
 
+namespace {
+
+// Steps of the mask test on upper-cased texts, for decoded text (QStringView)
+// and for record bytes (QByteArrayView) alike.
+template <typename View>
+bool sameWithWildcardsIn(View piece, View text)
+{
+    using Char = typename View::value_type;
+    if (piece.isEmpty() || text.isEmpty() || piece.size() != text.size())
+        return false;
+    for (qsizetype i = 0; i < piece.size(); ++i) {
+        if (piece[i] != text[i] && piece[i] != Char('?'))
+            return false;
+    }
+    return true;
+}
+
+// p: 1-based position of the mask's last "*", 0 for none.
+template <typename View>
+bool matchUpperMask(View m, qsizetype p, View n)
+{
+    using Char = typename View::value_type;
+    const Char star('*');
+    if ((m.size() == 1 && m[0] == star) || n.isEmpty() || m.isEmpty())
+        return true;
+    if (m.size() > n.size() && m.back() != star)
+        return false;
+    if (p == 0)
+        return n.indexOf(m) >= 0;
+    if (p == 1 && p < m.size()) {
+        const qsizetype length = m.size() - 1;
+        return length <= n.size() && sameWithWildcardsIn(m.sliced(1), n.last(length));
+    }
+    const View before = m.first(p - 1);
+    if (!sameWithWildcardsIn(before, n.first(std::min(p - 1, n.size()))))
+        return false;
+    if (p == m.size())
+        return true;
+    const View after = m.sliced(p);
+    return sameWithWildcardsIn(after, n.last(std::min(after.size(), n.size())));
+}
+
+// ASCII upper case of record bytes, in a buffer that lives with it.
+class UpperBytes {
+public:
+    explicit UpperBytes(QByteArrayView bytes)
+    {
+        char* out = m_small.data();
+        if (bytes.size() > qsizetype(m_small.size())) {
+            m_large.resize(bytes.size());
+            out = m_large.data();
+        }
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const char c = bytes[i];
+            out[i] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+        }
+        m_view = QByteArrayView(out, bytes.size());
+    }
+    QByteArrayView view() const { return m_view; }
+
+private:
+    std::array<char, 256> m_small;
+    QByteArray m_large;
+    QByteArrayView m_view;
+};
+
+} // namespace
+
+// What the tag filter needs, worked out once per pass. Where the table's
+// code page gives every character one byte of its own and the mask and the
+// device list encode without loss, the records are tested on their bytes
+// (decoding 200,000 names would cost more than the whole test); otherwise on
+// the decoded texts. Both give the same rows.
+struct TagFilter {
+    int name = -1;
+    int type = -1;
+    int unit = -1;
+    bool digitalShown = true;
+    bool otherShown = true;
+    bool textShown = true;
+    bool deviceFilter = false;
+    QString maskUpper;
+    qsizetype maskStar = 0;
+    QString deviceUpper;
+    bool onBytes = false;
+    QByteArray maskBytes;
+    QByteArray deviceBytes;
+
+    explicit TagFilter(const dbase::DbfTable& table)
+        : name(table.fieldIndex(QStringLiteral("NAME")))
+        , type(table.fieldIndex(QStringLiteral("TYPE")))
+        , unit(table.fieldIndex(QStringLiteral("UNIT")))
+        , deviceFilter(!FilterIODeviceValue.isEmpty())
+        , maskUpper(UpperCaseAscii(TagNameMask))
+        , maskStar(maskUpper.lastIndexOf(u'*') + 1)
+        , deviceUpper(UpperCaseAscii(FilterIODeviceValue))
+    {
+        if (const TSearchTagForm* picker = SearchTagForm) {
+            digitalShown = picker->CheckBox5->isChecked();
+            otherShown = picker->CheckBox6->isChecked();
+            textShown = picker->CheckBox7->isChecked();
+        }
+        if (dbase::isByteExactCodePage(table.codePage())) {
+            const auto mask = dbase::encodeText(maskUpper, table.codePage());
+            const auto device = dbase::encodeText(deviceUpper, table.codePage());
+            onBytes = mask && device;
+            if (onBytes) {
+                maskBytes = *mask;
+                deviceBytes = *device;
+            }
+        }
+    }
+
+    bool accepts(const dbase::DbfTable& table, int record) const
+    {
+        return onBytes ? acceptsBytes(table, record) : acceptsText(table, record);
+    }
+
+private:
+    bool typeShown(bool digital, bool text) const
+    {
+        if (digital)
+            return digitalShown;
+        if (text)
+            return textShown;
+        return otherShown;
+    }
+
+    // A field the table lacks ends the test there, and the record is shown.
+    bool acceptsText(const dbase::DbfTable& table, int record) const
+    {
+        if (deviceFilter) {
+            if (unit < 0)
+                return true;
+            const QString unitText = table.text(record, unit);
+            if (!unitText.isEmpty() && ContainsText(unitText, FilterIODeviceValue, false))
+                return false;
+        }
+        if (type < 0)
+            return true;
+        const QString t = table.text(record, type);
+        if (!typeShown(t == QLatin1String("DIGITAL"), t == QLatin1String("STRING")))
+            return false;
+        if (name < 0)
+            return true;
+        return matchUpperMask(QStringView(maskUpper), maskStar, QStringView(UpperCaseAscii(table.text(record, name))));
+    }
+
+    bool acceptsBytes(const dbase::DbfTable& table, int record) const
+    {
+        if (deviceFilter) {
+            if (unit < 0)
+                return true;
+            const UpperBytes unitUpper(table.fieldBytes(record, unit));
+            const QByteArrayView u = unitUpper.view();
+            if (!u.isEmpty() && u.size() <= deviceBytes.size() && QByteArrayView(deviceBytes).indexOf(u) >= 0)
+                return false;
+        }
+        if (type < 0)
+            return true;
+        const QByteArrayView t = table.fieldBytes(record, type);
+        if (!typeShown(t == QByteArrayView("DIGITAL"), t == QByteArrayView("STRING")))
+            return false;
+        if (name < 0)
+            return true;
+        return matchUpperMask(QByteArrayView(maskBytes), maskStar, UpperBytes(table.fieldBytes(record, name)).view());
+    }
+};
+
 TTimeSchedulerForm::TTimeSchedulerForm()
     : MenuToolBar1(new TMenuToolBar(this))
     , PopupMenu_1(new QMenu(this))
@@ -630,8 +803,11 @@ TTimeSchedulerForm::TTimeSchedulerForm()
     StatusBar1->setSizeGripEnabled(false);
 
     Table1->setColumns({QStringLiteral("NAME"), QStringLiteral("COMMENT")});
-    Table1->OnFilterRecord = [this](const dbase::DbfTable& table, int record) {
-        return Table1FilterRecord(table, record);
+    // The filter's inputs are read once per pass.
+    auto filter = std::make_shared<std::optional<TagFilter>>();
+    Table1->OnFilterBegin = [filter](const dbase::DbfTable& table) { filter->emplace(table); };
+    Table1->OnFilterRecord = [filter](const dbase::DbfTable& table, int record) {
+        return (*filter)->accepts(table, record);
     };
 
     NoTask1->setHideForm(true);
@@ -975,39 +1151,29 @@ void TTimeSchedulerForm::Recherchervariable1Click()
 
 bool TTimeSchedulerForm::Table1FilterRecord(const dbase::DbfTable& table, int record) const
 {
-    // A field the table lacks ends the test there, and the record is shown.
-    if (!FilterIODeviceValue.isEmpty()) {
-        const int unit = table.fieldIndex(QStringLiteral("UNIT"));
-        if (unit < 0)
-            return true;
-        const QString unitText = table.text(record, unit);
-        if (!unitText.isEmpty() && ContainsText(unitText, FilterIODeviceValue, false))
-            return false;
-    }
-    const int type = table.fieldIndex(QStringLiteral("TYPE"));
-    if (type < 0)
-        return true;
-    const QString t = table.text(record, type);
-    const TSearchTagForm* picker = SearchTagForm;
-    const bool digital = t == QLatin1String("DIGITAL");
-    const bool text = t == QLatin1String("STRING");
-    if (picker && !picker->CheckBox5->isChecked() && digital)
-        return false;
-    if (picker && !picker->CheckBox6->isChecked() && !digital && !text)
-        return false;
-    if (picker && !picker->CheckBox7->isChecked() && text)
-        return false;
-    const int name = table.fieldIndex(QStringLiteral("NAME"));
-    if (name < 0)
-        return true;
-    return MatchMask(TagNameMask, table.text(record, name));
+    return TagFilter(table).accepts(table, record);
 }
+
+namespace {
+
+// The tag tables read last: the open project's and the last include
+// project's. A table whose file keeps its path, date and size is not read again.
+struct ReadTagTable {
+    QString path;
+    QDateTime date;
+    qint64 size = -1;
+    dbase::DbfTable table;
+};
+std::array<ReadTagTable, 2> readTagTables;
+
+} // namespace
 
 bool OpenVariableTable(TTimeSchedulerForm* form)
 {
     form->Table1->Close();
     const int item = SearchTagForm ? SearchTagForm->IncludeComboBox->currentIndex() : -1;
     QString dir = item >= 0 && item < IncludeTableSize ? IncludePaths[std::size_t(item)] : QString();
+    const bool project = item <= 0 || dir.isEmpty();
     if (dir.isEmpty())
         dir = ProjectPath;
     const QString fileName = QStringLiteral("VARIABLE.DBF");
@@ -1015,7 +1181,14 @@ bool OpenVariableTable(TTimeSchedulerForm* form)
         return false;
     form->Table1->DatabaseName = dir;
     form->Table1->TableName = fileName;
-    return form->Table1->Open();
+    const QFileInfo file(winfs::mapPath(dir + u'\\' + fileName));
+    ReadTagTable& read = readTagTables[project ? 0 : 1];
+    if (read.path != file.absoluteFilePath() || read.date != file.lastModified() || read.size != file.size()
+        || !read.table.isOpen()) {
+        read = {file.absoluteFilePath(), file.lastModified(), file.size(),
+                dbase::DbfTable::open(dir, fileName)};
+    }
+    return form->Table1->Open(read.table);
 }
 
 StarSplit SplitAtLastStar(const QString& mask)
@@ -1030,33 +1203,13 @@ StarSplit SplitAtLastStar(const QString& mask)
 
 bool SameWithWildcards(const QString& piece, const QString& text)
 {
-    if (piece.isEmpty() || text.isEmpty() || piece.size() != text.size())
-        return false;
-    for (qsizetype i = 0; i < piece.size(); ++i) {
-        if (piece[i] != text[i] && piece[i] != u'?')
-            return false;
-    }
-    return true;
+    return sameWithWildcardsIn(QStringView(piece), QStringView(text));
 }
 
 bool MatchMask(const QString& mask, const QString& name)
 {
-    if (mask == QLatin1String("*") || name.isEmpty() || mask.isEmpty())
-        return true;
-    if (mask.size() > name.size() && !mask.endsWith(u'*'))
-        return false;
-    const QString m = UpperCaseAscii(mask);
-    const QString n = UpperCaseAscii(name);
-    const StarSplit split = SplitAtLastStar(m);
-    if (split.position == 0)
-        return n.contains(m);
-    if (split.position == 1) {
-        const qsizetype length = m.size() - 1;
-        return length <= n.size() && SameWithWildcards(split.after, n.right(length));
-    }
-    if (!SameWithWildcards(split.before, n.left(split.position - 1)))
-        return false;
-    return split.after.isEmpty() || SameWithWildcards(split.after, n.right(split.after.size()));
+    return matchUpperMask(QStringView(UpperCaseAscii(mask)), mask.lastIndexOf(u'*') + 1,
+                          QStringView(UpperCaseAscii(name)));
 }
 
 void TTimeSchedulerForm::Ouvrir1Click()

@@ -2,7 +2,10 @@
 
 #include "winfs.h"
 
+#include <QHash>
+#include <QSet>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <array>
 #include <utility>
@@ -31,12 +34,10 @@ int codePageOfLanguageDriver(unsigned char languageDriver)
     return 1252;
 }
 
-QString decodeText(const QByteArray& bytes, int codePage)
+namespace {
+
+QByteArray converterName(int codePage)
 {
-    // Our own table keeps the five undefined bytes; other code pages go through
-    // Qt's converters and fall back to 1252 where Qt lacks one.
-    if (codePage == 1252)
-        return winfs::decode1252(bytes);
     QByteArray name;
     if (codePage == 10000)
         name = "macintosh";
@@ -46,10 +47,53 @@ QString decodeText(const QByteArray& bytes, int codePage)
         name = "windows-" + QByteArray::number(codePage);
     else
         name = "IBM" + QByteArray::number(codePage);
-    QStringDecoder decoder(name.constData());
+    return name;
+}
+
+} // namespace
+
+QString decodeText(const QByteArray& bytes, int codePage)
+{
+    // Our own table keeps the five undefined bytes; other code pages go through
+    // Qt's converters and fall back to 1252 where Qt lacks one.
+    if (codePage == 1252)
+        return winfs::decode1252(bytes);
+    QStringDecoder decoder(converterName(codePage).constData());
     if (!decoder.isValid())
         return winfs::decode1252(bytes);
     return decoder.decode(bytes);
+}
+
+std::optional<QByteArray> encodeText(const QString& text, int codePage)
+{
+    QByteArray bytes;
+    if (codePage == 1252) {
+        bytes = winfs::encode1252(text);
+    } else {
+        QStringEncoder encoder(converterName(codePage).constData());
+        bytes = encoder.isValid() ? QByteArray(encoder.encode(text)) : winfs::encode1252(text);
+    }
+    // Characters the code page lacks come out as substitutes.
+    if (decodeText(bytes, codePage) != text)
+        return std::nullopt;
+    return bytes;
+}
+
+bool isByteExactCodePage(int codePage)
+{
+    static QHash<int, bool> known;
+    const auto found = known.constFind(codePage);
+    if (found != known.cend())
+        return *found;
+    QSet<QString> seen;
+    bool exact = true;
+    for (int b = 0; b < 256 && exact; ++b) {
+        const QString c = decodeText(QByteArray(1, char(b)), codePage);
+        exact = c.size() == 1 && !seen.contains(c) && (b >= 0x80 || c[0].unicode() == b);
+        seen.insert(c);
+    }
+    known.insert(codePage, exact);
+    return exact;
 }
 
 } // namespace dbase

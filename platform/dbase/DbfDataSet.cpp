@@ -9,11 +9,15 @@ DbfDataSet::DbfDataSet(QObject* parent)
 
 bool DbfDataSet::Open()
 {
-    DbfTable table = DbfTable::open(DatabaseName, TableName);
+    return Open(DbfTable::open(DatabaseName, TableName));
+}
+
+bool DbfDataSet::Open(const DbfTable& table)
+{
     if (!table.isOpen())
         return false;
     beginResetModel();
-    table_ = std::move(table);
+    table_ = table;
     rebuild();
     endResetModel();
     return true;
@@ -70,8 +74,16 @@ void DbfDataSet::rebuild()
         for (const QString& name : columnNames_)
             columns_.push_back(table_.fieldIndex(name));
     }
+    if (!filtered_ || !OnFilterRecord) {
+        visible_.resize(std::size_t(table_.recordCount()));
+        for (int record = 0; record < table_.recordCount(); ++record)
+            visible_[std::size_t(record)] = record;
+        return;
+    }
+    if (OnFilterBegin)
+        OnFilterBegin(table_);
     for (int record = 0; record < table_.recordCount(); ++record) {
-        if (!filtered_ || !OnFilterRecord || OnFilterRecord(table_, record))
+        if (OnFilterRecord(table_, record))
             visible_.push_back(record);
     }
 }

@@ -28,9 +28,14 @@ public:
     QString DatabaseName;
     QString TableName;
     FilterRecord OnFilterRecord;
+    // Called once before each filter pass, so that a handler can prepare what
+    // does not change from record to record.
+    std::function<void(const DbfTable& table)> OnFilterBegin;
 
     // False when the table cannot be read; the data set then stays closed.
     bool Open();
+    // Opens on a table already read (false when it is not open).
+    bool Open(const DbfTable& table);
     void Close();
     bool Active() const { return table_.isOpen(); }
     const DbfTable& table() const { return table_; }

@@ -7,6 +7,7 @@
 #include <shapefil.h>
 
 #include <climits>
+#include <cstring>
 #include <memory>
 
 namespace dbase {
@@ -121,15 +122,17 @@ DbfTable DbfTable::fromBytes(const QByteArray& bytes)
             return failed(TableStatus::Corrupt, QStringLiteral("fields wider than the record"));
         table.fields_.push_back(field);
     }
+    // The records are read from the buffer itself: checkHeader has made sure
+    // that every one lies inside it. A record is deleted when its first byte
+    // is "*", as shapelib reads it.
     const int recordCount = DBFGetRecordCount(handle.get());
+    const qsizetype headerLength = qsizetype(littleEndian(bytes, 8, 2));
+    table.bytes_ = bytes;
     table.records_.reserve(std::size_t(recordCount));
     for (int i = 0; i < recordCount; ++i) {
-        if (DBFIsRecordDeleted(handle.get(), i))
-            continue;
-        const char* tuple = DBFReadTuple(handle.get(), i);
-        if (!tuple)
-            return failed(TableStatus::Corrupt, QStringLiteral("record %1 cannot be read").arg(i + 1));
-        table.records_.emplace_back(tuple, recordLength);
+        const qsizetype at = headerLength + qsizetype(i) * recordLength;
+        if (bytes[at] != '*')
+            table.records_.push_back(at);
     }
     table.status_ = TableStatus::Ok;
     return table;
@@ -152,22 +155,47 @@ int DbfTable::fieldIndex(const QString& name) const
     return -1;
 }
 
-QString DbfTable::text(int record, int field) const
+QByteArrayView DbfTable::fieldBytes(int record, int field) const
 {
     if (record < 0 || record >= recordCount() || field < 0 || field >= int(fields_.size()))
         return {};
     const Field& f = fields_[std::size_t(field)];
-    QByteArray raw = records_[std::size_t(record)].mid(f.offset, f.width);
-    const qsizetype nul = raw.indexOf('\0');
-    if (nul >= 0)
-        raw.truncate(nul);
+    const char* start = bytes_.constData() + records_[std::size_t(record)] + f.offset;
+    qsizetype size = f.width;
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     if (f.type == 'C') {
-        while (raw.endsWith(' '))
-            raw.chop(1);
+        // Text fields are mostly blank padding: drop it eight bytes at a
+        // time first. A NUL can only lie before the padding.
+        constexpr quint64 blanks = 0x2020202020202020ull;
+        quint64 chunk = 0;
+        while (size >= 8 && (std::memcpy(&chunk, start + size - 8, 8), chunk == blanks))
+            size -= 8;
+        while (size > 0 && start[size - 1] == ' ')
+            --size;
+        if (const void* nul = std::memchr(start, 0, std::size_t(size))) {
+            size = static_cast<const char*>(nul) - start;
+            while (size > 0 && start[size - 1] == ' ')
+                --size;
+        }
     } else {
-        raw = raw.trimmed();
+        if (const void* nul = std::memchr(start, 0, std::size_t(size)))
+            size = static_cast<const char*>(nul) - start;
+        while (size > 0 && blank(start[size - 1]))
+            --size;
+        while (size > 0 && blank(*start)) {
+            ++start;
+            --size;
+        }
     }
-    return decodeText(raw, codePage_);
+    return QByteArrayView(start, size);
+}
+
+QString DbfTable::text(int record, int field) const
+{
+    const QByteArrayView raw = fieldBytes(record, field);
+    if (raw.isEmpty())
+        return {};
+    return decodeText(raw.toByteArray(), codePage_);
 }
 
 QString DbfTable::text(int record, const QString& fieldName) const

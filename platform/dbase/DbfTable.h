@@ -8,9 +8,12 @@
 // non-text fields lose their blanks on both sides.
 //
 // The header and the sizes are checked before shapelib sees the bytes, so a
-// truncated or corrupt table is an error the caller can report.
+// truncated or corrupt table is an error the caller can report. The table
+// keeps the file's bytes in one buffer (shared by copies) with the offsets of
+// its live records; nothing is decoded until asked for.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +43,9 @@ public:
     // Empty for a record or field out of range.
     QString text(int record, int field) const;
     QString text(int record, const QString& fieldName) const;
+    // The bytes text() decodes: cut at a NUL, blanks trimmed as text() trims
+    // them. Valid while the table lives.
+    QByteArrayView fieldBytes(int record, int field) const;
 
 private:
     struct Field {
@@ -55,7 +61,8 @@ private:
     QString errorText_;
     int codePage_ = 1252;
     std::vector<Field> fields_;
-    std::vector<QByteArray> records_;   // raw bytes of the live records
+    QByteArray bytes_;                    // the whole file
+    std::vector<qsizetype> records_;      // offset of each live record in bytes_
 };
 
 } // namespace dbase

@@ -47,6 +47,30 @@ TEST(DbfTableRead, FieldsByNameRecordsInOrderDeletedSkippedTrailingBlanksTrimmed
     EXPECT_EQ(table.text(-1, 0), "");
 }
 
+TEST(DbfTableRead, FieldBytesAreTheTrimmedTextOfEveryLength)
+{
+    DbfContent content;
+    content.fields = {{"NAME", 'C', 20}, {"SCALE", 'N', 10}};
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRST");
+    for (int length = 0; length <= 20; ++length)
+        content.rows.push_back({letters.left(length), QString::number(length)});
+    content.rows.push_back({QStringLiteral("AB  NULCD  "), QStringLiteral("7")});
+    QByteArray bytes = demogen::dbfBytes(content);
+    const qsizetype nul = bytes.indexOf("NUL");
+    ASSERT_GT(nul, 0);
+    bytes[nul] = '\0';   // a NUL ends the text; the blanks before it go too
+    const DbfTable table = DbfTable::fromBytes(bytes);
+    ASSERT_EQ(table.recordCount(), 22);
+    for (int record = 0; record <= 20; ++record) {
+        EXPECT_EQ(table.fieldBytes(record, 0), letters.left(record).toLatin1()) << record;
+        EXPECT_EQ(table.text(record, 0), letters.left(record)) << record;
+        EXPECT_EQ(table.fieldBytes(record, 1), QByteArray::number(record)) << record;
+    }
+    EXPECT_EQ(table.fieldBytes(21, 0), QByteArrayView("AB"));
+    EXPECT_EQ(table.text(21, 0), QStringLiteral("AB"));
+    EXPECT_TRUE(table.fieldBytes(22, 0).isEmpty());
+}
+
 TEST(DbfTableRead, TextIsDecodedByTheCodePageMark)
 {
     const struct {

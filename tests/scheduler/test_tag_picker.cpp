@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QItemSelectionModel>
@@ -172,35 +173,81 @@ public:
     QTimer ticker;
 };
 
+// The same tags in a table marked Windows-1252, OEM 437 (tested on the
+// record bytes) and Shift-JIS (tested on decoded texts).
 TEST_F(TagPicker, TypeBoxesDeviceFilterAndMaskChooseTheShownTags)
 {
-    writeTags(QStringLiteral("C:\\Plant\\VARIABLE.DBF"), plantTags());
-    const struct {
-        const char* name;
-        bool digital, other, text;
-        const char* device;
-        const char* mask;
-        QStringList shown;
-    } cases[] = {
-        {"everything", true, true, true, "", "", {"D1", "D2", "S1", "S2", "R1", "I1", "B1", "d3"}},
-        {"no DIGITAL (lower case is another type)", false, true, true, "", "", {"S1", "S2", "R1", "I1", "B1", "d3"}},
-        {"no other types", true, false, true, "", "", {"D1", "D2", "S1", "S2"}},
-        {"no STRING", true, true, false, "", "", {"D1", "D2", "R1", "I1", "B1", "d3"}},
-        {"nothing", false, false, false, "", "", {}},
-        {"units within the device list", true, true, true, "IODEV1", "", {"D2", "S2", "I1", "B1", "d3"}},
-        {"mask", true, true, true, "", "1", {"D1", "S1", "R1", "I1", "B1"}},
-        {"everything at once", true, true, false, "iodev1", "?1*", {"I1", "B1"}},
-    };
-    for (const auto& c : cases) {
-        picker->CheckBox5->setChecked(c.digital);
-        picker->CheckBox6->setChecked(c.other);
-        picker->CheckBox7->setChecked(c.text);
-        FilterIODeviceValue = QString::fromLatin1(c.device);
-        TagNameMask = QString::fromLatin1(c.mask);
-        ASSERT_TRUE(OpenVariableTable(TimeSchedulerForm)) << c.name;
-        table()->setFiltered(true);
-        EXPECT_EQ(shownNames(), c.shown) << c.name;
+    for (const unsigned char languageDriver : {0x57, 0x01, 0x13}) {
+        demogen::DbfContent content;
+        content.fields = {{"NAME", 'C', 32}, {"COMMENT", 'C', 60}, {"ENG_UNITS", 'C', 10}, {"TYPE", 'C', 8}, {"UNIT", 'C', 12}};
+        for (const demogen::Tag& t : plantTags())
+            content.rows.push_back({t.name, t.comment, t.engUnits, t.type, t.unit});
+        content.languageDriver = languageDriver;
+        ASSERT_TRUE(demogen::writeDbf(QStringLiteral("C:\\Plant\\VARIABLE.DBF"), content));
+        const struct {
+            const char* name;
+            bool digital, other, text;
+            const char* device;
+            const char* mask;
+            QStringList shown;
+        } cases[] = {
+            {"everything", true, true, true, "", "", {"D1", "D2", "S1", "S2", "R1", "I1", "B1", "d3"}},
+            {"no DIGITAL (lower case is another type)", false, true, true, "", "", {"S1", "S2", "R1", "I1", "B1", "d3"}},
+            {"no other types", true, false, true, "", "", {"D1", "D2", "S1", "S2"}},
+            {"no STRING", true, true, false, "", "", {"D1", "D2", "R1", "I1", "B1", "d3"}},
+            {"nothing", false, false, false, "", "", {}},
+            {"units within the device list", true, true, true, "IODEV1", "", {"D2", "S2", "I1", "B1", "d3"}},
+            {"mask", true, true, true, "", "1", {"D1", "S1", "R1", "I1", "B1"}},
+            {"everything at once", true, true, false, "iodev1", "?1*", {"I1", "B1"}},
+            {"a mask the code page cannot hold", true, true, true, "", "1\xe6\x97\xa5", {}},
+            {"a device list the code page cannot hold", true, true, true, "IODEV1\xe6\x97\xa5", "", {"D2", "S2", "I1", "B1", "d3"}},
+        };
+        for (const auto& c : cases) {
+            picker->CheckBox5->setChecked(c.digital);
+            picker->CheckBox6->setChecked(c.other);
+            picker->CheckBox7->setChecked(c.text);
+            FilterIODeviceValue = QString::fromUtf8(c.device);
+            TagNameMask = QString::fromUtf8(c.mask);
+            ASSERT_TRUE(OpenVariableTable(TimeSchedulerForm)) << c.name;
+            table()->setFiltered(true);
+            EXPECT_EQ(shownNames(), c.shown) << c.name << " in code page " << table()->table().codePage();
+            for (int row = 0; row < table()->rowCount(); ++row) {
+                EXPECT_TRUE(TimeSchedulerForm->Table1FilterRecord(table()->table(), table()->recordAt(row)))
+                    << c.name;
+            }
+        }
     }
+}
+
+TEST_F(TagPicker, UnchangedTagTableIsNotReadAgain)
+{
+    const QString path = disk(QStringLiteral("Plant/VARIABLE.DBF"));
+    writeTags(QStringLiteral("C:\\Plant\\VARIABLE.DBF"), {tag("OLD_1", "REAL"), tag("OLD_2", "REAL")});
+    ASSERT_TRUE(OpenVariableTable(TimeSchedulerForm));
+    EXPECT_EQ(shownNames(), QStringList({"OLD_1", "OLD_2"}));
+    const QDateTime date = QFileInfo(path).lastModified();
+    // Same size, same date: the table in memory stands.
+    writeTags(QStringLiteral("C:\\Plant\\VARIABLE.DBF"), {tag("NEW_1", "REAL"), tag("NEW_2", "REAL")});
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(date, QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(OpenVariableTable(TimeSchedulerForm));
+    EXPECT_EQ(shownNames(), QStringList({"OLD_1", "OLD_2"}));
+    // A rewritten file is read again.
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(date.addSecs(1), QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(OpenVariableTable(TimeSchedulerForm));
+    EXPECT_EQ(shownNames(), QStringList({"NEW_1", "NEW_2"}));
+    writeTags(QStringLiteral("C:\\Plant\\VARIABLE.DBF"), {tag("NEW_1", "REAL")});
+    ASSERT_TRUE(OpenVariableTable(TimeSchedulerForm));
+    EXPECT_EQ(shownNames(), QStringList({"NEW_1"}));
+    QFile::remove(path);
+    EXPECT_FALSE(OpenVariableTable(TimeSchedulerForm));
 }
 
 TEST_F(TagPicker, TablesWithoutTypeOrUnitShowEveryRecord)
