@@ -34,15 +34,25 @@ void expectInOrder(const QStringList& out, const QStringList& wanted)
     }
 }
 
+// A temporary folder with the recipe database and the library registered.
+class RecipePageHost : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        db = dir.filePath(QStringLiteral("recipes.db"));
+        ASSERT_TRUE(recipedb::createSqlite(db));
+        runHost(dir, {QStringLiteral("register"), bin(QStringLiteral("libMixora.so"))});
+    }
+
+    QTemporaryDir dir;
+    QString db;
+};
+
 } // namespace
 
-TEST(RecipePageHost, ScriptCountsSelectsAndReadsTheRecipe)
+TEST_F(RecipePageHost, ScriptCountsSelectsAndReadsTheRecipe)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString db = dir.filePath(QStringLiteral("recipes.db"));
-    ASSERT_TRUE(recipedb::createSqlite(db));
-    runHost(dir, {QStringLiteral("register"), bin(QStringLiteral("libMixora.so"))});
 
     const QString script = QStringLiteral("new R Mixora.RecipeMngr 0 0 12540 4995\n"
                                           "set R.DBConString1 Provider=SQLite;Data Source=%1\n"
@@ -67,13 +77,8 @@ TEST(RecipePageHost, ScriptCountsSelectsAndReadsTheRecipe)
     EXPECT_EQ(grab.width(), 12540 / 15);
 }
 
-TEST(RecipePageHost, AClickFocusesTheGridSoTheGuardAnswersTypedKeys)
+TEST_F(RecipePageHost, AClickFocusesTheGridSoTheGuardAnswersTypedKeys)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString db = dir.filePath(QStringLiteral("recipes.db"));
-    ASSERT_TRUE(recipedb::createSqlite(db));
-    runHost(dir, {QStringLiteral("register"), bin(QStringLiteral("libMixora.so"))});
     // The point lies in the Name column of a record row below the header.
     const QString script = QStringLiteral("new R Mixora.RecipeMngr 0 0 12540 4995\n"
                                           "set R.DBConString1 Provider=SQLite;Data Source=%1\n"
@@ -96,14 +101,9 @@ TEST(RecipePageHost, AClickFocusesTheGridSoTheGuardAnswersTypedKeys)
               (QStringList{"Bread", "cake", "Apple pie", "Brioche", "Muffin"}));
 }
 
-TEST(RecipePageHost, FormsTakeOkAndCancelAndTheTablePrints)
+TEST_F(RecipePageHost, FormsTakeOkAndCancelAndTheTablePrints)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString db = dir.filePath(QStringLiteral("recipes.db"));
     const QString pdf = dir.filePath(QStringLiteral("table.pdf"));
-    ASSERT_TRUE(recipedb::createSqlite(db));
-    runHost(dir, {QStringLiteral("register"), bin(QStringLiteral("libMixora.so"))});
 
     // Header "Name" sorts, the second row (Bread) becomes current, OK filters on
     // it, the table prints, and Clear (the cancel button) brings every row back.
@@ -137,13 +137,8 @@ TEST(RecipePageHost, FormsTakeOkAndCancelAndTheTablePrints)
     EXPECT_FALSE(printed.contains(QStringLiteral("Muffin")));
 }
 
-TEST(RecipePageHost, PagesListTheOwnPagesAndReportAMissingRecordSource)
+TEST_F(RecipePageHost, PagesListTheOwnPagesAndReportAMissingRecordSource)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString db = dir.filePath(QStringLiteral("recipes.db"));
-    ASSERT_TRUE(recipedb::createSqlite(db));
-    runHost(dir, {QStringLiteral("register"), bin(QStringLiteral("libMixora.so"))});
     const QString script = QStringLiteral("new R Mixora.RecipeMngr 0 0 12540 4995\n"
                                           "set R.DBConString1 Provider=SQLite;Data Source=%1;Password=secret\n"
                                           "set R.CommandType 2\n"
