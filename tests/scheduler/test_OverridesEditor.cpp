@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -101,6 +102,15 @@ protected:
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, col, row));
         // The handler runs from the event loop, as after a real double click.
         QCoreApplication::processEvents();
+    }
+
+    // The grid's own cell editor while one is shown.
+    static QLineEdit* openCellEditor(QTableWidget* grid)
+    {
+        for (QLineEdit* edit : grid->viewport()->findChildren<QLineEdit*>())
+            if (edit->isVisible())
+                return edit;
+        return nullptr;
     }
 
     // Types into the current cell as a user does: the first key opens the editor.
@@ -399,6 +409,34 @@ TEST_F(OverridesEditor, ADoubleClickOnTheCurrentCellOpensNoEditorThatWritesTheOl
     clickCell(form->StringGrid1, 0, 3);
     QApplication::setDoubleClickInterval(interval);
     EXPECT_EQ(rowOf(form->StringGrid1, 1), QStringList({"A", "31/12/2026", "18:30:00"}));
+}
+
+TEST_F(OverridesEditor, ARealDoubleClickOnTheSelectedCellLeavesNoCellEditorBehindThePicker)
+{
+    const seams::TestLocale locale(QStringLiteral("dd/MM/yyyy"), QStringLiteral("HH:mm:ss"));
+    writeBytes(kalvo("OverridesVar.lst"), crlf({"A\t24/12/2026\t18:30:00"}));
+    open();
+    QTableWidget* grid = form->StringGrid1;
+    clickCell(grid, 1, 1);
+    ASSERT_TRUE(grid->selectionModel()->isSelected(grid->currentIndex()));
+    const int interval = QApplication::doubleClickInterval();
+    QApplication::setDoubleClickInterval(10);
+    whenReady([] { return DateTimePickForm->isVisible(); }, [] {
+        // The user takes longer than the double-click interval to pick.
+        QTest::qWait(40);
+        DateTimePickForm->MonthCalendar1->setSelectedDate(QDate(2026, 12, 31));
+        QTest::mouseClick(DateTimePickForm->Button1, Qt::LeftButton);
+    });
+    // Press, release, press with the double click, release, as the platform
+    // delivers them to the window.
+    QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, {},
+                       grid->viewport()->mapTo(form, cellCentre(grid, 1, 1)));
+    QTest::qWait(40);
+    QApplication::setDoubleClickInterval(interval);
+    EXPECT_FALSE(DateTimePickForm->isVisible());
+    EXPECT_EQ(openCellEditor(grid), nullptr);
+    clickCell(grid, 0, 3);
+    EXPECT_EQ(rowOf(grid, 1), QStringList({"A", "31/12/2026", "18:30:00"}));
 }
 
 TEST_F(OverridesEditor, TheFirstPickOnAnEmptyRowOffersTheStartTime)
