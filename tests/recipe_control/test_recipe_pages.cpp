@@ -459,6 +459,7 @@ TEST_F(RecipePages, TheSheetAppliesAnotherTablePickedWithKeysAndMouse)
 {
     open();
     ASSERT_EQ(control->ColumnCount(), 5);
+    control->setDBConString1(connection() + QStringLiteral(";Password=secret"));
     PropertySheet sheet({control.get()}, {new Operation, new Connection});
     sheet.resize(640, 480);
     sheet.show();
@@ -476,6 +477,8 @@ TEST_F(RecipePages, TheSheetAppliesAnotherTablePickedWithKeysAndMouse)
     EXPECT_TRUE(sheet.applyButton()->isEnabled());
     QTest::mouseClick(sheet.applyButton(), Qt::LeftButton);
     EXPECT_EQ(control->RecordSource1(), QStringLiteral("Log"));
+    EXPECT_EQ(control->DBConString1(), connection() + QStringLiteral(";Password=secret"));
+    EXPECT_EQ(page->txtDBConnString->text(), connection() + QStringLiteral(";Password=****"));
     EXPECT_EQ(control->ColumnCount(), 2);
     EXPECT_EQ(control->RecordCount(), 2);
     EXPECT_FALSE(sheet.applyButton()->isEnabled());
