@@ -706,6 +706,30 @@ TEST_F(ProgramEditorWindow, AClickMakesAnyExpressionCellCurrentWhileItsEditorSho
     form->hide();
 }
 
+TEST_F(ProgramEditorWindow, TabGrowsTheExpressionGridTo199RowsAndAllOfThemAreSaved)
+{
+    QStringList lines{QStringLiteral("%%Big")};
+    for (int r = 1; r <= 198; ++r)
+        lines.append(QStringLiteral("t%1\t1\t1\t+\t2").arg(r));
+    program(QStringLiteral("big.prg"), lines);
+    open();
+    load(QStringLiteral("Big"));
+    TImpStringgrid* grid = form->ParamStringgrid;
+    ASSERT_EQ(grid->RowCount(), 199);
+    grid->setFocus();
+    for (int expected : {200, 200}) {
+        grid->setRow(grid->RowCount() - 1);
+        grid->setCol(4);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(grid->RowCount(), expected);
+    }
+    form->setCell(pkVarExpr, 0, 199, QStringLiteral("last"));
+    ASSERT_TRUE(SaveProgram(form));
+    const QByteArray saved = programBytes(QStringLiteral("big.prg"));
+    EXPECT_TRUE(saved.endsWith("t198\t1\t1\t+\t2\r\nlast\t2\t\t\t\r\n"));
+    form->hide();
+}
+
 TEST_F(ProgramEditorWindow, SequencePickerSkipsSequencesAndItselfAndNoneEmptiesTheRow)
 {
     open();
