@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "ConnectionString.h"
+#include "ErrorBoundary.h"
 #include "MessageBox.h"
 #include "ModalForm.h"
 
@@ -56,8 +57,8 @@ ConnectionDialog::ConnectionDialog(const QString& connectionString, QWidget* par
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(cmdBrowse, &QPushButton::clicked, this, &ConnectionDialog::browse);
-    connect(cmdTest, &QPushButton::clicked, this, &ConnectionDialog::testConnection);
+    crt::connectDroppingErrors(cmdBrowse, &QPushButton::clicked, this, &ConnectionDialog::browse);
+    crt::connectDroppingErrors(cmdTest, &QPushButton::clicked, this, &ConnectionDialog::testConnection);
     connect(cboProvider, &QComboBox::currentIndexChanged, this, &ConnectionDialog::providerChanged);
 
     m_original = connectionString;

@@ -4,6 +4,7 @@
 #include "Connection.h"
 #include "ConnectionDialog.h"
 #include "ConnectionString.h"
+#include "ErrorBoundary.h"
 #include "Frame.h"
 #include "Help.h"
 #include "MessageBox.h"
@@ -91,7 +92,8 @@ Connection::Connection(QWidget* parent)
     connect(txtDBConnString, &TextBox::Change, this, &Connection::txtDBConnString_Change);
     connect(txtRecordSource, &TextBox::Change, this, &Connection::inputChanged);
     connect(tStoredProcParams, &TextBox::Change, this, &Connection::inputChanged);
-    connect(static_cast<QPushButton*>(cmdConnSetup), &QPushButton::clicked, this, &Connection::cmdConnSetup_Click);
+    connectDroppingErrors(static_cast<QPushButton*>(cmdConnSetup), &QPushButton::clicked, this,
+                          &Connection::cmdConnSetup_Click);
 }
 
 const DispatchTable& Connection::dispatchTable() const

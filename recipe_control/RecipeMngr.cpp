@@ -3,6 +3,7 @@
 #include "CommandButton.h"
 #include "DataControl.h"
 #include "DataGrid.h"
+#include "ErrorBoundary.h"
 #include "MessageBox.h"
 #include "PictureBox.h"
 #include "RptModule1.h"
@@ -142,22 +143,22 @@ void RecipeMngr::createConstituents()
     Timer1->setEnabled(false);
     Timer1->setInterval(0);
 
-    connect(cmdSelect, &QToolButton::clicked, this, [this] { SelectRecipe(-1); });
-    connect(cmdRefresh, &QToolButton::clicked, this, [this] { Refresh(); });
-    connect(cmdUpdate, &QToolButton::clicked, this, [this] { UpdateBatch(); });
-    connect(cmdPrint, &QToolButton::clicked, this, [this] { PrintTable(); });
+    connectDroppingErrors(cmdSelect, &QToolButton::clicked, this, [this] { SelectRecipe(-1); });
+    connectDroppingErrors(cmdRefresh, &QToolButton::clicked, this, [this] { Refresh(); });
+    connectDroppingErrors(cmdUpdate, &QToolButton::clicked, this, [this] { UpdateBatch(); });
+    connectDroppingErrors(cmdPrint, &QToolButton::clicked, this, [this] { PrintTable(); });
     connectOperatorTools();
 
     using G = ado::DataGrid;
-    connect(dbgRecipeTable, &G::keyDown, this, &RecipeMngr::onGridKeyDown);
-    connect(dbgRecipeTable, &G::beforeColUpdate, this, &RecipeMngr::onGridBeforeColUpdate);
-    connect(dbgRecipeTable, &G::change, this, &RecipeMngr::onGridChange);
-    connect(dbgRecipeTable, &G::rowWritten, this, &RecipeMngr::onGridRowWritten);
-    connect(dbgRecipeTable, &G::beforeDelete, this, &RecipeMngr::onGridBeforeDelete);
-    connect(dbgRecipeTable, &G::beforeInsert, this, &RecipeMngr::onGridBeforeInsert);
-    connect(dbgRecipeTable, &G::error, this, &RecipeMngr::onGridError);
-    connect(dbgRecipeTable, &G::clicked, this, &RecipeMngr::onGridClick);
-    connect(dbgRecipeTable, &G::doubleClicked, this, &RecipeMngr::dbgRecipeTable_DblClick);
+    connectDroppingErrors(dbgRecipeTable, &G::keyDown, this, &RecipeMngr::onGridKeyDown);
+    connectDroppingErrors(dbgRecipeTable, &G::beforeColUpdate, this, &RecipeMngr::onGridBeforeColUpdate);
+    connectDroppingErrors(dbgRecipeTable, &G::change, this, &RecipeMngr::onGridChange);
+    connectDroppingErrors(dbgRecipeTable, &G::rowWritten, this, &RecipeMngr::onGridRowWritten);
+    connectDroppingErrors(dbgRecipeTable, &G::beforeDelete, this, &RecipeMngr::onGridBeforeDelete);
+    connectDroppingErrors(dbgRecipeTable, &G::beforeInsert, this, &RecipeMngr::onGridBeforeInsert);
+    connectDroppingErrors(dbgRecipeTable, &G::error, this, &RecipeMngr::onGridError);
+    connectDroppingErrors(dbgRecipeTable, &G::clicked, this, &RecipeMngr::onGridClick);
+    connectDroppingErrors(dbgRecipeTable, &G::doubleClicked, this, &RecipeMngr::dbgRecipeTable_DblClick);
     auto relayMouse = [this](void (Control::*raise)(qint16&, qint16&, float&, float&)) {
         return [this, raise](int button, int shift, int x, int y) {
             qint16 b = qint16(button);
@@ -168,9 +169,9 @@ void RecipeMngr::createConstituents()
             (this->*raise)(b, s, tx, ty);
         };
     };
-    connect(dbgRecipeTable, &G::mouseDown, this, relayMouse(&Control::raiseMouseDown));
-    connect(dbgRecipeTable, &G::mouseMove, this, relayMouse(&Control::raiseMouseMove));
-    connect(dbgRecipeTable, &G::mouseUp, this, relayMouse(&Control::raiseMouseUp));
+    connectDroppingErrors(dbgRecipeTable, &G::mouseDown, this, relayMouse(&Control::raiseMouseDown));
+    connectDroppingErrors(dbgRecipeTable, &G::mouseMove, this, relayMouse(&Control::raiseMouseMove));
+    connectDroppingErrors(dbgRecipeTable, &G::mouseUp, this, relayMouse(&Control::raiseMouseUp));
     connect(this, &Control::eventRaised, this, [this](ControlEvent& e) {
         if (e.number == 1)
             emit RecipeSelected();

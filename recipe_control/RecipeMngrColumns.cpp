@@ -6,6 +6,7 @@
 #include "CommandButton.h"
 #include "DataControl.h"
 #include "DataGrid.h"
+#include "ErrorBoundary.h"
 #include "PictureBox.h"
 #include "Recordset.h"
 #include "RptModule1.h"
@@ -67,7 +68,8 @@ void RecipeMngr::connectOperatorTools()
     }
     drawFunnel(*picFilterON);
     // The indicator follows the recordset's filter whatever set or dropped it.
-    connect(dbgRecipeTable->view()->model(), &QAbstractItemModel::modelReset, this, &RecipeMngr::followFilter);
+    connectDroppingErrors(dbgRecipeTable->view()->model(), &QAbstractItemModel::modelReset, this,
+                          &RecipeMngr::followFilter);
 }
 
 bool RecipeMngr::eventFilter(QObject* watched, QEvent* event)
@@ -79,7 +81,7 @@ bool RecipeMngr::eventFilter(QObject* watched, QEvent* event)
             txtToolHelp->setVisible(watched == imgToggleHelp);
     }
     else if (event->type() == QEvent::MouseButtonRelease && watched == picFilterON)
-        picFilterON_Click();
+        dropErrors([this] { picFilterON_Click(); });
     return Control::eventFilter(watched, event);
 }
 

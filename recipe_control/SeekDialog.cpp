@@ -1,6 +1,7 @@
 #include "SeekDialog.h"
 
 #include "MessageBox.h"
+#include "ErrorBoundary.h"
 #include "ModalForm.h"
 #include "OptionButton.h"
 #include "RptModule1.h"
@@ -62,9 +63,9 @@ frmSeek::frmSeek(QWidget* parent) : QDialog(parent)
     cmdClear = button(this, "Cl&ear", "Clear filter", 2370);
     cmdCancel = button(this, "&Cancel", "Quit without changes", 3540);
     setCancelButton(*this, cmdClear);
-    connect(cmdOK, &QPushButton::clicked, this, &frmSeek::cmdOK_Click);
-    connect(cmdClear, &QPushButton::clicked, this, &frmSeek::cmdClear_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmSeek::cmdCancel_Click);
+    connectDroppingErrors(cmdOK, &QPushButton::clicked, this, &frmSeek::cmdOK_Click);
+    connectDroppingErrors(cmdClear, &QPushButton::clicked, this, &frmSeek::cmdClear_Click);
+    connectDroppingErrors(cmdCancel, &QPushButton::clicked, this, &frmSeek::cmdCancel_Click);
     Form_Load();
 }
 

@@ -3,6 +3,7 @@
 #include "CheckBox.h"
 #include "ComboBox.h"
 #include "DataGrid.h"
+#include "ErrorBoundary.h"
 #include "Frame.h"
 #include "HScrollBar.h"
 #include "OptionButton.h"
@@ -106,7 +107,7 @@ frmSettings::frmSettings(QWidget* parent) : QDialog(parent)
     connect(chkAutoRefresh, &CheckBox::Click, this, &frmSettings::chkAutoRefresh_Click);
     connect(HSrlTimerSec, &HScrollBar::Change, this, &frmSettings::HSrlTimerSec_Change);
     connect(HSrlTimerSec, &HScrollBar::Scroll, this, &frmSettings::HSrlTimerSec_Change);
-    connect(cmdApply, &QPushButton::clicked, this, &frmSettings::cmdApply_Click);
+    connectDroppingErrors(cmdApply, &QPushButton::clicked, this, &frmSettings::cmdApply_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
     Form_Load();
 }

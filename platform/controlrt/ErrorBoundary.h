@@ -5,7 +5,11 @@
 // ends the process. dropErrors runs a handler and drops whatever it throws;
 // what the user is shown of a failure is the control's own business.
 
-#include <exception>
+#include <QObject>
+
+#include <functional>
+#include <type_traits>
+#include <utility>
 
 namespace crt {
 
@@ -25,6 +29,37 @@ bool eventDroppingErrors(F&& dispatch) noexcept
     bool handled = true;
     dropErrors([&] { handled = dispatch(); });
     return handled;
+}
+
+namespace detail {
+
+// Runs a slot under dropErrors. The call operator takes only the arguments
+// the slot can take, so Qt hands it as many of the signal's as it names.
+template <class Slot>
+struct ErrorDroppingSlot {
+    Slot slot;
+    template <class... A>
+    auto operator()(A&&... args) -> decltype(std::invoke(slot, std::forward<A>(args)...), void())
+    {
+        dropErrors([&] { std::invoke(slot, std::forward<A>(args)...); });
+    }
+};
+
+}
+
+// QObject::connect for a handler that Qt calls from its event loop: what the
+// handler throws goes no further than the connection. The slot is a member
+// of the receiver or any callable; the receiver's end ends the connection.
+template <class Sender, class Signal, class Receiver, class Slot>
+QMetaObject::Connection connectDroppingErrors(Sender* sender, Signal signal, Receiver* receiver, Slot slot)
+{
+    if constexpr (std::is_member_function_pointer_v<Slot>) {
+        auto bound = std::bind_front(slot, receiver);
+        return QObject::connect(sender, signal, receiver, detail::ErrorDroppingSlot<decltype(bound)>{std::move(bound)});
+    }
+    else {
+        return QObject::connect(sender, signal, receiver, detail::ErrorDroppingSlot<Slot>{std::move(slot)});
+    }
 }
 
 }

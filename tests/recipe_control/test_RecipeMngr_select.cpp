@@ -1,9 +1,13 @@
 // Recipe selection and the hand-over through Column001..Column1000.
 #include "Dispatch.h"
 #include "RecipeFixture.h"
+#include "RuntimeError.h"
 
 #include <QHeaderView>
 #include <QTest>
+
+#include <functional>
+#include <new>
 
 using namespace crt;
 
@@ -135,6 +139,43 @@ TEST_F(RecipeSelect, LockDownLoadDisablesOnlyTheSelectButton)
     EXPECT_TRUE(control->cmdSelect->isEnabled());
     control->cmdSelect->click();
     EXPECT_EQ(events.size(), 4);
+}
+
+// A page handler that fails on the control's events ends at the click or key
+// that raised them: the control goes on, and so does the page.
+TEST_F(RecipeSelect, AFailingPageHandlerEndsAtTheOperatorAction)
+{
+    open(rowsSql(3, 2), 1);
+    std::function<void()> fail;
+    QObject::connect(control.get(), &Control::eventRaised, [&](ControlEvent&) { fail(); });
+    QTableView* view = grid().view();
+    const QPoint cell = view->visualRect(view->model()->index(1, 0)).center();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QStringList raised;
+    };
+    const Step steps[] = {
+        {"select button", [&] { view->selectRow(1); QTest::mouseClick(control->cmdSelect, Qt::LeftButton); },
+         {"RecipeSelected"}},
+        {"grid click", [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell); },
+         {"MouseDown", "MouseUp", "Click"}},
+        {"grid double click", [&] { QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell); },
+         {"DblClick"}},
+    };
+    const std::pair<const char*, std::function<void()>> failures[] = {
+        {"runtime error", [] { throw RuntimeError(err::InvalidPropertyValue); }},
+        {"out of memory", [] { throw std::bad_alloc(); }},
+    };
+    for (const auto& [failure, thrower] : failures) {
+        fail = thrower;
+        for (const Step& step : steps) {
+            events.clear();
+            EXPECT_NO_THROW(step.act()) << failure << ": " << step.what;
+            EXPECT_EQ(events, step.raised) << failure << ": " << step.what;
+        }
+        EXPECT_EQ(column(1), QStringLiteral("r2c1")) << failure;
+    }
 }
 
 TEST_F(RecipeSelect, AGridClickWithoutRecordSourceDoesNothing)
