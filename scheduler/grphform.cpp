@@ -157,7 +157,13 @@ TGraphTabControl::TGraphTabControl(QWidget* parent)
 void TGraphTabControl::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    layoutTabs();
+}
+
+void TGraphTabControl::layoutTabs()
+{
     Tabs->setGeometry(0, 0, width(), Tabs->sizeHint().height());
+    update();
 }
 
 void TGraphTabControl::paintEvent(QPaintEvent*)
@@ -346,6 +352,7 @@ void TGraphForm::FillGraphTabs()
     for (int i = 0; i < tabListBox->count(); ++i)
         tabs->addTab(tabListBox->item(i)->text());
     tabs->setCurrentIndex(TodayDayIndex());
+    TabControl1->layoutTabs();
     m_fillingTabs = false;
 }
 
@@ -474,6 +481,16 @@ void TGraphForm::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible())
         FormActivate();
     QDialog::changeEvent(event);
+}
+
+void TGraphForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The main form of search mode asks for the focus when it first appears
+    // (a desktop without window manager gives it none by itself); its
+    // activation loads the graph.
+    if (SearchModeActive)
+        activateWindow();
 }
 
 void TGraphForm::FormActivate()

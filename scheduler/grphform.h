@@ -49,6 +49,8 @@ class TGraphTabControl : public QWidget {
 public:
     explicit TGraphTabControl(QWidget* parent);
     QTabBar* Tabs;
+    // Places the tab row after its tabs changed.
+    void layoutTabs();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -94,6 +96,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void clearGrid();

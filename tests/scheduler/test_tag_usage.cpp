@@ -264,4 +264,12 @@ TEST_F(TagUsage, SearchModeReadsTheFolderWithOrWithoutItsBackslash)
     EXPECT_TRUE(boxes.asked.empty());
 }
 
+TEST_F(TagUsage, TabRowIsTallEnoughForTabsAddedAfterTheWindowAppeared)
+{
+    form->show();
+    form->FillGraphTabs();
+    EXPECT_GE(form->TabControl1->Tabs->height(), form->TabControl1->Tabs->sizeHint().height());
+    EXPECT_GT(form->TabControl1->Tabs->height(), 0);
+}
+
 } // namespace
