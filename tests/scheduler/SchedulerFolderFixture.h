@@ -84,6 +84,17 @@ protected:
         return QDir(disk(dir)).entryList(QDir::Files, QDir::Name);
     }
 
+    // The include table lists the open project alone, as PLANT.
+    static void includeOnlyTheProject()
+    {
+        IncludeNames.fill(QString());
+        IncludePaths.fill(QString());
+        IncludeAliases.fill(QString());
+        IncludeNames[0] = QStringLiteral("PLANT");
+        IncludeAliases[0] = QStringLiteral("PLANT");
+        IncludePaths[0] = ProjectPath;
+    }
+
     ScriptedMessageSeam boxes;
     seams::TestClock clock{QDateTime(QDate(2026, 7, 3), QTime(9, 5, 7))};
 

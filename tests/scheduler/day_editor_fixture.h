@@ -3,9 +3,8 @@
 // programs Alpha (a.prg) and Beta (b.prg) and Friday's task "08:00 a.prg";
 // the printer is a PDF file in a folder of the test's own.
 
-#include "SchedulerFolderFixture.h"
+#include "scada_installation_fixture.h"
 
-#include "DbfWriter.h"
 #include "Main1.h"
 #include "localise.h"
 #include "modal_driver.h"
@@ -25,27 +24,16 @@ inline QByteArray crlf(const QStringList& lines)
     return bytes;
 }
 
-class DayEditorFixture : public SchedulerFolderFixture {
+class DayEditorFixture : public ScadaInstallationFixture {
 protected:
     static constexpr int Friday = 5;
     const QString fridayFile = QStringLiteral("Plant/Kalvo/6Normal.Tsk");
 
     void SetUp() override
     {
-        SchedulerFolderFixture::SetUp();
-        SetDefaultTexts();
-        RunMode = 0;
-        FixedProjectMode = false;
-        ProjectOpen = false;
-        StartUpPending = false;
-        ProgramArguments = {QStringLiteral("vexora.ini")};
-        demogen::DbfContent master;
-        master.fields = {{"NAME", 'C', 12}, {"PATH", 'C', 60}};
-        master.rows = {{QStringLiteral("PLANT"), QStringLiteral("C:\\Plant\\")}};
-        ASSERT_TRUE(QDir().mkpath(disk(QStringLiteral("Vexora/User"))));
-        ASSERT_TRUE(demogen::writeDbf(QStringLiteral("C:\\Vexora\\User\\Master.dbf"), master));
-        writeBytes(QStringLiteral("windows/vexora.ini"),
-                   crlf({QStringLiteral("USER=C:\\Vexora\\User\\"), QStringLiteral("[Kalvo]")}));
+        ScadaInstallationFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(installScada({{QStringLiteral("PLANT"), QStringLiteral("C:\\Plant\\")}}));
+        writeIni();
         writeBytes(QStringLiteral("Plant/Kalvo/a.prg"), crlf({QStringLiteral("Alpha")}));
         writeBytes(QStringLiteral("Plant/Kalvo/b.prg"), crlf({QStringLiteral("Beta")}));
         writeBytes(fridayFile, crlf({QStringLiteral("08:00\ta.prg")}));
@@ -66,9 +54,8 @@ protected:
 
     void TearDown() override
     {
-        desktop::application().destroyForms();
         printing::setPdfOutput(QString());
-        SchedulerFolderFixture::TearDown();
+        ScadaInstallationFixture::TearDown();
     }
 
     static TaskRow row(const QString& time) { return DayEditorRows[std::size_t(TimeToRow(time))]; }

@@ -1,4 +1,4 @@
-#include "SchedulerFolderFixture.h"
+#include "scada_installation_fixture.h"
 
 #include "DbfDataSet.h"
 #include "DbfWriter.h"
@@ -52,33 +52,16 @@ QByteArray crlf(const QStringList& lines)
 // A SCADA installation with the projects PLANT (C:\Plant), TEST (C:\Test) and
 // NORTH (C:\North), the configuration file in the Windows folder, and the
 // main window created on it.
-class MainWindow : public SchedulerFolderFixture {
+class MainWindow : public ScadaInstallationFixture {
 protected:
     void SetUp() override
     {
-        SchedulerFolderFixture::SetUp();
-        SetDefaultTexts();
-        RunMode = 0;
-        FixedProjectMode = false;
-        ProjectOpen = false;
-        StartUpPending = false;
-        ProgramArguments = {QStringLiteral("vexora.ini")};
-        demogen::DbfContent master;
-        master.fields = {{"NAME", 'C', 12}, {"PATH", 'C', 60}};
-        master.rows = {{s("PLANT"), s("C:\\Plant\\")}, {s("TEST"), s("C:\\Test")},
-                       {s("NORTH"), s("C:\\North")}};
-        for (const char* dir : {"Vexora/User", "Test", "North"})
+        ScadaInstallationFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(installScada(
+            {{s("PLANT"), s("C:\\Plant\\")}, {s("TEST"), s("C:\\Test")}, {s("NORTH"), s("C:\\North")}}));
+        for (const char* dir : {"Test", "North"})
             ASSERT_TRUE(QDir().mkpath(disk(QString::fromLatin1(dir))));
-        ASSERT_TRUE(demogen::writeDbf(s("C:\\Vexora\\User\\Master.dbf"), master));
-        ini = {QStringLiteral("USER=C:\\Vexora\\User\\"), QStringLiteral("[Kalvo]")};
     }
-    void TearDown() override
-    {
-        desktop::application().destroyForms();
-        SchedulerFolderFixture::TearDown();
-    }
-
-    void writeIni() { writeBytes(QStringLiteral("windows/vexora.ini"), crlf(ini)); }
 
     TTimeSchedulerForm* create()
     {
@@ -118,8 +101,6 @@ protected:
             result.append(list->item(i)->text());
         return result;
     }
-
-    QStringList ini;
 };
 
 TEST_F(MainWindow, DayListHoldsTheWeekdaysAndTheNamedActiveDayTypes)

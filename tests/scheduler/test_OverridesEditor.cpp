@@ -301,12 +301,7 @@ TEST_F(OverridesEditor, TagDoubleClickTakesThePickedTagsName)
 {
     ASSERT_TRUE(demogen::writeVariableTable(QStringLiteral("C:\\Plant\\VARIABLE.DBF"),
                                             {{"PUMP_1", "", "", "DIGITAL", ""}, {"LEVEL_2", "", "", "REAL", ""}}));
-    IncludeNames.fill(QString());
-    IncludePaths.fill(QString());
-    IncludeAliases.fill(QString());
-    IncludeNames[0] = QStringLiteral("PLANT");
-    IncludeAliases[0] = QStringLiteral("PLANT");
-    IncludePaths[0] = ProjectPath;
+    includeOnlyTheProject();
     FillIncludeCombo();
     // The picker waits on the clock while it opens.
     QTimer ticker;

@@ -107,12 +107,7 @@ public:
         SelectedTagCount = 0;
         SelectedTags.fill({});
         SelectedTagValue.clear();
-        IncludeNames.fill(QString());
-        IncludePaths.fill(QString());
-        IncludeAliases.fill(QString());
-        IncludeNames[0] = QStringLiteral("PLANT");
-        IncludeAliases[0] = QStringLiteral("PLANT");
-        IncludePaths[0] = ProjectPath;
+        includeOnlyTheProject();
         for (const char* dir : {"North", "South"})
             ASSERT_TRUE(QDir().mkpath(disk(QString::fromLatin1(dir))));
         desktop::application().createForm(TimeSchedulerForm);
