@@ -1,0 +1,111 @@
+// What a meter shows, pixel for pixel: the full paint against reference
+// grabs, and the window's contents after value changes (the partial repaints
+// the event loop does) against a full paint of the same state.
+// VX_WRITE_GRABS=1 rewrites the references.
+
+#include "MeterFixture.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWindow>
+
+namespace {
+
+QImage fullPaint(QWidget &w)
+{
+    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The window system's copy of the window: what the partial repaints left there.
+QImage shownContents(QWidget &w)
+{
+    QCoreApplication::processEvents();
+    return w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Pixels that differ between what is shown and a full paint; -1 for another size.
+int staleShownPixels(QWidget &w)
+{
+    const QImage shown = shownContents(w);
+    const QImage full = fullPaint(w);
+    if (shown.size() != full.size())
+        return -1;
+    int stale = 0;
+    for (int y = 0; y < full.height(); ++y)
+        for (int x = 0; x < full.width(); ++x)
+            stale += (shown.pixel(x, y) & 0xFFFFFF) != (full.pixel(x, y) & 0xFFFFFF);
+    if (stale && qEnvironmentVariableIsSet("VX_DUMP_GRABS")) {
+        shown.save("/tmp/shown.png");
+        full.save("/tmp/full.png");
+    }
+    return stale;
+}
+
+struct GrabCase
+{
+    const char *name;
+    double width;
+    double height;
+    float value;
+    bool flash;
+};
+
+class MeterGrabs : public MeterFixture, public testing::WithParamInterface<GrabCase>
+{
+};
+
+TEST_P(MeterGrabs, FullPaintMatchesReference)
+{
+    const GrabCase c = GetParam();
+    showAt(c.width, c.height);
+    if (c.flash) {
+        meter->letAlarmFlashEnabled(true);
+        meter->letAlarmHigh(true);
+        meter->letAlarmAck(true);
+        ASSERT_EQ(meter->titleBackColor(), meter->AlarmFlashColor());
+    }
+    meter->letValue(c.value);
+    const QImage shot = fullPaint(*meter);
+    const QString file = QStringLiteral(VX_GRABS_DIR "/%1.png").arg(c.name);
+    if (qEnvironmentVariableIntValue("VX_WRITE_GRABS")) {
+        ASSERT_TRUE(shot.save(file));
+        GTEST_SKIP() << "wrote " << file.toStdString();
+    }
+    const QImage reference = QImage(file).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(reference.isNull()) << file.toStdString();
+    EXPECT_TRUE(shot == reference) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, MeterGrabs,
+                         testing::Values(GrabCase{"designed_value_37", 2160, 1860, 37.5f, false},
+                                         GrabCase{"designed_value_0", 2160, 1860, 0.f, false},
+                                         GrabCase{"under_reading_100", 2160, 1860, 100.f, false},
+                                         GrabCase{"past_end_150", 2160, 1860, 150.f, false},
+                                         GrabCase{"flash_title_62", 2160, 1860, 62.f, true},
+                                         GrabCase{"large_value_80", 8000, 6000, 80.f, false}),
+                         [](const testing::TestParamInfo<GrabCase> &info) { return std::string(info.param.name); });
+
+// Every value change repaints all it touched: the old needle, the new one and
+// the reading over it, also when the needle passes under the reading.
+TEST_F(MeterFixture, ShownContentsFollowEachValueChange)
+{
+    showAt(3000, 2600);
+    meter->letValueFormat(1);
+    ASSERT_EQ(staleShownPixels(*meter), 0);
+    for (const float value : {10.f, 95.f, 100.f, 150.f, 99.5f, 37.f, -20.f, 0.f, 88.8f}) {
+        meter->letValue(value);
+        EXPECT_EQ(staleShownPixels(*meter), 0) << "after Value " << value;
+    }
+    // The scale redrawn under a standing needle.
+    meter->letNumMajorDiv(7);
+    EXPECT_EQ(staleShownPixels(*meter), 0) << "after a new scale";
+    meter->letAlarmFlashEnabled(true);
+    meter->letAlarmHigh(true);
+    meter->letValue(61);
+    EXPECT_EQ(staleShownPixels(*meter), 0) << "flashing title";
+}
+
+} // namespace
