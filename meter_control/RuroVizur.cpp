@@ -17,6 +17,7 @@
 #include <Shape.h>
 #include <TextBox.h>
 #include <Timer.h>
+#include <WindowlessLayer.h>
 
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -43,6 +44,54 @@ TwipRect rectOfWindow(const W &widget)
     return {float(widget.leftTwips()), float(widget.topTwips()), float(widget.widthTwips()),
             float(widget.heightTwips())};
 }
+
+// Holds back the repaints a widget and its children ask for; the caller
+// repaints their area itself.
+class HeldRepaints
+{
+public:
+    explicit HeldRepaints(QWidget &widget) : m_widgets(widget.findChildren<QWidget *>())
+    {
+        m_widgets.prepend(&widget);
+        for (QWidget *w : m_widgets)
+            w->setAttribute(Qt::WA_UpdatesDisabled, true);
+    }
+    ~HeldRepaints()
+    {
+        for (QWidget *w : m_widgets)
+            w->setAttribute(Qt::WA_UpdatesDisabled, false);
+    }
+    HeldRepaints(const HeldRepaints &) = delete;
+    HeldRepaints &operator=(const HeldRepaints &) = delete;
+
+private:
+    QList<QWidget *> m_widgets;
+};
+
+// Collects the repaints of a host's windowless items and repaints their union
+// with the area given, as one rectangle, when it ends.
+class OneRepaint
+{
+public:
+    explicit OneRepaint(QWidget &host) : m_host(host), m_layer(crt::WindowlessLayer::of(&host))
+    {
+        m_layer.holdUpdates();
+    }
+    ~OneRepaint()
+    {
+        const QRect area = m_layer.releaseUpdates() | m_also;
+        if (!area.isEmpty())
+            m_host.update(area);
+    }
+    OneRepaint(const OneRepaint &) = delete;
+    OneRepaint &operator=(const OneRepaint &) = delete;
+    void include(const QRect &area) { m_also |= area; }
+
+private:
+    QWidget &m_host;
+    crt::WindowlessLayer &m_layer;
+    QRect m_also;
+};
 
 } // namespace
 
@@ -150,6 +199,7 @@ void RuroVizur::buildFace()
     m_reading->setText("0");
     m_reading->setAlignment(2);
     m_reading->setLocked(true);
+    m_reading->setPaintedWithHost(true);
 }
 
 void RuroVizur::connectRelays()
@@ -605,8 +655,19 @@ void RuroVizur::letMinValue(qint32 value)
 void RuroVizur::letValue(float value)
 {
     m_value = value;
-    showReading();
-    MoveNeedle(m_value);
+    {
+        // One repaint for the whole change: the needle's old and new place
+        // and the reading that lies over them.
+        OneRepaint repaint(*m_pic);
+        if (m_reading->isVisible()) {
+            repaint.include(m_reading->geometry());
+            const HeldRepaints held(*m_reading);
+            showReading();
+        } else {
+            showReading();
+        }
+        MoveNeedle(m_value);
+    }
     PropertyChanged("Value");
 }
 

@@ -6,6 +6,7 @@ namespace Dialvo {
 
 void ScaleDraw::draw(const ScaleDiv &div, crt::PictureBox &picture, const ScaleColours &colours)
 {
+    const crt::PictureBox::Batch batch(picture);
     picture.Cls();
     for (const ScaleStroke &stroke : div.strokes) {
         picture.setDrawWidth(qint16(stroke.lineWidth));

@@ -6,6 +6,14 @@
 
 namespace crt {
 
+QRect Image::paintedRect() const
+{
+    // Unstretched, the whole picture is drawn from the item's corner.
+    if (!m_picture || m_stretch)
+        return pixelRect();
+    return pixelRect() | QRect(pixelRect().topLeft(), m_picture->image().size());
+}
+
 void Image::paint(QPainter& painter) const
 {
     if (!m_picture)

@@ -18,6 +18,7 @@ public:
     void setStretch(bool on) { m_stretch = on; update(); }
 
     void paint(QPainter& painter) const override;
+    QRect paintedRect() const override;
 
 private:
     PictureRef m_picture;

@@ -26,6 +26,7 @@ public:
 
     bool takesInput() const override { return false; }
     void paint(QPainter& painter) const override;
+    QRect paintedRect() const override { return pixelRect().adjusted(-m_width, -m_width, m_width, m_width); }
 
 private:
     double m_x1 = 0, m_y1 = 0, m_x2 = 0, m_y2 = 0;

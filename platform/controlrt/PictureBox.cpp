@@ -18,6 +18,8 @@ constexpr int DotsPerMeter96Dpi = 3780;  // the image measures text like the scr
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent), TwipsPlacement(this)
 {
     setContentsMargins(1, 1, 1, 1);
+    // paintEvent covers every pixel: nothing under the box needs painting.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFont(StdFont::create());
     ensureImageSize();
@@ -38,15 +40,35 @@ void PictureBox::ensureImageSize()
         QPainter p(&grown);
         p.drawImage(0, 0, m_image);
     }
+    m_painter.reset();
     m_image = grown;
 }
 
 void PictureBox::Cls()
 {
+    m_painter.reset();
     m_image.fill(toQColor(m_backColor));
     setCurrentX(0);
     setCurrentY(0);
-    update();
+    if (m_batchDepth > 0)
+        m_batchTouched = rect();
+    else
+        update();
+}
+
+void PictureBox::beginBatch()
+{
+    if (m_batchDepth++ == 0)
+        m_batchTouched = QRect();
+}
+
+void PictureBox::endBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return;
+    m_painter.reset();
+    if (!m_batchTouched.isEmpty())
+        update(m_batchTouched);
 }
 
 OleColor PictureBox::Point(double x, double y) const
@@ -127,16 +149,28 @@ double PictureBox::scaleHeight() const { return toTwips(contentsRect().height())
 
 QPainter* PictureBox::beginDraw()
 {
+    if (m_painter) {
+        // In a batch each draw starts from the painter's first state.
+        m_painter->save();
+        return m_painter.get();
+    }
     ensureImageSize();  // a hidden box gets its resize event only when shown
     m_painter = std::make_unique<QPainter>(&m_image);
     m_painter->setRenderHint(QPainter::Antialiasing);
+    m_painter->save();
     return m_painter.get();
 }
 
 void PictureBox::endDraw(const QRectF& touched)
 {
+    m_painter->restore();
+    const QRect area = touched.toAlignedRect().translated(contentsRect().topLeft());
+    if (m_batchDepth > 0) {
+        m_batchTouched |= area;
+        return;
+    }
     m_painter.reset();
-    update(touched.toAlignedRect().translated(contentsRect().topLeft()));
+    update(area);
 }
 
 bool PictureBox::event(QEvent* event)

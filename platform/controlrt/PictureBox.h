@@ -32,6 +32,20 @@ public:
     ~PictureBox() override;
 
     void Cls();
+    // The drawing between beginBatch and endBatch shares one painter and
+    // ends in one repaint of all it touched (batches nest).
+    void beginBatch();
+    void endBatch();
+    class Batch {
+    public:
+        explicit Batch(PictureBox& box) : m_box(box) { m_box.beginBatch(); }
+        ~Batch() { m_box.endBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PictureBox& m_box;
+    };
     OleColor Point(double x, double y) const;  // colour of the drawing there; -1 outside
 
     OleColor backColor() const { return m_backColor; }
@@ -81,6 +95,8 @@ private:
 
     QImage m_image;
     std::unique_ptr<QPainter> m_painter;
+    int m_batchDepth = 0;
+    QRect m_batchTouched;
     OleColor m_backColor = 0x8000000F;
     qint16 m_borderStyle = 1;
     qint16 m_align = 0;

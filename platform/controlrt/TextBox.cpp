@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 
 namespace crt {
@@ -120,7 +122,7 @@ void TextBox::applyLook()
     p.setColor(QPalette::Base, toQColor(m_backColor));
     p.setColor(QPalette::Text, toQColor(m_foreColor));
     e->setPalette(p);
-    e->setAutoFillBackground(true);
+    e->setAutoFillBackground(!m_paintedWithHost);
     static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
     if (m_single) {
         m_single->setFrame(m_borderStyle == 1);
@@ -133,8 +135,20 @@ void TextBox::applyLook()
     }
 }
 
-bool TextBox::eventFilter(QObject*, QEvent* event)
+void TextBox::setPaintedWithHost(bool on)
 {
+    m_paintedWithHost = on;
+    applyLook();
+}
+
+bool TextBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && m_paintedWithHost && watched == editor()) {
+        // What the background fill would have painted.
+        QPainter p(editor());
+        p.fillRect(static_cast<QPaintEvent*>(event)->rect(), editor()->palette().brush(editor()->backgroundRole()));
+        return false;
+    }
     return eventDroppingErrors([&] { return filter(event); });
 }
 

@@ -48,6 +48,9 @@ public:
     QString toolTipText() const { return toolTip(); }
     void setToolTipText(const QString& text);
     QWidget* editor() const;
+    // The editor fills its background itself when it paints instead of being
+    // marked opaque, so a repaint of the area beneath it repaints it too.
+    void setPaintedWithHost(bool on);
 
 signals:
     void Change();
@@ -72,6 +75,7 @@ private:
     QMetaObject::Connection m_fontConnection;
     bool m_afterDouble = false;
     QString m_setText;   // multi-line: the text last set by code, line ends as given
+    bool m_paintedWithHost = false;
 };
 
 }

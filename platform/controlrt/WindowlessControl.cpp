@@ -53,7 +53,7 @@ QRect WindowlessControl::pixelRect() const
 void WindowlessControl::update()
 {
     if (QWidget* h = host())
-        h->update(pixelRect().adjusted(-8, -8, 8, 8));
+        WindowlessLayer::of(h).update(pixelRect().adjusted(-8, -8, 8, 8));
 }
 
 }

@@ -7,6 +7,7 @@
 #include "MouseArgs.h"
 
 #include <QObject>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 
@@ -45,6 +46,8 @@ public:
     }
     // Paints in pixels of the host, relative to its contents origin.
     virtual void paint(QPainter& painter) const = 0;
+    // Host pixels paint() may touch, before antialiasing.
+    virtual QRect paintedRect() const { return pixelRect(); }
 
     void update();
     QRect pixelRect() const;  // on the host

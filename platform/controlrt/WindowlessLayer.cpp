@@ -8,9 +8,12 @@
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <QWidget>
+
+#include <utility>
 
 namespace crt {
 
@@ -60,6 +63,27 @@ QPointF WindowlessLayer::origin() const
     return m_host->contentsRect().topLeft();
 }
 
+void WindowlessLayer::holdUpdates()
+{
+    if (m_holdDepth++ == 0)
+        m_held = QRect();
+}
+
+QRect WindowlessLayer::releaseUpdates()
+{
+    if (m_holdDepth == 0 || --m_holdDepth > 0)
+        return {};
+    return std::exchange(m_held, QRect());
+}
+
+void WindowlessLayer::update(const QRect& area)
+{
+    if (m_holdDepth > 0)
+        m_held |= area;
+    else
+        m_host->update(area);
+}
+
 WindowlessControl* WindowlessLayer::itemAt(const QPointF& twips) const
 {
     for (auto it = m_items.crbegin(); it != m_items.crend(); ++it) {
@@ -70,13 +94,14 @@ WindowlessControl* WindowlessLayer::itemAt(const QPointF& twips) const
     return nullptr;
 }
 
-void WindowlessLayer::paintItems()
+void WindowlessLayer::paintItems(const QRect& area)
 {
     QPainter painter(m_host);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(origin());
     for (WindowlessControl* item : m_items) {
-        if (item->isVisible()) {
+        // Items wholly outside the area are left out.
+        if (item->isVisible() && item->paintedRect().adjusted(-2, -2, 2, 2).intersects(area)) {
             painter.save();
             item->paint(painter);
             painter.restore();
@@ -101,7 +126,7 @@ bool WindowlessLayer::filter(QEvent* event)
         m_inPaint = true;
         QCoreApplication::sendEvent(m_host, event);
         m_inPaint = false;
-        paintItems();
+        paintItems(static_cast<QPaintEvent*>(event)->rect());
         return true;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

@@ -18,6 +18,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointF>
+#include <QRect>
 
 class QPainter;
 class QWidget;
@@ -40,19 +41,28 @@ public:
     void sendToBack(WindowlessControl* item);
     QPointF origin() const;  // pixel position of the hosts's (0, 0)
 
+    // Between holdUpdates and releaseUpdates the items' repaint requests are
+    // only collected: releaseUpdates returns their union (host pixels) for
+    // the caller to repaint with whatever else it changed.
+    void holdUpdates();
+    QRect releaseUpdates();
+    void update(const QRect& area);  // an item's repaint request
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool filter(QEvent* event);
 
 private:
     explicit WindowlessLayer(QWidget* host);
-    void paintItems();
+    void paintItems(const QRect& area);
 
     QWidget* m_host;
     QList<WindowlessControl*> m_items;
     WindowlessControl* m_pressed = nullptr;  // gets move and up after a down on it
     bool m_afterDouble = false;  // the release that ends a double click is no click
     bool m_inPaint = false;
+    int m_holdDepth = 0;
+    QRect m_held;
 };
 
 }
