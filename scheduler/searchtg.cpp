@@ -8,6 +8,7 @@
 #include "outils.h"
 
 #include <application.h>
+#include <desktop.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -186,6 +187,7 @@ void TSearchTagForm::bindTable()
 void TSearchTagForm::showFirstRow()
 {
     const QAbstractItemModel* model = DBGrid1->model();
+    DBGrid1->setColumnWidth(0, 230);
     if (!model || model->rowCount() == 0)
         return;
     const QModelIndex first = model->index(0, 0);
@@ -233,6 +235,12 @@ QString TSearchTagForm::currentTagName() const
     const QModelIndex current = DBGrid1->currentIndex();
     const int record = table->recordAt(current.isValid() ? current.row() : 0);
     return record < 0 ? QString() : table->table().text(record, QStringLiteral("NAME"));
+}
+
+void TSearchTagForm::showEvent(QShowEvent* event)
+{
+    desktop::centreOnMainForm(this);
+    QDialog::showEvent(event);
 }
 
 void TSearchTagForm::changeEvent(QEvent* event)
