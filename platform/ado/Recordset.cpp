@@ -362,42 +362,73 @@ void Recordset::rebuildView()
     if (m_sort.empty())
         return;
 
+    // Keys are taken out of the cells once: null flags, numbers, case-folded
+    // texts and dates, so a comparison reads plain vectors.
     struct Key {
         ValueKind kind;
         bool descending;
         int field;
+        std::vector<char> null;
         std::vector<double> numbers;
-        std::vector<QString> folded;   // text keys, case folded once
+        std::vector<QString> folded;
+        std::vector<QDate> dates;
+        std::vector<QTime> times;
+        std::vector<QDateTime> dateTimes;
     };
     std::vector<Key> keys;
     for (const SortKey& s : m_sort) {
-        Key k{kindOf(m_fields[size_t(s.field)].type), s.descending, s.field, {}, {}};
-        if (k.kind == ValueKind::Number || k.kind == ValueKind::Boolean) {
+        Key k{kindOf(m_fields[size_t(s.field)].type), s.descending, s.field, {}, {}, {}, {}, {}, {}};
+        k.null.resize(m_states.size());
+        for (int b : m_view)
+            k.null[size_t(b)] = cell(b, s.field).isNull();
+        switch (k.kind) {
+        case ValueKind::Number:
+        case ValueKind::Boolean:
             k.numbers.resize(m_states.size());
             for (int b : m_view)
                 k.numbers[size_t(b)] = cell(b, s.field).toDouble();
-        } else if (k.kind == ValueKind::Text || k.kind == ValueKind::Other) {
+            break;
+        case ValueKind::Date:
+            k.dates.resize(m_states.size());
+            for (int b : m_view)
+                k.dates[size_t(b)] = cell(b, s.field).toDate();
+            break;
+        case ValueKind::Time:
+            k.times.resize(m_states.size());
+            for (int b : m_view)
+                k.times[size_t(b)] = cell(b, s.field).toTime();
+            break;
+        case ValueKind::DateTime:
+            k.dateTimes.resize(m_states.size());
+            for (int b : m_view)
+                k.dateTimes[size_t(b)] = cell(b, s.field).toDateTime();
+            break;
+        case ValueKind::Text:
+        case ValueKind::Other:
             k.folded.resize(m_states.size());
             for (int b : m_view)
                 k.folded[size_t(b)] = cell(b, s.field).toString().toCaseFolded();
+            break;
         }
         keys.push_back(std::move(k));
     }
+    auto order = [](const auto& x, const auto& y) { return x < y ? -1 : (y < x ? 1 : 0); };
     std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
+        const size_t ia = size_t(a), ib = size_t(b);
         for (const Key& k : keys) {
-            const QVariant& va = cell(a, k.field);
-            const QVariant& vb = cell(b, k.field);
             int c = 0;
-            if (va.isNull() || vb.isNull())
-                c = int(vb.isNull()) - int(va.isNull());   // NULL first
+            if (k.null[ia] || k.null[ib])
+                c = int(k.null[ib]) - int(k.null[ia]);   // NULL first
             else if (!k.numbers.empty())
-                c = k.numbers[size_t(a)] < k.numbers[size_t(b)]
-                        ? -1
-                        : (k.numbers[size_t(b)] < k.numbers[size_t(a)] ? 1 : 0);
+                c = order(k.numbers[ia], k.numbers[ib]);
             else if (!k.folded.empty())
-                c = k.folded[size_t(a)].compare(k.folded[size_t(b)]);
+                c = k.folded[ia].compare(k.folded[ib]);
+            else if (!k.dates.empty())
+                c = order(k.dates[ia], k.dates[ib]);
+            else if (!k.times.empty())
+                c = order(k.times[ia], k.times[ib]);
             else
-                c = compareValues(va, vb, k.kind);
+                c = order(k.dateTimes[ia], k.dateTimes[ib]);
             if (c != 0)
                 return k.descending ? c > 0 : c < 0;
         }

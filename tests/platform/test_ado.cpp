@@ -9,6 +9,7 @@
 #include "recipe_db.h"
 
 #include <QDir>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -277,6 +278,46 @@ TEST_F(AdoSqlite, SortOrdersByTypeAndKeepsFilter)
     EXPECT_EQ(ids(rs).join(u','), QStringLiteral("4,5,1,3"));
     EXPECT_EQ(rs.setSort(QStringLiteral("[Nope] Asc")).number, err::ItemNotFound);
     EXPECT_EQ(rs.setSort(QStringLiteral("[Qty] Upward")).number, err::BadArguments);
+}
+
+// NULLs come first ascending and last descending, equal keys keep their
+// order, and dates and times sort as such, whatever the kind of column.
+TEST_F(AdoSqlite, SortPutsNullsAtTheLowEndAndKeepsEqualKeysInOrder)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sortcase"));
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "CREATE TABLE S (Id INTEGER, N INTEGER, T TEXT, D DATE, H TIME, DT DATETIME)")));
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO S VALUES (1, 2, 'b', '2024-03-01', '10:00:00', '2024-03-01 10:00:00'),"
+            " (2, NULL, NULL, NULL, NULL, NULL),"
+            " (3, 1, 'B', '2023-12-31', '09:30:00', '2024-03-01 09:00:00'),"
+            " (4, 2, 'a', '2024-03-01', '10:00:00', '2023-01-01 00:00:00'),"
+            " (5, NULL, 'a', NULL, '23:59:59', NULL)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("sortcase"));
+    Recordset rs;
+    ASSERT_FALSE(rs.open(connection, QStringLiteral("[S]"), CmdTable));
+    const std::pair<const char*, const char*> cases[] = {
+        {"N Asc", "2,5,3,1,4"},
+        {"N Desc", "1,4,3,2,5"},
+        {"T Asc", "2,4,5,1,3"},
+        {"T Desc", "1,3,4,5,2"},
+        {"D Asc", "2,5,3,1,4"},
+        {"D Desc", "1,4,3,2,5"},
+        {"H Asc", "2,3,1,4,5"},
+        {"DT Asc", "2,5,4,3,1"},
+        {"DT Desc, Id Desc", "1,3,4,5,2"},
+        {"D Desc, T", "4,1,3,2,5"},
+    };
+    for (const auto& [sort, expected] : cases) {
+        ASSERT_FALSE(rs.setSort(QString::fromUtf8(sort))) << sort;
+        EXPECT_EQ(ids(rs).join(u','), QLatin1String(expected)) << sort;
+    }
 }
 
 TEST_F(AdoSqlite, UpdateWritesTheCurrentRecordOnly)
