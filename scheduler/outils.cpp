@@ -7,10 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QValidator>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -39,31 +40,22 @@ bool CopyFileKeepDate(const QString& source, const QString& destination)
     // A read-only copy cannot be replaced, whoever runs the program (root too).
     if (QFileInfo(outPath).isDir() || winfs::isReadOnlyFile(destination))
         return false;
-    QSaveFile out(outPath);
-    // Unbuffered, so that write() reports a short write instead of a later flush hiding it.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
+    QByteArray bytes;
     char buffer[copyBlockSize];
     for (;;) {
         const qint64 read = in.read(buffer, copyBlockSize);
-        if (read < 0) {
-            out.cancelWriting();
+        if (read < 0)
             return ioFailed(source, in.errorString());
-        }
         if (read == 0)
             break;
-        const qint64 written = out.write(buffer, read);
-        if (written < 0) {
-            out.cancelWriting();
-            return ioFailed(destination, out.errorString());
-        }
-        if (written < read) {
-            out.cancelWriting();
-            return false;
-        }
+        bytes.append(buffer, read);
     }
-    if (!out.commit())
-        return ioFailed(destination, out.errorString());
+    const winfs::SaveResult saved = winfs::saveFileAtomically(outPath, bytes);
+    // A short write (full disk) fails quietly, as the block copy always did.
+    if (saved.status == winfs::WriteStatus::CannotCreate || saved.osError == ENOSPC || saved.osError == EFBIG)
+        return false;
+    if (!saved.ok())
+        return ioFailed(destination, QString::fromLocal8Bit(std::strerror(saved.osError)));
     SetFileDate(destination, *sourceDate);
     return true;
 }

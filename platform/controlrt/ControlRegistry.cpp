@@ -1,12 +1,15 @@
 #include "ControlRegistry.h"
 
+#include "winfs.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
+
+#include <cstring>
 
 namespace crt {
 
@@ -64,13 +67,8 @@ bool ControlRegistry::load(QString* error)
 bool ControlRegistry::save(QString* error) const
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    QTextStream out(&file);
+    QByteArray text;
+    QTextStream out(&text);
     for (const RegistryEntry& e : m_entries) {
         out << '[' << e.progId << "]\n"
             << "ClassId=" << e.clsid.toString() << '\n'
@@ -82,9 +80,10 @@ bool ControlRegistry::save(QString* error) const
         out << '\n';
     }
     out.flush();
-    if (!file.commit()) {
+    const winfs::SaveResult saved = winfs::saveFileAtomically(m_path, text);
+    if (!saved.ok()) {
         if (error)
-            *error = file.errorString();
+            *error = QString("cannot write %1: %2").arg(m_path, QString::fromLocal8Bit(std::strerror(saved.osError)));
         return false;
     }
     return true;

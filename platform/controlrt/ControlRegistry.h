@@ -7,7 +7,7 @@
 // directory (~/.config/vexora/controls.reg).
 //
 // Format: readable text, one block per class, written whole through
-// QSaveFile under a QLockFile so that two registrations do not interleave:
+// winfs::saveFileAtomically under a QLockFile so that two registrations do not interleave:
 //
 //   [Dialvo.RuroVizur]
 //   ClassId={3f1c...}

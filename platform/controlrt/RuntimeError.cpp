@@ -21,6 +21,8 @@ QString RuntimeError::standardDescription(int number)
         {err::DivisionByZero, "Division by zero"},
         {err::TypeMismatch, "Type mismatch"},
         {err::FileNotFound, "File not found"},
+        {err::DiskFull, "Disk full"},
+        {err::PathFileAccess, "Path/File access error"},
         {err::ObjectNotSet, "Object variable or With block variable not set"},
         {err::InvalidPropertyValue, "Invalid property value"},
         {err::PropertyReadOnly, "Property is read-only"},

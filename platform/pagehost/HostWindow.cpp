@@ -1,5 +1,7 @@
 #include "HostWindow.h"
 
+#include "RuntimeError.h"
+
 #include "HostLog.h"
 #include "MessageBox.h"
 #include "Page.h"
@@ -82,9 +84,10 @@ void HostWindow::fillPropertiesMenu()
 void HostWindow::savePage()
 {
     const QString path = QFileDialog::getSaveFileName(this, tr("Save page"), QString(), tr("Pages (*.page)"));
-    QString error;
-    if (!path.isEmpty() && !m_page->save(path, &error))
-        crt::MsgBox(error, crt::mb::Critical, "pagehost", this);
+    if (path.isEmpty())
+        return;
+    if (const int error = m_page->save(path))
+        crt::MsgBox(crt::RuntimeError::standardDescription(error), crt::mb::Critical, "pagehost", this);
 }
 
 void HostWindow::loadPage()

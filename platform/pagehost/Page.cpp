@@ -137,9 +137,9 @@ QList<PageEntry> Page::entries()
     return out;
 }
 
-bool Page::save(const QString& path, QString* error)
+int Page::save(const QString& path)
 {
-    return writePageFile(path, entries(), error);
+    return writePageFile(path, entries());
 }
 
 bool Page::load(const QString& path, QString* error)

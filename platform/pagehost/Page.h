@@ -53,7 +53,7 @@ public:
     void clear();
 
     QList<PageEntry> entries();
-    bool save(const QString& path, QString* error);
+    int save(const QString& path);   // 0, or the runtime error number
     // Replaces the page's controls; controls that cannot be created are
     // reported and left out.
     bool load(const QString& path, QString* error);

@@ -1,10 +1,13 @@
 #include "PageFile.h"
 
 #include "Numeric.h"
+#include "RuntimeError.h"
+#include "winfs.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
+
+#include <cerrno>
 
 namespace pagehost {
 
@@ -117,21 +120,15 @@ std::optional<QList<PageEntry>> readPageFile(const QString& path, QString* error
     return parsePage(lines, error);
 }
 
-bool writePageFile(const QString& path, const QList<PageEntry>& entries, QString* error)
+int writePageFile(const QString& path, const QList<PageEntry>& entries)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    file.write((pageText(entries).join('\n') + '\n').toUtf8());
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    const QByteArray bytes = (pageText(entries).join('\n') + '\n').toUtf8();
+    const winfs::SaveResult saved = winfs::saveFileAtomically(path, bytes);
+    if (saved.ok())
+        return 0;
+    return saved.osError == ENOSPC || saved.osError == EFBIG || saved.osError == EDQUOT
+            ? crt::err::DiskFull
+            : crt::err::PathFileAccess;
 }
 
 }

@@ -15,7 +15,8 @@
 //      EndProperty
 //   End
 //
-// UTF-8, LF line ends; written whole through QSaveFile.
+// UTF-8, LF line ends; rewritten whole (winfs::saveFileAtomically), so a
+// failed save keeps the old page.
 
 #include "PropertyBag.h"
 
@@ -38,7 +39,9 @@ struct PageEntry {
 };
 
 std::optional<QList<PageEntry>> readPageFile(const QString& path, QString* error);
-bool writePageFile(const QString& path, const QList<PageEntry>& entries, QString* error);
+// 0, or the runtime error of a failed save: 61 (disk full) or 75 (path/file
+// access error, also for a target that is no regular file).
+int writePageFile(const QString& path, const QList<PageEntry>& entries);
 QStringList pageText(const QList<PageEntry>& entries);
 std::optional<QList<PageEntry>> parsePage(const QStringList& lines, QString* error);
 

@@ -218,11 +218,13 @@ bool ScriptRunner::run(const QString& rawLine)
                 printLine(QString("pages %1: %2").arg(hc->name, captions.join(" | ")));
             }
         }
-    } else if (command == "save" || command == "load") {
+    } else if (command == "save") {
+        if (const int error = m_page.save(rest))
+            printError(rest, error, crt::RuntimeError::standardDescription(error));
+    } else if (command == "load") {
         QString error;
-        const bool ok = command == "save" ? m_page.save(rest, &error) : m_page.load(rest, &error);
-        if (!ok)
-            printError(rest, command == "load" ? crt::err::FileNotFound : 75, error);
+        if (!m_page.load(rest, &error))
+            printError(rest, crt::err::FileNotFound, error);
     } else if (command == "grab") {
         if (need(2)) {
             if (HostedControl* hc = control(args[0])) {

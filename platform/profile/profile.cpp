@@ -5,8 +5,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,17 +25,33 @@ std::optional<ProfileText> load(const QString& fileName)
     return ProfileText::fromBytes(*bytes);
 }
 
+// Room for the whole new text is taken before a byte changes, so a full disk
+// leaves the old bytes standing; a failed write puts the old tail back.
 bool rewriteInPlace(const QString& target, const QByteArray& oldBytes, const QByteArray& newBytes)
 {
-    QFile file(target);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    const int fd = ::open(QFile::encodeName(target).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
         return false;
     qsizetype same = 0;
     const qsizetype common = std::min(oldBytes.size(), newBytes.size());
     while (same < common && oldBytes[same] == newBytes[same])
         ++same;
-    const QByteArray tail = newBytes.mid(same);
-    return file.seek(same) && file.write(tail) == tail.size() && file.resize(newBytes.size());
+    auto writeTail = [&](const QByteArray& bytes) {
+        return ::lseek(fd, same, SEEK_SET) == same
+                && winfs::writeAll(fd, bytes.constData() + same, bytes.size() - same);
+    };
+    bool ok = true;
+    if (newBytes.size() > oldBytes.size() && ::posix_fallocate(fd, 0, newBytes.size()) != 0) {
+        ok = false;
+    } else if (!writeTail(newBytes)) {
+        writeTail(oldBytes);
+        ok = false;
+    } else if (::ftruncate(fd, newBytes.size()) != 0 || ::fdatasync(fd) != 0) {
+        ok = false;
+    }
+    if (!ok && ::ftruncate(fd, oldBytes.size()) == 0)
+        ::fdatasync(fd);
+    return ::close(fd) == 0 && ok;
 }
 
 // A file with one name is replaced atomically by a rewritten copy that gets the
@@ -51,21 +67,16 @@ bool replaceKeepingOwner(const QString& path, const QByteArray& oldBytes, const 
         return false;
     if (st.st_nlink > 1)
         return rewriteInPlace(target, oldBytes, newBytes);
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        return rewriteInPlace(target, oldBytes, newBytes);
     // Owner before mode: chown may clear set-id bits that the mode restores.
-    const int fd = static_cast<int>(file.handle());
     const bool sameOwner = st.st_uid == ::geteuid() && st.st_gid == ::getegid();
-    if (!sameOwner && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
-        file.cancelWriting();
+    const auto keepOwner = [&](int fd) {
+        return (sameOwner || ::fchown(fd, st.st_uid, st.st_gid) == 0)
+                && ::fchmod(fd, st.st_mode & 07777) == 0;
+    };
+    const winfs::SaveResult saved = winfs::saveFileAtomically(target, newBytes, keepOwner);
+    if (saved.status == winfs::WriteStatus::CannotCreate)
         return rewriteInPlace(target, oldBytes, newBytes);
-    }
-    if (::fchmod(fd, st.st_mode & 07777) != 0 || file.write(newBytes) != newBytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return saved.ok();
 }
 
 std::optional<int> parseInteger(const QString& text)

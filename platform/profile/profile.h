@@ -5,8 +5,13 @@
 // File names are Windows paths (winfs). A name without a folder part means the
 // file of that name in the Windows folder (winfs::getWindowsDir()).
 //
-// A write touches the file in place, so its owner, mode and links stay as they
-// are; only the bytes from the first changed one on are rewritten.
+// A write keeps the file's owner, mode and links. A file with one name is
+// replaced by a rewritten copy (winfs::saveFileAtomically): a failure or a kill
+// leaves it wholly old or wholly new. A file with hard links (or one whose
+// folder or owner forbids a copy) is rewritten in place from the first changed
+// byte, after room for the whole new text was taken, and synced: a full disk or
+// a failed write leaves the old bytes, but a kill in the middle of that write
+// can leave the file part new, part old (and, when it grows, zeros at its end).
 
 #include <QString>
 

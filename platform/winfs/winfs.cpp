@@ -3,12 +3,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QSysInfo>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <csignal>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace winfs {
 
@@ -247,7 +252,7 @@ QStringList listFiles(const QString& windowsDir, const QString& pattern)
     // Names first, the file type only for the matches: the cheap test decides most.
     while (const dirent* entry = ::readdir(stream)) {
         const QString name = QFile::decodeName(entry->d_name);
-        if (!isValidWindowsName(name) || !matchesWildcard(name, pattern))
+        if (!isValidWindowsName(name) || isTemporaryName(name) || !matchesWildcard(name, pattern))
             continue;
         const bool isFile = entry->d_type == DT_REG
                 || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
@@ -400,15 +405,7 @@ WriteStatus writeFileBytes(const QString& windowsPath, const QByteArray& bytes)
     const QString path = mapPath(windowsPath);
     if (path.isEmpty() || QFileInfo(path).isDir() || isReadOnlyFile(windowsPath))
         return WriteStatus::CannotCreate;
-    QSaveFile file(path);
-    // Unbuffered: a buffered flush takes a short write (full disk) for success.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return WriteStatus::CannotCreate;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return WriteStatus::WriteFailed;
-    }
-    return file.commit() ? WriteStatus::Ok : WriteStatus::WriteFailed;
+    return saveFileAtomically(path, bytes).status;
 }
 
 WriteStatus writeTextLines(const QString& windowsPath, const QStringList& lines)
@@ -428,6 +425,118 @@ WriteStatus appendTextLines(const QString& windowsPath, const QStringList& lines
     if (file.write(bytes) != bytes.size() || !file.flush())
         return WriteStatus::WriteFailed;
     return WriteStatus::Ok;
+}
+
+namespace {
+
+const QString temporaryPrefix = QStringLiteral("~vxtmp.");
+
+QString hostTag()
+{
+    QString host = QSysInfo::machineHostName();
+    host.replace(u'/', u'_');
+    return host.isEmpty() ? QStringLiteral("localhost") : host;
+}
+
+bool processGone(qint64 pid)
+{
+    return pid > 0 && pid != ::getpid() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Removes the temporaries of `name` in `dir` that this host's dead processes
+// (or this process, from an earlier failed rewrite) left behind.
+void removeStaleTemporaries(const QString& dir, const QString& name)
+{
+    const QString stem = temporaryPrefix + name + u'.';
+    const QString host = hostTag();
+    DIR* stream = ::opendir(QFile::encodeName(dir).constData());
+    if (!stream)
+        return;
+    QStringList stale;
+    while (const dirent* entry = ::readdir(stream)) {
+        const QString entryName = QFile::decodeName(entry->d_name);
+        if (!entryName.startsWith(stem))
+            continue;
+        const QString rest = entryName.mid(stem.size());
+        const qsizetype dot = rest.lastIndexOf(u'.');
+        if (dot <= 0 || rest.left(dot) != host)
+            continue;
+        bool ok = false;
+        const qint64 pid = rest.mid(dot + 1).toLongLong(&ok);
+        if (ok && (pid == ::getpid() || processGone(pid)))
+            stale << entryName;
+    }
+    ::closedir(stream);
+    for (const QString& entryName : stale)
+        ::unlink(QFile::encodeName(joinLinux(dir, entryName)).constData());
+}
+
+} // namespace
+
+bool isTemporaryName(const QString& name)
+{
+    return name.startsWith(temporaryPrefix);
+}
+
+bool writeAll(int fd, const char* data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (written == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+SaveResult saveFileAtomically(const QString& path, const QByteArray& bytes,
+                              const std::function<bool(int fd)>& prepare)
+{
+    auto failed = [](WriteStatus status, int error) { return SaveResult{status, error}; };
+    QString target = path;
+    struct stat old {};
+    const bool exists = ::stat(QFile::encodeName(path).constData(), &old) == 0;
+    if (exists) {
+        if (!S_ISREG(old.st_mode))
+            return failed(WriteStatus::CannotCreate, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+        target = QFileInfo(path).canonicalFilePath();
+    }
+    const QFileInfo info(target);
+    const QString dir = info.absolutePath();
+    const QString name = info.fileName();
+    removeStaleTemporaries(dir, name);
+    const QString temporary = joinLinux(dir, temporaryPrefix + name + u'.' + hostTag() + u'.'
+                                                 + QString::number(::getpid()));
+    const QByteArray temporaryName = QFile::encodeName(temporary);
+    const int fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return failed(WriteStatus::CannotCreate, errno);
+    auto discard = [&](WriteStatus status) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temporaryName.constData());
+        return failed(status, error);
+    };
+    if (exists && ::fchmod(fd, old.st_mode & 07777) != 0)
+        return discard(WriteStatus::CannotCreate);
+    if (prepare && !prepare(fd))
+        return discard(WriteStatus::CannotCreate);
+    if (!writeAll(fd, bytes.constData(), bytes.size()) || ::fdatasync(fd) != 0)
+        return discard(WriteStatus::WriteFailed);
+    if (::close(fd) != 0 || ::rename(temporaryName.constData(), QFile::encodeName(target).constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporaryName.constData());
+        return failed(WriteStatus::WriteFailed, error);
+    }
+    return {};
 }
 
 } // namespace winfs

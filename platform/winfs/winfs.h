@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace winfs {
@@ -91,5 +92,31 @@ WriteStatus appendTextLines(const QString& windowsPath, const QStringList& lines
 // Whole-file bytes: read as they are; written atomically like writeTextLines.
 std::optional<QByteArray> readFileBytes(const QString& windowsPath);
 WriteStatus writeFileBytes(const QString& windowsPath, const QByteArray& bytes);
+
+// --- atomic rewrites -----------------------------------------------------------
+// Every whole-file rewrite of the project goes through saveFileAtomically: the
+// bytes go to a temporary file beside the target, named
+// "~vxtmp.<name>.<host>.<pid>", which is synced and renamed over the target, so
+// a failure or a kill leaves the old file whole. Only a kill leaves the
+// temporary behind: the next rewrite of that file on the same host removes the
+// ones whose process is gone. The partner server of a redundant pair writes
+// into the same folders, so other hosts' temporaries are left alone.
+// Listings (listFiles) never show temporaries.
+bool isTemporaryName(const QString& name);
+
+struct SaveResult {
+    WriteStatus status = WriteStatus::Ok;
+    int osError = 0;   // errno of the failure (ENOSPC, EFBIG, EACCES, ...)
+    bool ok() const { return status == WriteStatus::Ok; }
+};
+
+// Rewrites the Linux file `path` (a link is followed to its target) with
+// `bytes`. The copy gets the old file's mode. `prepare`, when given, runs on the
+// temporary's descriptor before any byte is written; its failure (errno set)
+// is CannotCreate. A target that exists and is no regular file is refused.
+SaveResult saveFileAtomically(const QString& path, const QByteArray& bytes,
+                              const std::function<bool(int fd)>& prepare = {});
+// Writes all bytes to a descriptor, retrying short writes; false with errno set.
+bool writeAll(int fd, const char* data, qsizetype size);
 
 } // namespace winfs

@@ -1,6 +1,7 @@
 #include "prefix_fixture.h"
 #include "ProfileText.h"
 #include "profile.h"
+#include "../scheduler/FileSizeLimit.h"
 
 #include <sys/stat.h>
 
@@ -181,3 +182,31 @@ TEST_F(ProfileFile, WriteThatCannotBeDoneFailsAndChangesNothing)
 }
 
 } // namespace
+
+// A full disk (a file size limit here) fails the write and leaves the old file
+// whole, for a file with one name (rewritten copy) and with two (in place).
+TEST_F(ProfileFile, WriteOnAFullDiskFailsAndLeavesTheOldFile)
+{
+    QByteArray big = "[Kalvo]\r\n";
+    for (int i = 0; i < 400; ++i)
+        big += "Key" + QByteArray::number(i) + "=some value of a key\r\n";
+    for (const bool hardLinked : {false, true}) {
+        SCOPED_TRACE(hardLinked ? "hard-linked" : "one name");
+        put("windows/big.ini", big);
+        if (hardLinked) {
+            ASSERT_EQ(::link(QFile::encodeName(driveC + "/windows/big.ini").constData(),
+                             QFile::encodeName(driveC + "/big2.ini").constData()), 0);
+        }
+        {
+            // Room for the old text, not for the new one.
+            FileSizeLimit full(rlim_t(big.size()) + 8);
+            EXPECT_FALSE(writeProfileString("Kalvo", "Key5", QString(64, u'x'), "big.ini"));
+        }
+        EXPECT_EQ(get("windows/big.ini"), big);
+        if (hardLinked) {
+            EXPECT_EQ(get("big2.ini"), big);
+        }
+        EXPECT_EQ(entries("windows"), QStringList({"Vexora.INI", "big.ini"}));
+        QFile::remove(driveC + "/big2.ini");
+    }
+}

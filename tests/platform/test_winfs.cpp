@@ -2,8 +2,11 @@
 #include "winfs.h"
 
 #include <QFileInfo>
+#include <QSysInfo>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace winfs;
 
@@ -260,3 +263,40 @@ TEST_F(WinfsPaths, ReadOnlyFolderLeavesTheOldFileWhole)
 }
 
 } // namespace
+
+// A killed writer's temporary stays until the next rewrite of that file on its
+// host; another host's and a live process's temporaries are never touched.
+TEST_F(WinfsPaths, RewriteRemovesOnlyThisHostsDeadTemporaries)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const QString host = QSysInfo::machineHostName();
+    const QString dead = "~vxtmp.jour.lst." + host + '.' + QString::number(child);
+    const QString alive = "~vxtmp.jour.lst." + host + '.' + QString::number(::getppid());
+    const QString otherHost = "~vxtmp.jour.lst.partner." + QString::number(child);
+    const QString otherFile = "~vxtmp.other.lst." + host + '.' + QString::number(child);
+    for (const QString& name : {dead, alive, otherHost, otherFile})
+        put("k/" + name, "half");
+    put("k/jour.lst", "old\r\n");
+    EXPECT_EQ(listFiles("c:\\k", "*"), QStringList({"jour.lst"}));
+
+    ASSERT_EQ(writeTextLines("c:\\k\\jour.lst", {"new"}), WriteStatus::Ok);
+    EXPECT_EQ(get("k/jour.lst"), "new\r\n");
+    QStringList expected{"jour.lst", alive, otherHost, otherFile};
+    expected.sort();
+    QStringList found = entries("k");
+    found.sort();
+    EXPECT_EQ(found, expected);
+}
+
+TEST_F(WinfsPaths, RewriteOfANodeThatIsNoRegularFileIsRefused)
+{
+    put("f.txt", "x");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(driveC + "/pipe").constData(), 0644), 0);
+    EXPECT_EQ(writeTextLines("c:\\pipe", {"new"}), WriteStatus::CannotCreate);
+    EXPECT_TRUE(QFileInfo(driveC + "/pipe").exists());
+    EXPECT_FALSE(QFileInfo(driveC + "/pipe").isFile());
+}

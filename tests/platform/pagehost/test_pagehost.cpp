@@ -1,10 +1,17 @@
 // pagehost as a process: registration, and scripts driving the sample control.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "pagehost_run.h"
+#include "../../scheduler/FileSizeLimit.h"
+
+#include <optional>
+
+#include <sys/stat.h>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -217,4 +224,38 @@ TEST_F(PageHost, UnregisterRemovesTheClasses)
     const HostRun r = script("new G SampleCtl.Gauge 0 0 100 100\n");
     ASSERT_EQ(r.out.size(), 1);
     EXPECT_TRUE(r.out[0].contains("is not registered"));
+}
+
+// A save that cannot be done says so and keeps the old page; what is no
+// regular file is never replaced.
+TEST_F(PageHost, FailedSaveReportsItAndKeepsTheOldPage)
+{
+    const QString page = "new G1 SampleCtl.Gauge 120 240 2400 1800\nset G1.Caption Tank\n";
+    ASSERT_EQ(script(page + "save old.page\n").code, 0);
+    const QString old = fileText(path("old.page"));
+    ASSERT_TRUE(old.contains("Tank"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0644), 0);
+    const struct {
+        const char* target;
+        rlim_t fileSizeLimit;   // 0: none
+        const char* error;
+    } cases[] = {
+        {"old.page", 64, "error old.page 61 Disk full"},
+        {"pipe", 0, "error pipe 75 Path/File access error"},
+        {"no/such/folder.page", 0, "error no/such/folder.page 75 Path/File access error"},
+    };
+    for (const auto& c : cases) {
+        HostRun r;
+        {
+            std::optional<FileSizeLimit> full;
+            if (c.fileSizeLimit)
+                full.emplace(c.fileSizeLimit);
+            r = script(page + "set G1.Caption Other\nsave " + c.target + "\nget G1.Caption\n");
+        }
+        EXPECT_TRUE(r.out.contains(c.error)) << c.target << ": " << r.out.join('|').toStdString();
+        EXPECT_TRUE(r.out.contains("G1.Caption = Other")) << "the script goes on";
+        EXPECT_EQ(fileText(path("old.page")), old);
+        EXPECT_EQ(QDir(dir.path()).entryList({"~vxtmp.*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+    EXPECT_FALSE(QFileInfo(path("pipe")).isFile());
 }
