@@ -12,6 +12,10 @@ packages=(
   xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-liberation poppler-utils
   postgresql python3
 )
+# The sanitizer build (scripts/test.sh --sanitize) needs clang and its runtimes.
+if [[ -n ${VX_SANITIZE:-} ]]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -26,5 +30,10 @@ fi
 
 build=${VX_BUILD_DIR:-$root/build}
 jobs=${VX_JOBS:-$(nproc)}
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+if [[ -n ${VX_SANITIZE:-} ]]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DVX_BUILD_FUZZERS=ON >/dev/null
+else
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
 cmake --build "$build" -j "$jobs"

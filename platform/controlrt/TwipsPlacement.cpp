@@ -15,6 +15,7 @@ QPoint parentOrigin(const QWidget* w)
 
 void TwipsPlacement::moveTwips(double left, double top, double width, double height)
 {
+    checkGeometryTwips(left, top, width, height);
     m_twips = QRectF(left, top, width, height);
     m_widget->setGeometry(toPixelRect(left, top, width, height).translated(parentOrigin(m_widget)));
 }

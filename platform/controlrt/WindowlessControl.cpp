@@ -21,6 +21,7 @@ QWidget* WindowlessControl::host() const
 
 void WindowlessControl::move(double left, double top, double width, double height)
 {
+    checkGeometryTwips(left, top, width, height);
     update();
     m_rect = QRectF(left, top, width, height);
     update();

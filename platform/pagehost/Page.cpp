@@ -59,6 +59,9 @@ Page::~Page()
 crt::Control& Page::addControl(const QString& name, const QString& progId, double left, double top,
                                double width, double height, const crt::PropertyBag* stored, bool visible)
 {
+    if (find(name))
+        throw crt::RuntimeError(0, "a control of that name is on the page");
+    crt::checkGeometryTwips(left, top, width, height);
     auto hosted = std::make_unique<HostedControl>();
     hosted->name = name;
     hosted->progId = progId;

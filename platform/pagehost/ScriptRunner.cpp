@@ -165,8 +165,13 @@ bool ScriptRunner::run(const QString& rawLine)
             const double w = args[1].toDouble(&okW), h = args[2].toDouble(&okH);
             if (!okW || !okH)
                 printError(args[0], crt::err::TypeMismatch, crt::RuntimeError::standardDescription(crt::err::TypeMismatch));
-            else if (HostedControl* hc = control(args[0]))
-                hc->control->setSizeTwips(w, h);
+            else if (HostedControl* hc = control(args[0])) {
+                try {
+                    hc->control->setSizeTwips(w, h);
+                } catch (const crt::RuntimeError& e) {
+                    printError(args[0], e.number(), e.description());
+                }
+            }
         }
     } else if (command == "hide" || command == "show") {
         if (need(1)) {
@@ -258,10 +263,6 @@ void ScriptRunner::create(const QStringList& args)
             printError(args[0], crt::err::TypeMismatch, crt::RuntimeError::standardDescription(crt::err::TypeMismatch));
             return;
         }
-    }
-    if (m_page.find(args[0])) {
-        printError(args[0], 0, "a control of that name is on the page");
-        return;
     }
     try {
         m_page.addControl(args[0], args[1], geometry[0], geometry[1], geometry[2], geometry[3]);

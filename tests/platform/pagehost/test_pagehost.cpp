@@ -259,3 +259,49 @@ TEST_F(PageHost, FailedSaveReportsItAndKeepsTheOldPage)
     }
     EXPECT_FALSE(QFileInfo(path("pipe")).isFile());
 }
+
+// Geometry the runtime cannot hold is refused where it enters: a refused new
+// creates nothing, a refused resize keeps the size, a refused page entry is
+// skipped; the script goes on.
+TEST_F(PageHost, GeometryOutOfRangeIsRefused)
+{
+    ASSERT_EQ(pagehost({"register", bin("libDialvo.so")}).code, 0);
+    const struct {
+        const char* command;
+        const char* error;
+    } cases[] = {
+        {"new X SampleCtl.Gauge 0 0 100 nan", "error X 380 Invalid property value"},
+        {"new X SampleCtl.Gauge inf 0 100 100", "error X 380 Invalid property value"},
+        {"new X SampleCtl.Gauge 0 0 -15 100", "error X 380 Invalid property value"},
+        {"new X SampleCtl.Gauge 0 0 491520 100", "error X 380 Invalid property value"},
+        {"new X SampleCtl.Gauge 0 1e12 100 100", "error X 6 Overflow"},
+        {"new G SampleCtl.Gauge 0 0 100 100", "error G 0 a control of that name is on the page"},
+        {"resize M 100 nan", "error M 380 Invalid property value"},
+        {"resize M -1 1500", "error M 380 Invalid property value"},
+        {"resize M 1e9 1e9", "error M 380 Invalid property value"},
+        {"resize G inf 1500", "error G 380 Invalid property value"},
+    };
+    for (const auto& c : cases) {
+        const HostRun r = script(QString("new G SampleCtl.Gauge 0 0 1500 1500\n"
+                                         "new M Dialvo.RuroVizur -300 0 2400 1800\n%1\n"
+                                         "get X.Caption\nget G.Caption\n")
+                                         .arg(c.command));
+        EXPECT_EQ(r.code, 0) << c.command;
+        EXPECT_TRUE(r.out.contains(c.error)) << c.command << ": " << r.out.join('|').toStdString();
+        EXPECT_TRUE(r.out.contains("error X 424 Object required")) << c.command;
+        EXPECT_TRUE(r.out.filter("G.Caption = ").size() == 1) << c.command;
+    }
+
+    QFile page(path("bad.page"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("VexoraPage 1\n"
+               "Begin SampleCtl.Gauge A\nLeft = 0\nTop = 0\nWidth = nan\nHeight = 100\nEnd\n"
+               "Begin SampleCtl.Gauge B\nLeft = 0\nTop = 0\nWidth = 100\nHeight = 100\nEnd\n"
+               "Begin SampleCtl.Gauge B\nLeft = 5\nTop = 0\nWidth = 100\nHeight = 100\nEnd\n");
+    page.close();
+    const HostRun r = pagehost({"--page", path("bad.page"), "--script", "-"}, "get A.Caption\nget B.Caption\n");
+    EXPECT_TRUE(r.out.contains("error A 380 Invalid property value")) << r.out.join('|').toStdString();
+    EXPECT_TRUE(r.out.contains("error B 0 a control of that name is on the page"));
+    EXPECT_TRUE(r.out.contains("error A 424 Object required"));
+    EXPECT_EQ(r.out.filter("B.Caption = ").size(), 1);
+}

@@ -1,0 +1,31 @@
+// pagehost's scripts and page files over a bounded, seeded set of mutations.
+#include "fuzzing.h"
+#include "pagehost_fuzz.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<QByteArray> seeds()
+{
+    std::vector<QByteArray> result;
+    const QDir corpus(QStringLiteral(VX_SOURCE_DIR "/tests/fuzz/corpus/fuzz_pagehost"));
+    for (const QString& name : corpus.entryList(QDir::Files, QDir::Name)) {
+        QFile file(corpus.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            result.push_back(file.readAll());
+    }
+    return result;
+}
+
+TEST(FuzzPagehost, ScriptsAndPagesSurviveMutation)
+{
+    const std::vector<QByteArray> inputs = seeds();
+    ASSERT_FALSE(inputs.empty());
+    vxfuzz::runMutated(fuzzPagehost, inputs, 150);
+}
+
+} // namespace
