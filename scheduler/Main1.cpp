@@ -527,46 +527,6 @@ void pointFileList(const QString& dir)
 
 namespace {
 
-// Steps of the mask test on upper-cased texts, for decoded text (QStringView)
-// and for record bytes (QByteArrayView) alike.
-template <typename View>
-bool sameWithWildcardsIn(View piece, View text)
-{
-    using Char = typename View::value_type;
-    if (piece.isEmpty() || text.isEmpty() || piece.size() != text.size())
-        return false;
-    for (qsizetype i = 0; i < piece.size(); ++i) {
-        if (piece[i] != text[i] && piece[i] != Char('?'))
-            return false;
-    }
-    return true;
-}
-
-// p: 1-based position of the mask's last "*", 0 for none.
-template <typename View>
-bool matchUpperMask(View m, qsizetype p, View n)
-{
-    using Char = typename View::value_type;
-    const Char star('*');
-    if ((m.size() == 1 && m[0] == star) || n.isEmpty() || m.isEmpty())
-        return true;
-    if (m.size() > n.size() && m.back() != star)
-        return false;
-    if (p == 0)
-        return n.indexOf(m) >= 0;
-    if (p == 1 && p < m.size()) {
-        const qsizetype length = m.size() - 1;
-        return length <= n.size() && sameWithWildcardsIn(m.sliced(1), n.last(length));
-    }
-    const View before = m.first(p - 1);
-    if (!sameWithWildcardsIn(before, n.first(std::min(p - 1, n.size()))))
-        return false;
-    if (p == m.size())
-        return true;
-    const View after = m.sliced(p);
-    return sameWithWildcardsIn(after, n.last(std::min(after.size(), n.size())));
-}
-
 // ASCII upper case of record bytes, in a buffer that lives with it.
 class UpperBytes {
 public:
@@ -591,6 +551,66 @@ private:
     QByteArrayView m_view;
 };
 
+char asciiUpper(char c)
+{
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+QChar asciiUpper(QChar c)
+{
+    return c >= u'a' && c <= u'z' ? QChar(c.unicode() - u'a' + u'A') : c;
+}
+
+bool containsUpper(QByteArrayView text, QByteArrayView part)
+{
+    return UpperBytes(text).view().indexOf(part) >= 0;
+}
+
+bool containsUpper(QStringView text, QStringView part)
+{
+    return UpperCaseAscii(text.toString()).contains(part);
+}
+
+// Steps of the mask test, for decoded text (QStringView) and for record bytes
+// (QByteArrayView) alike: the mask upper-cased, the text in any case.
+template <typename View>
+bool sameWithWildcardsIn(View piece, View text)
+{
+    using Char = typename View::value_type;
+    if (piece.isEmpty() || text.isEmpty() || piece.size() != text.size())
+        return false;
+    for (qsizetype i = 0; i < piece.size(); ++i) {
+        if (piece[i] != asciiUpper(text[i]) && piece[i] != Char('?'))
+            return false;
+    }
+    return true;
+}
+
+// p: 1-based position of the mask's last "*", 0 for none.
+template <typename View>
+bool matchUpperMask(View m, qsizetype p, View n)
+{
+    using Char = typename View::value_type;
+    const Char star('*');
+    if ((m.size() == 1 && m[0] == star) || n.isEmpty() || m.isEmpty())
+        return true;
+    if (m.size() > n.size() && m.back() != star)
+        return false;
+    if (p == 0)
+        return containsUpper(n, m);
+    if (p == 1 && p < m.size()) {
+        const qsizetype length = m.size() - 1;
+        return length <= n.size() && sameWithWildcardsIn(m.sliced(1), n.last(length));
+    }
+    const View before = m.first(p - 1);
+    if (!sameWithWildcardsIn(before, n.first(std::min(p - 1, n.size()))))
+        return false;
+    if (p == m.size())
+        return true;
+    const View after = m.sliced(p);
+    return sameWithWildcardsIn(after, n.last(std::min(after.size(), n.size())));
+}
+
 } // namespace
 
 // What the tag filter needs, worked out once per pass. Where the table's
@@ -608,6 +628,7 @@ struct TagFilter {
     bool deviceFilter = false;
     QString maskUpper;
     qsizetype maskStar = 0;
+    bool everyName = false;   // "" and "*" pass every name
     QString deviceUpper;
     bool onBytes = false;
     QByteArray maskBytes;
@@ -620,6 +641,7 @@ struct TagFilter {
         , deviceFilter(!FilterIODeviceValue.isEmpty())
         , maskUpper(UpperCaseAscii(TagNameMask))
         , maskStar(maskUpper.lastIndexOf(u'*') + 1)
+        , everyName(maskUpper.isEmpty() || maskUpper == QLatin1String("*"))
         , deviceUpper(UpperCaseAscii(FilterIODeviceValue))
     {
         if (const TSearchTagForm* picker = SearchTagForm) {
@@ -668,9 +690,9 @@ private:
         const QString t = table.text(record, type);
         if (!typeShown(t == QLatin1String("DIGITAL"), t == QLatin1String("STRING")))
             return false;
-        if (name < 0)
+        if (name < 0 || everyName)
             return true;
-        return matchUpperMask(QStringView(maskUpper), maskStar, QStringView(UpperCaseAscii(table.text(record, name))));
+        return matchUpperMask(QStringView(maskUpper), maskStar, QStringView(table.text(record, name)));
     }
 
     bool acceptsBytes(const dbase::DbfTable& table, int record) const
@@ -688,9 +710,9 @@ private:
         const QByteArrayView t = table.fieldBytes(record, type);
         if (!typeShown(t == QByteArrayView("DIGITAL"), t == QByteArrayView("STRING")))
             return false;
-        if (name < 0)
+        if (name < 0 || everyName)
             return true;
-        return matchUpperMask(QByteArrayView(maskBytes), maskStar, UpperBytes(table.fieldBytes(record, name)).view());
+        return matchUpperMask(QByteArrayView(maskBytes), maskStar, table.fieldBytes(record, name));
     }
 };
 
@@ -1203,13 +1225,18 @@ StarSplit SplitAtLastStar(const QString& mask)
 
 bool SameWithWildcards(const QString& piece, const QString& text)
 {
-    return sameWithWildcardsIn(QStringView(piece), QStringView(text));
+    if (piece.isEmpty() || text.isEmpty() || piece.size() != text.size())
+        return false;
+    for (qsizetype i = 0; i < piece.size(); ++i) {
+        if (piece[i] != text[i] && piece[i] != u'?')
+            return false;
+    }
+    return true;
 }
 
 bool MatchMask(const QString& mask, const QString& name)
 {
-    return matchUpperMask(QStringView(UpperCaseAscii(mask)), mask.lastIndexOf(u'*') + 1,
-                          QStringView(UpperCaseAscii(name)));
+    return matchUpperMask(QStringView(UpperCaseAscii(mask)), mask.lastIndexOf(u'*') + 1, QStringView(name));
 }
 
 void TTimeSchedulerForm::Ouvrir1Click()

@@ -80,6 +80,7 @@ TEST(SameWithWildcards, NeedsEqualNonEmptyLengths)
 {
     EXPECT_TRUE(SameWithWildcards("A?C", "ABC"));
     EXPECT_FALSE(SameWithWildcards("A?C", "ABD"));
+    EXPECT_FALSE(SameWithWildcards("A?C", "abc"));
     EXPECT_FALSE(SameWithWildcards("A?", "ABC"));
     EXPECT_FALSE(SameWithWildcards("", ""));
     EXPECT_FALSE(SameWithWildcards("?", ""));
