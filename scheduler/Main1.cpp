@@ -527,30 +527,6 @@ void pointFileList(const QString& dir)
 
 namespace {
 
-// ASCII upper case of record bytes, in a buffer that lives with it.
-class UpperBytes {
-public:
-    explicit UpperBytes(QByteArrayView bytes)
-    {
-        char* out = m_small.data();
-        if (bytes.size() > qsizetype(m_small.size())) {
-            m_large.resize(bytes.size());
-            out = m_large.data();
-        }
-        for (qsizetype i = 0; i < bytes.size(); ++i) {
-            const char c = bytes[i];
-            out[i] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-        }
-        m_view = QByteArrayView(out, bytes.size());
-    }
-    QByteArrayView view() const { return m_view; }
-
-private:
-    std::array<char, 256> m_small;
-    QByteArray m_large;
-    QByteArrayView m_view;
-};
-
 char asciiUpper(char c)
 {
     return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
@@ -561,9 +537,19 @@ QChar asciiUpper(QChar c)
     return c >= u'a' && c <= u'z' ? QChar(c.unicode() - u'a' + u'A') : c;
 }
 
+// Whether part occurs in text, both compared in ASCII upper case; in place,
+// as names and units are short.
 bool containsUpper(QByteArrayView text, QByteArrayView part)
 {
-    return UpperBytes(text).view().indexOf(part) >= 0;
+    const qsizetype last = text.size() - part.size();
+    for (qsizetype i = 0; i <= last; ++i) {
+        qsizetype j = 0;
+        while (j < part.size() && asciiUpper(text[i + j]) == asciiUpper(part[j]))
+            ++j;
+        if (j == part.size())
+            return true;
+    }
+    return false;
 }
 
 bool containsUpper(QStringView text, QStringView part)
@@ -700,9 +686,8 @@ private:
         if (deviceFilter) {
             if (unit < 0)
                 return true;
-            const UpperBytes unitUpper(table.fieldBytes(record, unit));
-            const QByteArrayView u = unitUpper.view();
-            if (!u.isEmpty() && u.size() <= deviceBytes.size() && QByteArrayView(deviceBytes).indexOf(u) >= 0)
+            const QByteArrayView u = table.fieldBytes(record, unit);
+            if (!u.isEmpty() && u.size() <= deviceBytes.size() && containsUpper(QByteArrayView(deviceBytes), u))
                 return false;
         }
         if (type < 0)
