@@ -378,36 +378,29 @@ void Recordset::rebuildView()
     std::vector<Key> keys;
     for (const SortKey& s : m_sort) {
         Key k{kindOf(m_fields[size_t(s.field)].type), s.descending, s.field, {}, {}, {}, {}, {}, {}};
-        k.null.resize(m_states.size());
-        for (int b : m_view)
-            k.null[size_t(b)] = cell(b, s.field).isNull();
+        auto take = [&](auto& keyOf, auto convert) {
+            keyOf.resize(m_states.size());
+            for (int row : m_view)
+                keyOf[size_t(row)] = convert(cell(row, s.field));
+        };
+        take(k.null, [](const QVariant& v) { return char(v.isNull()); });
         switch (k.kind) {
         case ValueKind::Number:
         case ValueKind::Boolean:
-            k.numbers.resize(m_states.size());
-            for (int b : m_view)
-                k.numbers[size_t(b)] = cell(b, s.field).toDouble();
+            take(k.numbers, [](const QVariant& v) { return v.toDouble(); });
             break;
         case ValueKind::Date:
-            k.dates.resize(m_states.size());
-            for (int b : m_view)
-                k.dates[size_t(b)] = cell(b, s.field).toDate();
+            take(k.dates, [](const QVariant& v) { return v.toDate(); });
             break;
         case ValueKind::Time:
-            k.times.resize(m_states.size());
-            for (int b : m_view)
-                k.times[size_t(b)] = cell(b, s.field).toTime();
+            take(k.times, [](const QVariant& v) { return v.toTime(); });
             break;
         case ValueKind::DateTime:
-            k.dateTimes.resize(m_states.size());
-            for (int b : m_view)
-                k.dateTimes[size_t(b)] = cell(b, s.field).toDateTime();
+            take(k.dateTimes, [](const QVariant& v) { return v.toDateTime(); });
             break;
         case ValueKind::Text:
         case ValueKind::Other:
-            k.folded.resize(m_states.size());
-            for (int b : m_view)
-                k.folded[size_t(b)] = cell(b, s.field).toString().toCaseFolded();
+            take(k.folded, [](const QVariant& v) { return v.toString().toCaseFolded(); });
             break;
         }
         keys.push_back(std::move(k));
