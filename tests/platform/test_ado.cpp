@@ -438,6 +438,8 @@ TEST_F(AdoSqlite, AWriteWaitsForALockUpToTheCommandTimeout)
     Connection waiting;
     waiting.commandTimeout = 1;
     ASSERT_FALSE(waiting.open(QStringLiteral("Provider=SQLite;Data Source=") + file));
+    // The driver's own wait (five seconds) would pass the checks below too.
+    EXPECT_TRUE(waiting.database().connectOptions().contains(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000")));
     Recordset rs;
     ASSERT_FALSE(rs.open(waiting, QStringLiteral("[Recipes]"), CmdTable));
     ASSERT_FALSE(rs.setValue(0, 2, 99));
