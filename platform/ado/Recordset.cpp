@@ -201,6 +201,11 @@ Error Recordset::fetch()
         if (count.exec(m_countSql) && count.next())
             expected = count.value(0).toLongLong();
     }
+    const Error tooMany{err::OutOfMemory,
+                        QString("The record source holds more than %1 records").arg(m_maxRecords)};
+    if (expected > m_maxRecords)
+        return tooMany;
+    expected = std::max<qlonglong>(expected, 0);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.exec(m_sql))
@@ -214,10 +219,20 @@ Error Recordset::fetch()
     }
     const int nf = rec.count();
     std::vector<QVariant> cells;
-    cells.reserve(size_t(expected) * size_t(nf));
-    while (q.next())
-        for (int i = 0; i < nf; ++i)
-            cells.push_back(q.value(i));
+    // A source without end (a recursive query) stops at the limit; memory
+    // running out before it is the same failure, never an abort.
+    try {
+        cells.reserve(size_t(expected) * size_t(nf));
+        qlonglong rows = 0;
+        while (q.next()) {
+            if (++rows > m_maxRecords)
+                return tooMany;
+            for (int i = 0; i < nf; ++i)
+                cells.push_back(q.value(i));
+        }
+    } catch (const std::bad_alloc&) {
+        return tooMany;
+    }
     if (q.lastError().isValid())
         return sqlError(q.lastError(), m_db);
     m_fields = std::move(fields);

@@ -59,6 +59,9 @@ public:
     Error open(Connection& connection, const QString& source, int commandType);
     void close();
     int state() const { return m_open ? StateOpen : StateClosed; }
+    // Opening a source of more rows fails (err::OutOfMemory).
+    qlonglong maxRecords() const { return m_maxRecords; }
+    void setMaxRecords(qlonglong count) { m_maxRecords = count; }
     bool isOpen() const { return m_open; }
 
     int fieldCount() const { return int(m_fields.size()); }
@@ -131,6 +134,7 @@ private:
     QString m_sql;
     QString m_countSql;   // for table sources: the size to reserve
     bool m_open = false;
+    qlonglong m_maxRecords = 1000000;
     bool m_updatable = false;
     std::optional<Target> m_target;
     std::vector<int> m_keyFields;

@@ -102,7 +102,7 @@ QVariant coerce(const QVariant& value, VarType type)
                 return QVariant::fromValue(*c);
         }
         const double d = roundHalfEven(toDouble(value));
-        if (d < -2147483648.0 || d > 4294967295.0)
+        if (!std::isfinite(d) || d < -2147483648.0 || d > 4294967295.0)
             throw RuntimeError(err::Overflow);
         return QVariant::fromValue(OleColor(quint32(qint64(d))));
     }

@@ -61,7 +61,14 @@ QString decodeText(const QByteArray& bytes, int codePage)
     QStringDecoder decoder(converterName(codePage).constData());
     if (!decoder.isValid())
         return winfs::decode1252(bytes);
-    return decoder.decode(bytes);
+    // An incomplete sequence at the end (a lone lead byte of a multi-byte code
+    // page) waits in the decoder's state and would be lost: a line end fed
+    // after it shows whether one waits, and it becomes a replacement
+    // character, as the platform decodes it.
+    QString text = decoder.decode(bytes);
+    if (decoder.decode(QByteArrayView("\n")) != QStringLiteral("\n"))
+        text += QChar::ReplacementCharacter;
+    return text;
 }
 
 std::optional<QByteArray> encodeText(const QString& text, int codePage)

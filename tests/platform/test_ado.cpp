@@ -177,6 +177,36 @@ TEST_F(AdoSqlite, OpensEachCommandTypeAndFindsNamesWithoutRegardToCase)
     }
 }
 
+// A source without end (here a recursive query) or of more rows than the
+// limit fails to open instead of fetching until memory runs out.
+TEST_F(AdoSqlite, ASourceOfMoreRowsThanTheLimitFailsToOpen)
+{
+    const struct {
+        const char* source;
+        int type;
+        qlonglong limit;
+        int error;
+    } cases[] = {
+        {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n", CmdText, 1000000,
+         err::OutOfMemory},
+        {"[Recipes]", CmdTable, 4, err::OutOfMemory},
+        {"[Recipes]", CmdTable, 5, 0},
+        {"SELECT Id FROM Recipes", CmdText, 4, err::OutOfMemory},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        Recordset rs;
+        EXPECT_EQ(rs.maxRecords(), 1000000);
+        rs.setMaxRecords(c.limit);
+        const Error e = rs.open(connection, QString::fromUtf8(c.source), c.type);
+        EXPECT_EQ(e.number, c.error) << e.description.toStdString();
+        EXPECT_EQ(rs.isOpen(), c.error == 0);
+        if (c.error) {
+            EXPECT_TRUE(e.description.contains(QString::number(c.limit))) << e.description.toStdString();
+        }
+    }
+}
+
 TEST_F(AdoSqlite, SupportsOnlyForOneBaseTableWithPrimaryKey)
 {
     const quint32 words[] = {cursor::AddNew, cursor::Delete, cursor::Update, cursor::UpdateBatch};

@@ -85,6 +85,11 @@ TEST(DbfTableRead, TextIsDecodedByTheCodePageMark)
         {0x02, 850, QString::fromUtf8("‚"), QString::fromUtf8("é")},  // byte 0x82
         {0xC8, 1250, QString::fromUtf8("Š"), QString::fromUtf8("Š")},
         {0xEE, 1252, QString::fromUtf8("é"), QString::fromUtf8("é")},  // unknown mark
+        // A lone lead byte at the end of a multi-byte text is a replacement character.
+        {0x13, 932, QString("ab ") + QChar(0x81), QString("ab ") + QChar(0xFFFD)},
+        {0x4D, 936, QString("ab ") + QChar(0x81), QString("ab ") + QChar(0xFFFD)},
+        {0x4E, 949, QString("ab ") + QChar(0x81), QString("ab ") + QChar(0xFFFD)},
+        {0x4F, 950, QString("ab ") + QChar(0x81), QString("ab ") + QChar(0xFFFD)},
     };
     for (const auto& c : cases) {
         DbfContent content;

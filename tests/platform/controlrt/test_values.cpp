@@ -4,6 +4,7 @@
 #include "PropertyBag.h"
 #include "RuntimeError.h"
 #include "TestControl.h"
+#include "Variant.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -34,6 +35,19 @@ TEST(Numeric, IntegerConversionsOverflowWithError6)
     }
     EXPECT_EQ(toInt32(-2147483648.0), std::numeric_limits<qint32>::min());
     EXPECT_THROW(toInt32(2147483647.5), RuntimeError);
+}
+
+TEST(Numeric, ColoursOutOfRangeOrNotFiniteOverflowWithError6)
+{
+    EXPECT_EQ(coerce(QVariant(255.0), VarType::Color).value<OleColor>(), 255u);
+    for (double v : {std::nan(""), HUGE_VAL, -HUGE_VAL, 4294967296.0, -2147483649.0}) {
+        try {
+            coerce(QVariant(v), VarType::Color);
+            ADD_FAILURE() << v;
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), 6) << v;
+        }
+    }
 }
 
 TEST(Numeric, FormatsWithThePatterns)
