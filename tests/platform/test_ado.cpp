@@ -442,6 +442,8 @@ TEST_F(AdoSqlite, DatesAreWrittenInTheFormTheirColumnKeeps)
         QStringLiteral("INSERT INTO Runs VALUES (2, '2024-03-02 12:30:00', '2024-03-02 06:15:00')"),
         QStringLiteral("INSERT INTO Runs VALUES (3, '2024-03-03T08:00:00', '2024-03-03')"),
         QStringLiteral("CREATE TABLE Empty (Id INTEGER PRIMARY KEY, At DATETIME, Day DATE)"),
+        QStringLiteral("CREATE TABLE Stamps (Id INTEGER PRIMARY KEY, At DATETIME)"),
+        QStringLiteral("INSERT INTO Stamps VALUES (1, '2024-03-01T11:00:00'), (2, '2024-03-02T12:30:00')"),
     }));
     Recordset rs;
     ASSERT_FALSE(rs.open(connection, QStringLiteral("[Runs]"), CmdTable));
@@ -461,6 +463,12 @@ TEST_F(AdoSqlite, DatesAreWrittenInTheFormTheirColumnKeeps)
     ASSERT_FALSE(empty.addNew({1, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)), QDate(2024, 1, 2)}));
     ASSERT_FALSE(empty.updateBatch());
     EXPECT_EQ(stored(QStringLiteral("SELECT At || '|' || Day FROM Empty")), QStringList{"2024-01-02 03:04:05|2024-01-02"});
+
+    Recordset stamps;
+    ASSERT_FALSE(stamps.open(connection, QStringLiteral("[Stamps]"), CmdTable));
+    ASSERT_FALSE(stamps.setValue(0, 1, QDateTime(QDate(2024, 4, 5), QTime(7, 8, 9))));
+    ASSERT_FALSE(stamps.updateBatch());
+    EXPECT_EQ(stored(QStringLiteral("SELECT At FROM Stamps WHERE Id = 1")), QStringList{"2024-04-05T07:08:09"});
 }
 
 TEST_F(AdoSqlite, AWriteWaitsForALockUpToTheCommandTimeout)
