@@ -28,6 +28,7 @@ constexpr int BadArguments = 3001;
 constexpr int ItemNotFound = 3265;
 constexpr int NotAllowed = 3219;
 constexpr int NoCurrentRecord = 3021;
+constexpr int BadConnectionString = -2147217805; // a value of the wrong form (Port=abc)
 constexpr int OutOfMemory = -2147024882;       // more rows than the layer holds (maxRecords)
 } // namespace err
 

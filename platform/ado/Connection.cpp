@@ -143,6 +143,10 @@ Error Connection::open(const QString& connectionString)
     if (m_spec.qtDriver.isEmpty() || !QSqlDatabase::isDriverAvailable(m_spec.qtDriver))
         return {err::ProviderNotFound,
                 QStringLiteral("Provider cannot be found. It may not be properly installed.")};
+    // A port or time-out that is no number is an error, never the default.
+    if (!isValidConnectionString(connectionString))
+        return {err::BadConnectionString,
+                QStringLiteral("Format of the initialization string does not conform to the OLE DB specification.")};
 
     QString database = m_spec.database;
     if (m_spec.qtDriver == QLatin1String("QSQLITE") && database != QLatin1String(":memory:")) {

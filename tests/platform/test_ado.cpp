@@ -536,6 +536,8 @@ TEST(AdoConnection, FailsForUnknownProviderAndMissingFile)
     EXPECT_EQ(c.open(QStringLiteral("Data Source=") + missing).number, err::Unspecified);
     EXPECT_FALSE(QFile::exists(missing)) << "a connection string never creates a database";
     EXPECT_FALSE(c.isOpen());
+    for (const char* bad : {"Provider=PostgreSQL;Server=127.0.0.1;Port=abc", "Provider=SQLite;Data Source=x;Connect Timeout=soon"})
+        EXPECT_EQ(c.open(QString::fromUtf8(bad)).number, err::BadConnectionString) << bad;
 }
 
 TEST(AdoConnection, EachConnectionIsItsOwn)
