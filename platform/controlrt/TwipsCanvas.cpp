@@ -8,7 +8,26 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+#include <initializer_list>
+
 namespace crt {
+
+namespace {
+
+// Drawing coordinates must be finite and leave the touched pixel rectangle
+// within int range: others fail with error 6 and draw nothing.
+constexpr double MaxCoordinateTwips = 1e9;
+
+void checkCoordinates(std::initializer_list<double> values)
+{
+    for (const double v : values) {
+        if (!std::isfinite(v) || std::abs(v) > MaxCoordinateTwips)
+            throw RuntimeError(err::Overflow);
+    }
+}
+
+}
 
 TwipsCanvas::TwipsCanvas() : m_font(StdFont::create()) {}
 
@@ -59,6 +78,7 @@ void TwipsCanvas::Line(double x1, double y1, double x2, double y2, LineMode mode
 
 void TwipsCanvas::Line(double x1, double y1, double x2, double y2, OleColor color, LineMode mode)
 {
+    checkCoordinates({x1, y1, x2, y2});
     const double k = pixelsPerTwip();
     const QPointF a(x1 * k, y1 * k), b(x2 * k, y2 * k);
     QPainter* p = beginDraw();
@@ -86,6 +106,7 @@ void TwipsCanvas::Circle(double x, double y, double radius)
 
 void TwipsCanvas::Circle(double x, double y, double radius, OleColor color, double start, double end, double aspect)
 {
+    checkCoordinates({x, y, radius, radius * aspect, radius / aspect});
     const double k = pixelsPerTwip();
     const QPointF c(x * k, y * k);
     // The radius is the larger of the two axes.
@@ -122,6 +143,7 @@ void TwipsCanvas::Circle(double x, double y, double radius, OleColor color, doub
 
 void TwipsCanvas::PSet(double x, double y, OleColor color)
 {
+    checkCoordinates({x, y});
     const double k = pixelsPerTwip();
     const QPointF at(x * k, y * k);
     QPainter* p = beginDraw();
@@ -149,6 +171,7 @@ double TwipsCanvas::TextHeight(const QString& text)
 
 void TwipsCanvas::Print(const QString& text, bool newLine)
 {
+    checkCoordinates({m_currentX, m_currentY});
     const double k = pixelsPerTwip();
     const double w = TextWidth(text), h = TextHeight(text);
     const QRectF box(m_currentX * k, m_currentY * k, w * k, h * k);

@@ -33,6 +33,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 using namespace crt;
 
 QT_BEGIN_NAMESPACE
@@ -84,6 +87,30 @@ TEST(PictureBox, DrawingSurvivesRepaintAndResize)
     pic.Cls();
     EXPECT_EQ(shownAt(pic, {50, 50}), QColor(Qt::white));
     EXPECT_EQ(pic.currentX(), 0);
+}
+
+TEST(PictureBox, DrawingAtCoordinatesOutOfRangeFailsWithError6)
+{
+    QWidget top;
+    PictureBox pic(&top);
+    pic.moveTwips(0, 0, 1500, 1500);
+    const double nan = std::nan(""), huge = 3e9;
+    const std::function<void()> draws[] = {
+        [&] { pic.Line(0, 0, nan, 10); },
+        [&] { pic.Line(huge, 0, 10, 10, 0, LineMode::BoxFilled); },
+        [&] { pic.Circle(0, 0, HUGE_VAL); },
+        [&] { pic.Circle(0, 0, 100, 0, TwipsCanvas::NoAngle, TwipsCanvas::NoAngle, 1e-300); },
+        [&] { pic.PSet(-huge, 0, 0); },
+        [&] { pic.setCurrentX(nan); pic.Print("x"); },
+    };
+    for (const auto& draw : draws) {
+        try {
+            draw();
+            ADD_FAILURE() << "drawn";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), 6);
+        }
+    }
 }
 
 TEST(PictureBox, PrintsTextLineByLine)
