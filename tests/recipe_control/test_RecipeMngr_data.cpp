@@ -228,6 +228,14 @@ TEST_F(RecipeData, PendingEditsSurviveAShowingAndAreNeverSavedSilently)
     ASSERT_EQ(texts().size(), 1);
     EXPECT_EQ(texts()[0], QStringLiteral("(-2147217842) The record source was opened again: the pending changes were "
                                          "not saved."));
+
+    // Without a record source nothing is left for the Update button to write.
+    control->setShowErrorMsg(false);
+    current(0, 2);
+    typeInto(grid(), QStringLiteral("55"));
+    ASSERT_TRUE(control->cmdUpdate->isEnabled());
+    control->setRecordSource1(QString());
+    EXPECT_FALSE(control->cmdUpdate->isEnabled());
 }
 
 TEST_F(RecipeData, AWriteThatTimesOutIsReportedAndKept)
