@@ -783,3 +783,16 @@ TEST_F(AdoPostgres, AStatementPastTheCommandTimeoutIsCut)
     EXPECT_EQ(e.description, QStringLiteral("Query timeout expired"));
     EXPECT_FALSE(rs.open(connection, QStringLiteral("SELECT pg_sleep(1.2)"), CmdText)) << "30 s by default";
 }
+
+TEST_F(AdoPostgres, ALostServerIsReportedNotAsAMissingName)
+{
+    QSqlQuery q(connection.database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next());
+    const QString pid = q.value(0).toString();
+    q.finish();
+    ASSERT_EQ(stored(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(pid)), QStringList{"true"});
+    Recordset rs;
+    const Error e = rs.open(connection, QStringLiteral("[Recipes]"), CmdTable);
+    EXPECT_EQ(e.number, err::Unspecified);
+    EXPECT_FALSE(e.description.startsWith(QStringLiteral("Invalid object name"))) << e.description.toStdString();
+}
