@@ -73,7 +73,8 @@ bool allowed(const QString& line)
 
 int fuzzPagehost(const uint8_t* data, size_t size)
 {
-    static Host host;
+    // Never destroyed: Qt's own statics go first at exit.
+    static Host& host = *new Host;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     if (text.startsWith("VexoraPage")) {
         QFile file(host.dir.filePath("input.page"));
