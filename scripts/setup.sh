@@ -32,7 +32,7 @@ build=${VX_BUILD_DIR:-$root/build}
 jobs=${VX_JOBS:-$(nproc)}
 if [[ -n ${VX_SANITIZE:-} ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DVX_BUILD_FUZZERS=ON >/dev/null
+        -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DVX_BUILD_FUZZERS=ON -DVX_BUILD_BENCH=OFF >/dev/null
 else
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
