@@ -1,6 +1,7 @@
 // Cost of a value update (reading text, needle move, repaint of what moved)
 // and of a full scale redraw, on the offscreen platform.
 
+#include "QtBenchMain.h"
 #include "RuroVizur.h"
 #include "ScaleEngine.h"
 
@@ -144,12 +145,7 @@ BENCHMARK(BM_ScaleGeometry)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vxbench::runWithQt(argc, argv);
 }

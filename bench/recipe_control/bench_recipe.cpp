@@ -2,6 +2,7 @@
 // RecordCount, a sort and a filter, each beside a plain QSqlQuery loop that
 // reads the same rows (the floor); the operator's filter and header sort; and
 // the table printed to PDF beside the same texts drawn on a QPdfWriter.
+#include "QtBenchMain.h"
 #include "CommandButton.h"
 #include "Connection.h"
 #include "DataControl.h"
@@ -313,12 +314,5 @@ BENCHMARK(BM_PrintTable_Floor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    fixture();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vxbench::runWithQt(argc, argv, [] { fixture(); });
 }

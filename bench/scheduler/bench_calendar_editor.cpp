@@ -2,6 +2,7 @@
 // every day type without a name is looked for in every month definition. The
 // folder holds 30 years of month definitions (360 files); one special day type
 // is named, so 18 are looked for (and 1, whose name is the normal day's).
+#include "QtBenchMain.h"
 #include "Main1.h"
 #include "Quvo_glob.h"
 #include "Unit1.h"
@@ -55,11 +56,5 @@ BENCHMARK(edit10Exit)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vxbench::runWithQt(argc, argv);
 }

@@ -1,5 +1,6 @@
 // The main window on a full scheduler folder: 198 programs and 26 task files
 // (the seven weekdays and 19 special days) with a task at every minute.
+#include "QtBenchMain.h"
 #include "DbfWriter.h"
 #include "Main1.h"
 #include "MessageSeam.h"
@@ -117,12 +118,5 @@ BENCHMARK(changeDay)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    instance.reset();
-    return 0;
+    return vxbench::runWithQt(argc, argv, {}, [] { instance.reset(); });
 }

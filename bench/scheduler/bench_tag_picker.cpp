@@ -2,6 +2,7 @@
 // bytes (the floor), the picker's first load of the table, and one pass of the
 // mask filter as a key released in the mask edit runs it, up to the grid's
 // model reset.
+#include "QtBenchMain.h"
 #include "DbfDataSet.h"
 #include "DemoProject.h"
 #include "Main1.h"
@@ -113,12 +114,5 @@ BENCHMARK_CAPTURE(filterPass, literal_device, "T?MP", true)->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    desktop::application().destroyForms();
-    benchmark::Shutdown();
-    return 0;
+    return vxbench::runWithQt(argc, argv, {}, [] { desktop::application().destroyForms(); });
 }
