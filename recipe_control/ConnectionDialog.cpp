@@ -62,9 +62,9 @@ ConnectionDialog::ConnectionDialog(const QString& connectionString, QWidget* par
     connect(cboProvider, &QComboBox::currentIndexChanged, this, &ConnectionDialog::providerChanged);
 
     m_original = connectionString;
-    const ado::ConnectionSpec spec = ado::parseConnectionString(connectionString);
-    cboProvider->setCurrentIndex(qMax(0, cboProvider->findText(spec.providerName)));
-    const bool sqlite = spec.qtDriver == QLatin1String("QSQLITE");
+    const ado::ConnectionSettings settings = ado::parseConnectionString(connectionString);
+    cboProvider->setCurrentIndex(qMax(0, cboProvider->findText(settings.providerName)));
+    const bool sqlite = settings.qtDriver == QLatin1String("QSQLITE");
     for (const ado::ConnectionPair& p : ado::connectionPairs(connectionString)) {
         m_pairs.append({p.key, p.value});
         if (QLineEdit* input = inputFor(p.key, sqlite))

@@ -139,38 +139,38 @@ Error Connection::open(const QString& connectionString)
     close();
     m_schemaError = {};
     m_connectionString = connectionString;
-    m_spec = parseConnectionString(connectionString);
-    if (m_spec.qtDriver.isEmpty() || !QSqlDatabase::isDriverAvailable(m_spec.qtDriver))
+    m_settings = parseConnectionString(connectionString);
+    if (m_settings.qtDriver.isEmpty() || !QSqlDatabase::isDriverAvailable(m_settings.qtDriver))
         return {err::ProviderNotFound,
                 QStringLiteral("Provider cannot be found. It may not be properly installed.")};
     // A port or time-out that is no number is an error, never the default.
     if (!isValidConnectionString(connectionString))
         return {err::BadConnectionString,
-                QStringLiteral("Format of the initialization string does not conform to the OLE DB specification.")};
+                QStringLiteral("Format of the initialization string is not valid.")};
 
-    QString database = m_spec.database;
-    if (m_spec.qtDriver == QLatin1String("QSQLITE") && database != QLatin1String(":memory:")) {
+    QString database = m_settings.database;
+    if (m_settings.qtDriver == QLatin1String("QSQLITE") && database != QLatin1String(":memory:")) {
         // A connection string names an existing database; it never creates one.
         database = winfs::mapPath(database);
-        if (m_spec.database.isEmpty() || !QFileInfo(database).isFile())
+        if (m_settings.database.isEmpty() || !QFileInfo(database).isFile())
             return {err::Unspecified,
-                    QStringLiteral("Could not find file '%1'.").arg(m_spec.database)};
+                    QStringLiteral("Could not find file '%1'.").arg(m_settings.database)};
     }
     {
         QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
-                                                          : QSqlDatabase::addDatabase(m_spec.qtDriver, m_name);
-        if (db.driverName() != m_spec.qtDriver) {
+                                                          : QSqlDatabase::addDatabase(m_settings.qtDriver, m_name);
+        if (db.driverName() != m_settings.qtDriver) {
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_name);
-            db = QSqlDatabase::addDatabase(m_spec.qtDriver, m_name);
+            db = QSqlDatabase::addDatabase(m_settings.qtDriver, m_name);
         }
         db.setDatabaseName(database);
-        db.setHostName(m_spec.host);
-        db.setPort(m_spec.port);
-        db.setUserName(m_spec.user);
-        db.setPassword(m_spec.password);
-        QString options = m_spec.options;
-        const int connectSeconds = m_spec.connectTimeout >= 0 ? m_spec.connectTimeout : connectionTimeout;
+        db.setHostName(m_settings.host);
+        db.setPort(m_settings.port);
+        db.setUserName(m_settings.user);
+        db.setPassword(m_settings.password);
+        QString options = m_settings.options;
+        const int connectSeconds = m_settings.connectTimeout >= 0 ? m_settings.connectTimeout : connectionTimeout;
         if (isPostgres(db) && connectSeconds > 0 && !optionSet(options, "connect_timeout"))
             options = joinOptions(options, QStringLiteral("connect_timeout=%1").arg(connectSeconds));
         if (isSqlite(db) && !optionSet(options, "QSQLITE_BUSY_TIMEOUT"))
@@ -179,7 +179,7 @@ Error Connection::open(const QString& connectionString)
         if (!db.open())
             return sqlError(db.lastError(), db);
         QSqlQuery q(db);
-        if (isPostgres(db) && !optionSet(m_spec.options, "statement_timeout")
+        if (isPostgres(db) && !optionSet(m_settings.options, "statement_timeout")
             && !q.exec(QStringLiteral("SET statement_timeout = %1").arg(qint64(commandTimeout) * 1000)))
             return sqlError(q.lastError(), db);
         // A file that is no database opens; its first read says so.

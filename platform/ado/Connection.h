@@ -57,7 +57,7 @@ public:
     bool isOpen() const;
     QString connectionString() const { return m_connectionString; }
     // Provider as this layer names it ("SQLite", "PostgreSQL", "ODBC").
-    QString provider() const { return m_spec.providerName; }
+    QString provider() const { return m_settings.providerName; }
     QSqlDatabase database() const;
 
     // Schema lists, read fresh from the database on each call. procedures()
@@ -95,7 +95,7 @@ private:
 
     QString m_name;
     QString m_connectionString;
-    ConnectionSpec m_spec;
+    ConnectionSettings m_settings;
     mutable Error m_schemaError;
 };
 

@@ -81,7 +81,7 @@ bool keyIs(const QString& key, std::initializer_list<const char*> names)
     return false;
 }
 
-void setProvider(ConnectionSpec& params, const QString& value)
+void setProvider(ConnectionSettings& params, const QString& value)
 {
     params.provider = value;
     struct Known {
@@ -120,9 +120,9 @@ bool isValidConnectionString(const QString& text)
         return false;
     for (const ConnectionPair& p : pairs) {
         if (keyIs(p.key, {"Provider", "Driver"})) {
-            ConnectionSpec spec;
-            setProvider(spec, p.value);
-            if (spec.qtDriver.isEmpty())
+            ConnectionSettings settings;
+            setProvider(settings, p.value);
+            if (settings.qtDriver.isEmpty())
                 return false;
         } else if (keyIs(p.key, {"Port", "Connect Timeout", "Connection Timeout"})) {
             bool ok = false;
@@ -163,9 +163,9 @@ QString unmaskPasswords(const QString& shown, const QString& real)
     return replaced ? joinConnectionPairs(pairs) : shown;
 }
 
-ConnectionSpec parseConnectionString(const QString& text)
+ConnectionSettings parseConnectionString(const QString& text)
 {
-    ConnectionSpec params;
+    ConnectionSettings params;
     setProvider(params, QStringLiteral("SQLite"));
     params.provider.clear();
     for (const ConnectionPair& p : splitPairs(text)) {

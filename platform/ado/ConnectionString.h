@@ -13,7 +13,7 @@
 
 namespace ado {
 
-struct ConnectionSpec {
+struct ConnectionSettings {
     QString qtDriver;       // empty: the provider is unknown
     QString providerName;   // as this layer names it: "SQLite", "PostgreSQL", "ODBC"
     QString provider;       // the text given, for messages
@@ -26,7 +26,7 @@ struct ConnectionSpec {
     int connectTimeout = -1;   // seconds; -1: not given
 };
 
-ConnectionSpec parseConnectionString(const QString& text);
+ConnectionSettings parseConnectionString(const QString& text);
 
 struct ConnectionPair {
     QString key;     // as written

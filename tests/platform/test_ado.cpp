@@ -60,7 +60,7 @@ TEST(AdoConnectionString, ParsesKeysWithoutRegardToCaseAndQuotes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const ConnectionSpec s = parseConnectionString(QString::fromUtf8(c.text));
+        const ConnectionSettings s = parseConnectionString(QString::fromUtf8(c.text));
         EXPECT_EQ(s.qtDriver, QLatin1String(c.driver));
         EXPECT_EQ(s.providerName, QLatin1String(c.provider));
         EXPECT_EQ(s.database, QLatin1String(c.database));
