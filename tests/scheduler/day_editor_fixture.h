@@ -3,6 +3,7 @@
 // programs Alpha (a.prg) and Beta (b.prg) and Friday's task "08:00 a.prg";
 // the printer is a PDF file in a folder of the test's own.
 
+#include "text_helpers.h"
 #include "scada_installation_fixture.h"
 
 #include "Main1.h"
@@ -16,13 +17,6 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 
-inline QByteArray crlf(const QStringList& lines)
-{
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += line.toLatin1() + "\r\n";
-    return bytes;
-}
 
 class DayEditorFixture : public ScadaInstallationFixture {
 protected:

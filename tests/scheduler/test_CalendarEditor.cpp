@@ -1,3 +1,4 @@
+#include "text_helpers.h"
 #include "SchedulerFolderFixture.h"
 
 #include "CalendarGrid.h"
@@ -22,13 +23,6 @@
 
 namespace {
 
-QByteArray crlf(const QStringList& lines)
-{
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += line.toLatin1() + "\r\n";
-    return bytes;
-}
 
 QStringList numbers(std::initializer_list<int> values)
 {

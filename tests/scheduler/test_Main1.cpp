@@ -1,3 +1,4 @@
+#include "text_helpers.h"
 #include "scada_installation_fixture.h"
 
 #include "DbfDataSet.h"
@@ -36,18 +37,7 @@
 
 namespace {
 
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
-QByteArray crlf(const QStringList& lines)
-{
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += line.toLatin1() + "\r\n";
-    return bytes;
-}
 
 // A SCADA installation with the projects PLANT (C:\Plant), TEST (C:\Test) and
 // NORTH (C:\North), the configuration file in the Windows folder, and the

@@ -1,3 +1,4 @@
+#include "text_helpers.h"
 #include "SchedulerFolderFixture.h"
 
 #include "ImpGridInplaceEdit.h"
@@ -28,18 +29,7 @@
 
 namespace {
 
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
-QByteArray crlf(const QStringList& lines)
-{
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += winfs::encode1252(line) + "\r\n";
-    return bytes;
-}
 
 // The project C:\Plant with the main window, the program editor and the
 // program picker created on it.

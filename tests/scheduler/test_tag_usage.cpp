@@ -1,5 +1,6 @@
 // The tag usage graph: tabs, today's tab, grid, curve and scale from the
 // files of a scheduler folder, and search mode's folder argument.
+#include "text_helpers.h"
 #include "SchedulerFolderFixture.h"
 
 #include "grphform.h"
@@ -40,13 +41,6 @@ TEST(ScaleToPercent, RoundsHalfToEvenAndIsZeroForAnEmptyRange)
     EXPECT_EQ(ScaleToPercent(200, 0, 3), 2);     // 1.5 rounds to 2
 }
 
-QByteArray crlf(const QStringList& lines)
-{
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += line.toLatin1() + "\r\n";
-    return bytes;
-}
 
 // The graph window over C:\Plant\Kalvo; today is Friday 3 July 2026.
 class TagUsage : public SchedulerFolderFixture {
