@@ -5,7 +5,7 @@
 #include "application.h"
 #include "desktop.h"
 #include "instancelock.h"
-#include "localise.h"
+#include "LanguageTexts.h"
 
 #include <QApplication>
 

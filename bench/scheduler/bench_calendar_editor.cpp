@@ -3,10 +3,10 @@
 // folder holds 30 years of month definitions (360 files); one special day type
 // is named, so 18 are looked for (and 1, whose name is the normal day's).
 #include "QtBenchMain.h"
-#include "Main1.h"
-#include "Quvo_glob.h"
-#include "Unit1.h"
-#include "localise.h"
+#include "MainWindow.h"
+#include "RunState.h"
+#include "CalendarEditor.h"
+#include "LanguageTexts.h"
 
 #include <winfs.h>
 

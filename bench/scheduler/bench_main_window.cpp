@@ -2,10 +2,10 @@
 // (the seven weekdays and 19 special days) with a task at every minute.
 #include "QtBenchMain.h"
 #include "DbfWriter.h"
-#include "Main1.h"
+#include "MainWindow.h"
 #include "MessageSeam.h"
-#include "Quvo_glob.h"
-#include "localise.h"
+#include "RunState.h"
+#include "LanguageTexts.h"
 
 #include <application.h>
 #include <winfs.h>

@@ -1,6 +1,6 @@
 // Costs of the program list and the task lists on a full scheduler folder:
 // every program's title is read from its file.
-#include "Main1.h"
+#include "MainWindow.h"
 #include "ScheduleFiles.h"
 
 #include <winfs.h>

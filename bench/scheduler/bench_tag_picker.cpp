@@ -5,10 +5,10 @@
 #include "QtBenchMain.h"
 #include "DbfDataSet.h"
 #include "DemoProject.h"
-#include "Main1.h"
-#include "Quvo_glob.h"
-#include "localise.h"
-#include "searchtg.h"
+#include "MainWindow.h"
+#include "RunState.h"
+#include "LanguageTexts.h"
+#include "TagPicker.h"
 
 #include <application.h>
 #include <winfs.h>

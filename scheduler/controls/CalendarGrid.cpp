@@ -1,6 +1,6 @@
 #include "CalendarGrid.h"
 
-#include "CalendarDates.h"
+#include "MonthLengths.h"
 
 #include <clockseam.h>
 

@@ -3,11 +3,11 @@
 // each the file is wholly old or wholly new, a failure was reported as one,
 // and once the next rewrite ran no temporary file is left. A file with two
 // names is rewritten in place, where a kill keeps a weaker promise.
-#include "Main1.h"
+#include "MainWindow.h"
 #include "PageFile.h"
 #include "ScheduleFiles.h"
 #include "ScheduleFolder.h"
-#include "outils.h"
+#include "FileAndTextHelpers.h"
 #include "prefix_fixture.h"
 #include "profile.h"
 #include "winfs.h"

@@ -5,13 +5,13 @@
 // with the seven weekdays in the day list; the clock and the message boxes in
 // the test's hands. The current folder is an empty folder of its own.
 
-#include "Main1.h"
-#include "Quvo_glob.h"
+#include "MainWindow.h"
+#include "RunState.h"
 #include "ScriptedMessageSeam.h"
-#include "Unit1.h"
+#include "CalendarEditor.h"
 #include "clockseam.h"
-#include "pri_stby.h"
-#include "prglist.h"
+#include "Redundancy.h"
+#include "ProgramPicker.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,10 +6,10 @@
 #include "text_helpers.h"
 #include "scada_installation_fixture.h"
 
-#include "Main1.h"
-#include "localise.h"
+#include "MainWindow.h"
+#include "LanguageTexts.h"
 #include "modal_driver.h"
-#include "Unit2.h"
+#include "ProjectPicker.h"
 
 #include <application.h>
 #include <printing.h>

@@ -8,7 +8,7 @@
 #include "SchedulerFolderFixture.h"
 
 #include "DbfWriter.h"
-#include "localise.h"
+#include "LanguageTexts.h"
 
 #include <application.h>
 

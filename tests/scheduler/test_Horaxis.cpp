@@ -1,19 +1,19 @@
 // The program block on a real X11 display (run under xvfb-run): one
 // instance, the run modes and their windows, and the life of the main form
 // inside the SCADA display window, tick by tick.
-#include "Main1.h"
-#include "MsgBox1.h"
+#include "MainWindow.h"
+#include "MessageBox.h"
 #include "ProgramStart.h"
-#include "Quvo_glob.h"
+#include "RunState.h"
 #include "ScriptedMessageSeam.h"
-#include "Unit11.h"
+#include "AboutBox.h"
 #include "application.h"
 #include "demo_fixture.h"
 #include "desktop.h"
-#include "grphform.h"
+#include "TagUsageGraph.h"
 #include "instancelock.h"
-#include "localise.h"
-#include "prg1.h"
+#include "LanguageTexts.h"
+#include "ProgramEditor.h"
 #include "vxdsp_process.h"
 
 #include <QFile>

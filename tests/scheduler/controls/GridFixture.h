@@ -1,7 +1,7 @@
 #pragma once
 // A grid without fixed column, editing and tabs on, filled column by column.
 
-#include "Impstringgrid.h"
+#include "StringGrid.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

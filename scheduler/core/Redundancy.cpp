@@ -1,0 +1,6 @@
+#include "Redundancy.h"
+
+QString PriDir;
+QString StbyDir;
+bool PriDirValid = false;
+bool StbyDirValid = false;

@@ -1,0 +1,1466 @@
+#include "MainWindow.h"
+
+#include "CodePage.h"
+#include "DbfDataSet.h"
+
+#include "OverridesEditor.h"
+#include "MenuToolBar.h"
+#include "MessageSeam.h"
+#include "TaskBarHider.h"
+#include "DayEditor.h"
+#include "ProgramStart.h"
+#include "RunState.h"
+#include "ScheduleFolder.h"
+#include "CalendarEditor.h"
+#include "AboutBox.h"
+#include "ProjectPicker.h"
+#include "TargetDayPicker.h"
+#include "TagUsageGraph.h"
+#include "LanguageTexts.h"
+#include "FileAndTextHelpers.h"
+#include "Redundancy.h"
+#include "ProgramEditor.h"
+#include "ProgramPicker.h"
+#include "TagPicker.h"
+
+#include <DbfTable.h>
+#include <application.h>
+#include <clockseam.h>
+#include <desktop.h>
+#include <localeseam.h>
+#include <profile.h>
+#include <winfs.h>
+
+#include <QAbstractTableModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QScopeGuard>
+
+#include <exception>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+QString SchedulerDir;
+QString UserDir;
+QString ProjectPath;
+int WindowX = 0;
+int WindowY = 0;
+
+std::array<QString, IncludeTableSize> IncludeNames;
+std::array<QString, IncludeTableSize> IncludePaths;
+std::array<QString, IncludeTableSize> IncludeAliases;
+
+QList<ProgramListEntry> ProgramList;
+
+QList<int> DayIndexMap;
+QStringList DayListItems;
+int DayListItemIndex = -1;
+int SelectedDay = 0;
+
+std::vector<TaskRow> DayEditorRows(DayEditorRowCount);
+std::vector<TaskRow> TaskGridRows(TaskGridRowCount);
+TaskViewState TaskView;
+
+namespace {
+
+const QString KalvoSection = QStringLiteral("Kalvo");
+
+bool isScheduleDay(int day)
+{
+    return day >= 0 && day < DayIndexMap.size();
+}
+
+QString selectedDayName()
+{
+    return DayListItems.value(DayListItemIndex);
+}
+
+QString dayCaption(const QString& dayName)
+{
+    return FRM_PROG + QStringLiteral(": ") + dayName;
+}
+
+// The guard of the task-list loaders: with no day selected the task list hides.
+bool aDayIsSelected()
+{
+    if (!selectedDayName().isEmpty())
+        return true;
+    TaskView.label2.clear();
+    TaskView.taskGridVisible = false;
+    TaskView.rechercher1Visible = false;
+    return false;
+}
+
+// The programs of one task file: a day names the same programs many times.
+class ProgramFiles {
+public:
+    QString title(const QString& fileName)
+    {
+        auto it = m_titles.constFind(fileName);
+        if (it == m_titles.cend())
+            it = m_titles.insert(fileName, ReadProgramTitle(fileName));
+        return *it;
+    }
+    bool exists(const QString& fileName)
+    {
+        auto it = m_exists.constFind(fileName);
+        if (it == m_exists.cend()) {
+            it = m_exists.insert(fileName, ScheduleFiles::isPlainProgramFileName(fileName)
+                                               && winfs::fileExists(SchedulerDir + fileName));
+        }
+        return *it;
+    }
+
+private:
+    QHash<QString, QString> m_titles;
+    QHash<QString, bool> m_exists;
+};
+
+void writeDayTasks(int day, bool needTitle)
+{
+    const QString fileName = dayTaskFileName(day);
+    if (fileName.isEmpty())
+        return;
+    QStringList lines;
+    for (int row = 1; row < DayEditorRowCount; ++row) {
+        const TaskRow& task = DayEditorRows[row];
+        if (!task.fileName.isEmpty() && (!needTitle || !task.title.isEmpty()))
+            lines.append(ScheduleFiles::taskLine({task.time, task.fileName}));
+    }
+    if (writeScheduleFile(fileName, lines))
+        copyToStandby(fileName);
+}
+
+// Fills the day editor from the day's task file; false when it was not read.
+bool readDayTasks(int day, bool checked)
+{
+    const QString fileName = dayTaskFileName(day);
+    if (fileName.isEmpty())
+        return false;
+    const std::optional<QStringList> lines = readScheduleFile(fileName);
+    if (!lines)
+        return false;
+    ProgramFiles programs;
+    for (const QString& line : *lines) {
+        const TaskEntry task = ScheduleFiles::parseTaskLine(line);
+        const int row = TimeToRow(task.time);
+        // A time such as "12:75" would land on another minute's row.
+        if (row < 1 || row >= DayEditorRowCount || !ScheduleFiles::isTaskTime(task.time))
+            continue;
+        TaskRow& target = DayEditorRows[row];
+        target.time = task.time;
+        target.fileName = task.fileName;
+        if (!checked || programs.exists(task.fileName)) {
+            target.title = programs.title(task.fileName);
+        } else {
+            target.title.clear();
+            WriteLog(QStringLiteral("Task: ") + DayListItems.value(day) + QStringLiteral(" Program: ")
+                     + task.fileName + QStringLiteral(" at ") + task.time
+                     + QStringLiteral(" has been deleted."));
+        }
+    }
+    copyToStandby(fileName);
+    return true;
+}
+
+// The configuration file as ReadSettings and ReadPriStby name it: the name
+// itself when a file of that name exists, else the Windows folder and the name.
+// The profile routines take a bare name for the Windows folder's file, so both
+// roads reach the file every other key is read from.
+QString configFilePath()
+{
+    if (winfs::fileExists(IniFileName))
+        return IniFileName;
+    return winfs::getWindowsDir() + IniFileName;
+}
+
+} // namespace
+
+int TimeToRow(const QString& time)
+{
+    if (time.size() != 5)
+        return 0;
+    return StrToIntZero(time.mid(0, 2)) * 60 + StrToIntZero(time.mid(3, 2)) + 1;
+}
+
+QString dayTaskFileName(int day)
+{
+    if (!isScheduleDay(day))
+        return QString();
+    if (day < 7)
+        return ScheduleFiles::weekdayTaskFileName(day + 1);
+    return ScheduleFiles::specialTaskFileName(DayIndexMap[day] - 5);
+}
+
+void ResetDayEditor()
+{
+    DayEditorRows.assign(DayEditorRowCount, TaskRow());
+    for (int h = 0; h < 24; ++h) {
+        for (int m = 0; m < 60; ++m)
+            DayEditorRows[h * 60 + m + 1].time = Format2Digits(h) + u':' + Format2Digits(m);
+    }
+}
+
+void ClearTaskGrid()
+{
+    TaskGridRows.assign(TaskGridRowCount, TaskRow());
+}
+
+void SaveDayTasks(int day)
+{
+    writeDayTasks(day, false);
+}
+
+void RewriteDayTasks(int day)
+{
+    writeDayTasks(day, true);
+}
+
+void LoadDayEditor(int day)
+{
+    if (!aDayIsSelected())
+        return;
+    TaskView.dayEditorGridVisible = true;
+    TaskView.dayEditorLabel2 = dayCaption(selectedDayName());
+    readDayTasks(day, false);
+}
+
+bool LoadDayEditorChecked(int day)
+{
+    return readDayTasks(day, true);
+}
+
+void LoadTaskGrid(int day)
+{
+    if (!aDayIsSelected())
+        return;
+    TaskView.taskGridVisible = true;
+    TaskView.label2 = dayCaption(DayListItems.value(day));
+    const QString fileName = dayTaskFileName(day);
+    if (fileName.isEmpty())
+        return;
+    const std::optional<QStringList> lines = readScheduleFile(fileName);
+    if (!lines)
+        return;
+    ProgramFiles programs;
+    int row = 1;
+    for (const QString& line : *lines) {
+        if (row >= TaskGridRowCount)
+            break;
+        const TaskEntry task = ScheduleFiles::parseTaskLine(line);
+        const QString title = programs.title(task.fileName);
+        if (!title.isEmpty())
+            TaskGridRows[row++] = {task.time, title, task.fileName};
+    }
+    copyToStandby(fileName);
+}
+
+void LoadProgramList()
+{
+    ProgramList.clear();
+    for (const QString& fileName : winfs::listFiles(SchedulerDir, QStringLiteral("*.prg")))
+        ProgramList.append({fileName, ReadProgramTitle(fileName)});
+    ScheduleFiles::sortProgramList(ProgramList);
+}
+
+bool WriteProgramListFile()
+{
+    if (ReadOnlyMode)
+        return false;
+    if (!PriDirValid && !StbyDirValid) {
+        PriDir = SchedulerDir;
+        PriDirValid = true;
+    }
+    const QString dir = PriDirValid ? PriDir : StbyDir;
+    const QString fileName = ScheduleFiles::ProgramListFileName;
+    if (winfs::writeTextLines(dir + fileName, ScheduleFiles::programListLines(ProgramList))
+        != winfs::WriteStatus::Ok)
+        return false;
+    copyToStandby(fileName);
+    return true;
+}
+
+bool ReadUserDir(const QString& fileName)
+{
+    UserDir.clear();
+    QString path = fileName;
+    if (!winfs::fileExists(path)) {
+        path = winfs::getWindowsDir() + fileName;
+        if (!winfs::fileExists(path)) {
+            ShowTimedMessage(MSG_ERR_VEXORAINI + QStringLiteral(" [") + fileName + QStringLiteral("] !")
+                             + QStringLiteral("\r\r") + QStringLiteral("Horaxis.exe Vexoraxxx.ini"));
+            return false;
+        }
+    }
+    const winfs::TextLines file = winfs::readTextLines(path);
+    if (file.status != winfs::ReadStatus::Ok)
+        return false;
+    for (const QString& line : file.lines) {
+        if (line.size() < 7)
+            continue;
+        if (UpperCaseAscii(line.left(4)) + line.mid(4, 1) == QStringLiteral("USER=")) {
+            UserDir = RemoveBackslash(line.mid(5));
+            break;
+        }
+    }
+    return true;
+}
+
+void ReadSettings()
+{
+    if (IniFileName.isEmpty())
+        return;
+    const QString file = configFilePath();
+    // A configuration file that cannot be written keeps its content; the
+    // defaults then hold for this run.
+    if (profile::readProfileString(KalvoSection, QStringLiteral("Path"), QString(), file).isEmpty())
+        profile::writeProfileString(KalvoSection, QStringLiteral("Path"), QStringLiteral("c:\\Kalvo"), file);
+    FilterMaskValue = profile::readProfileString(KalvoSection, QStringLiteral("FilterMask"), QString(), file);
+    if (FilterMaskValue.isEmpty()) {
+        profile::writeProfileString(KalvoSection, QStringLiteral("FilterMask"), QStringLiteral("0"), file);
+        FilterMaskValue = QStringLiteral("0");
+    }
+    FilterIODeviceValue =
+        profile::readProfileString(KalvoSection, QStringLiteral("FilterIODevice"), QString(), file);
+    if (FilterIODeviceValue.isEmpty())
+        profile::writeProfileString(KalvoSection, QStringLiteral("FilterIODevice"), QString(), file);
+    WindowX = profile::readProfileInt(KalvoSection, QStringLiteral("WindowX"), 0, file);
+    WindowY = profile::readProfileInt(KalvoSection, QStringLiteral("WindowY"), 0, file);
+}
+
+bool ReadPriStby()
+{
+    bool result = true;
+    const QString file = configFilePath();
+    PriDir = profile::readProfileString(KalvoSection, QStringLiteral("Pri"), QString(), file);
+    StbyDir = profile::readProfileString(KalvoSection, QStringLiteral("Stby"), QString(), file);
+    if (PriDir.isEmpty())
+        result = false;
+    // One folder is never its own standby, however it is spelled.
+    if (UpperCaseAscii(PriDir) == UpperCaseAscii(StbyDir)
+        || (!PriDir.isEmpty() && !StbyDir.isEmpty() && winfs::sameLocation(PriDir, StbyDir))) {
+        StbyDir.clear();
+        StbyDirValid = false;
+    }
+    PriDirValid = DirExists(PriDir);
+    if (PriDirValid)
+        PriDir = AddBackslash(PriDir);
+    StbyDirValid = DirExists(StbyDir);
+    if (StbyDirValid)
+        StbyDir = AddBackslash(StbyDir);
+    if (!PriDirValid && !StbyDirValid) {
+        ShowTimedMessage(MSG_ERR_NETWORK);
+        result = false;
+    }
+    return result;
+}
+
+QString GetProjectPath(const QString& projectName)
+{
+    if (UserDir.isEmpty())
+        return QString();
+    const dbase::DbfTable table = dbase::DbfTable::open(UserDir, QStringLiteral("Master.dbf"));
+    const int name = table.fieldIndex(QStringLiteral("NAME"));
+    const int path = table.fieldIndex(QStringLiteral("PATH"));
+    if (!table.isOpen() || name < 0 || path < 0)
+        return QString();
+    const QString wanted = UpperCaseAscii(projectName);
+    for (int record = 0; record < table.recordCount(); ++record) {
+        if (UpperCaseAscii(table.text(record, name)) == wanted)
+            return RemoveBackslash(table.text(record, path));
+    }
+    return QString();
+}
+
+void LoadIncludeProjects()
+{
+    IncludeNames.fill(QString());
+    IncludePaths.fill(QString());
+    IncludeAliases.fill(QString());
+    for (int n = 0; n < IncludeTableSize - 1; ++n) {
+        IncludeAliases[n] = profile::readProfileString(
+            KalvoSection, QStringLiteral("IncludeLib") + QString::number(n), QString(), IniFileName);
+    }
+    const QString includeFile = QStringLiteral("INCLUDE.DBF");
+    if (!winfs::fileExists(ProjectPath + u'\\' + includeFile))
+        return;
+    const dbase::DbfTable table = dbase::DbfTable::open(ProjectPath, includeFile);
+    const int name = table.fieldIndex(QStringLiteral("NAME"));
+    if (!table.isOpen() || name < 0)
+        return;
+    // Rows past the tables' last entry are left out.
+    const int count = std::min(table.recordCount(), IncludeTableSize - 1);
+    for (int k = 1; k <= count; ++k) {
+        IncludeNames[k] = UpperCaseAscii(table.text(k - 1, name));
+        IncludePaths[k] = GetProjectPath(IncludeNames[k]);
+        if (IncludeAliases[k].isEmpty())
+            IncludeAliases[k] = IncludeNames[k];
+    }
+}
+
+// --- the main window -----------------------------------------------------------
+
+bool StartUpPending = false;
+bool FixedProjectMode = false;
+bool ProjectOpen = false;
+
+TTimeSchedulerForm* TimeSchedulerForm = nullptr;
+
+// The task grid's rows 1.. over TaskGridRows; the header is the grid's own.
+class TaskGridModel : public QAbstractTableModel {
+public:
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : TaskGridRowCount - 1;
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : 3;
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return QVariant();
+        const std::size_t row = std::size_t(index.row()) + 1;
+        if (row >= TaskGridRows.size())
+            return QVariant();
+        const TaskRow& task = TaskGridRows[row];
+        switch (index.column()) {
+        case 0: return task.time;
+        case 1: return task.title;
+        default: return task.fileName;
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > 2)
+            return QVariant();
+        return m_headers[section];
+    }
+
+    void setHeaders(const QString& a, const QString& b, const QString& c)
+    {
+        m_headers[0] = a;
+        m_headers[1] = b;
+        m_headers[2] = c;
+        emit headerDataChanged(Qt::Horizontal, 0, 2);
+    }
+    // After the rows were rewritten.
+    void reload()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    QString m_headers[3];
+};
+
+namespace {
+
+template <class Form>
+Form* createdForm(Form*& global)
+{
+    if (!global)
+        desktop::application().createForm(global);
+    return global;
+}
+
+QString kalvoKey(const QString& key, const QString& defaultValue = QString())
+{
+    return profile::readProfileString(KalvoSection, key, defaultValue, IniFileName);
+}
+
+// "Kalvo" as the last folder of a scheduler folder, without regard to case.
+// A folder path may be a Linux path: "/" separates folders as "\\" does.
+bool isFolderSeparator(QChar c)
+{
+    return c == u'\\' || c == u'/';
+}
+
+QString withoutTrailingSeparators(QString path)
+{
+    while (!path.isEmpty() && isFolderSeparator(path.back()))
+        path.chop(1);
+    return path;
+}
+
+qsizetype lastSeparator(const QString& path)
+{
+    return std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+}
+
+bool endsWithKalvoFolder(const QString& dir)
+{
+    const QString path = withoutTrailingSeparators(dir);
+    const qsizetype separator = lastSeparator(path);
+    return separator >= 0 && UpperCaseAscii(path.mid(separator + 1)) == QStringLiteral("KALVO");
+}
+
+void copySchedulerDirToUnits()
+{
+    createdForm(PrglistForm)->schedulerDir = SchedulerDir;
+}
+
+// Pointing the file list at a folder makes it the current folder.
+void pointFileList(const QString& dir)
+{
+    QDir::setCurrent(winfs::mapPath(dir));
+}
+
+} // namespace
+
+namespace {
+
+char asciiUpper(char c)
+{
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+QChar asciiUpper(QChar c)
+{
+    return c >= u'a' && c <= u'z' ? QChar(c.unicode() - u'a' + u'A') : c;
+}
+
+// Whether part occurs in text, both compared in ASCII upper case; in place,
+// as names and units are short.
+bool containsUpper(QByteArrayView text, QByteArrayView part)
+{
+    const qsizetype last = text.size() - part.size();
+    for (qsizetype i = 0; i <= last; ++i) {
+        qsizetype j = 0;
+        while (j < part.size() && asciiUpper(text[i + j]) == asciiUpper(part[j]))
+            ++j;
+        if (j == part.size())
+            return true;
+    }
+    return false;
+}
+
+bool containsUpper(QStringView text, QStringView part)
+{
+    return UpperCaseAscii(text.toString()).contains(part);
+}
+
+// Steps of the mask test, for decoded text (QStringView) and for record bytes
+// (QByteArrayView) alike: the mask upper-cased, the text in any case.
+template <typename View>
+bool sameWithWildcardsIn(View piece, View text)
+{
+    using Char = typename View::value_type;
+    if (piece.isEmpty() || text.isEmpty() || piece.size() != text.size())
+        return false;
+    for (qsizetype i = 0; i < piece.size(); ++i) {
+        if (piece[i] != asciiUpper(text[i]) && piece[i] != Char('?'))
+            return false;
+    }
+    return true;
+}
+
+// p: 1-based position of the mask's last "*", 0 for none.
+template <typename View>
+bool matchUpperMask(View m, qsizetype p, View n)
+{
+    using Char = typename View::value_type;
+    const Char star('*');
+    if ((m.size() == 1 && m[0] == star) || n.isEmpty() || m.isEmpty())
+        return true;
+    if (m.size() > n.size() && m.back() != star)
+        return false;
+    if (p == 0)
+        return containsUpper(n, m);
+    if (p == 1 && p < m.size()) {
+        const qsizetype length = m.size() - 1;
+        return length <= n.size() && sameWithWildcardsIn(m.sliced(1), n.last(length));
+    }
+    const View before = m.first(p - 1);
+    if (!sameWithWildcardsIn(before, n.first(std::min(p - 1, n.size()))))
+        return false;
+    if (p == m.size())
+        return true;
+    const View after = m.sliced(p);
+    return sameWithWildcardsIn(after, n.last(std::min(after.size(), n.size())));
+}
+
+} // namespace
+
+// What the tag filter needs, worked out once per pass. Where the table's
+// code page gives every character one byte of its own and the mask and the
+// device list encode without loss, the records are tested on their bytes
+// (decoding 200,000 names would cost more than the whole test); otherwise on
+// the decoded texts. Both give the same rows.
+struct TagFilter {
+    int name = -1;
+    int type = -1;
+    int unit = -1;
+    bool digitalShown = true;
+    bool otherShown = true;
+    bool textShown = true;
+    bool deviceFilter = false;
+    QString maskUpper;
+    qsizetype maskStar = 0;
+    bool everyName = false;   // "" and "*" pass every name
+    QString deviceUpper;
+    bool onBytes = false;
+    QByteArray maskBytes;
+    QByteArray deviceBytes;
+
+    explicit TagFilter(const dbase::DbfTable& table)
+        : name(table.fieldIndex(QStringLiteral("NAME")))
+        , type(table.fieldIndex(QStringLiteral("TYPE")))
+        , unit(table.fieldIndex(QStringLiteral("UNIT")))
+        , deviceFilter(!FilterIODeviceValue.isEmpty())
+        , maskUpper(UpperCaseAscii(TagNameMask))
+        , maskStar(maskUpper.lastIndexOf(u'*') + 1)
+        , everyName(maskUpper.isEmpty() || maskUpper == QLatin1String("*"))
+        , deviceUpper(UpperCaseAscii(FilterIODeviceValue))
+    {
+        if (const TSearchTagForm* picker = SearchTagForm) {
+            digitalShown = picker->CheckBox5->isChecked();
+            otherShown = picker->CheckBox6->isChecked();
+            textShown = picker->CheckBox7->isChecked();
+        }
+        if (dbase::isByteExactCodePage(table.codePage())) {
+            const auto mask = dbase::encodeText(maskUpper, table.codePage());
+            const auto device = dbase::encodeText(deviceUpper, table.codePage());
+            onBytes = mask && device;
+            if (onBytes) {
+                maskBytes = *mask;
+                deviceBytes = *device;
+            }
+        }
+    }
+
+    bool accepts(const dbase::DbfTable& table, int record) const
+    {
+        return onBytes ? acceptsBytes(table, record) : acceptsText(table, record);
+    }
+
+private:
+    bool typeShown(bool digital, bool text) const
+    {
+        if (digital)
+            return digitalShown;
+        if (text)
+            return textShown;
+        return otherShown;
+    }
+
+    // A field the table lacks ends the test there, and the record is shown.
+    bool acceptsText(const dbase::DbfTable& table, int record) const
+    {
+        if (deviceFilter) {
+            if (unit < 0)
+                return true;
+            const QString unitText = table.text(record, unit);
+            if (!unitText.isEmpty() && ContainsText(unitText, FilterIODeviceValue, false))
+                return false;
+        }
+        if (type < 0)
+            return true;
+        const QString t = table.text(record, type);
+        if (!typeShown(t == QLatin1String("DIGITAL"), t == QLatin1String("STRING")))
+            return false;
+        if (name < 0 || everyName)
+            return true;
+        return matchUpperMask(QStringView(maskUpper), maskStar, QStringView(table.text(record, name)));
+    }
+
+    bool acceptsBytes(const dbase::DbfTable& table, int record) const
+    {
+        if (deviceFilter) {
+            if (unit < 0)
+                return true;
+            const QByteArrayView u = table.fieldBytes(record, unit);
+            if (!u.isEmpty() && u.size() <= deviceBytes.size() && containsUpper(QByteArrayView(deviceBytes), u))
+                return false;
+        }
+        if (type < 0)
+            return true;
+        const QByteArrayView t = table.fieldBytes(record, type);
+        if (!typeShown(t == QByteArrayView("DIGITAL"), t == QByteArrayView("STRING")))
+            return false;
+        if (name < 0 || everyName)
+            return true;
+        return matchUpperMask(QByteArrayView(maskBytes), maskStar, table.fieldBytes(record, name));
+    }
+};
+
+TTimeSchedulerForm::TTimeSchedulerForm()
+    : MenuToolBar1(new TMenuToolBar(this))
+    , PopupMenu_1(new QMenu(this))
+    , PopupMenu_2(new QMenu(this))
+    , PopupMenu_3(new QMenu(this))
+    , Label1(new QLabel(QStringLiteral("Jour:"), this))
+    , Label2(new QLabel(QStringLiteral("Programme:"), this))
+    , ComboBoxPrgList(new QListWidget(this))
+    , StringGrid1(new QTableView(this))
+    , StatusBar1(new QStatusBar(this))
+    , Timer1(new QTimer(this))
+    , NoTask1(new TNoTask(this))
+    , Table1(new dbase::DbfDataSet(this))
+    , DataSource1(Table1)
+    , m_taskModel(std::make_unique<TaskGridModel>())
+{
+    setObjectName(QStringLiteral("TimeSchedulerForm"));
+    setWindowTitle(QStringLiteral("Vexora Time Scheduler"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setAutoFillBackground(true);
+    QPalette silver = palette();
+    silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    setPalette(silver);
+    resize(638, 576);
+
+    Ouvrir1 = PopupMenu_1->addAction(QStringLiteral("&Ouvrir Projet"));
+    Fermer1 = PopupMenu_1->addAction(QStringLiteral("&Fermer Projet"));
+    Fermer1->setEnabled(false);
+    N2 = PopupMenu_1->addSeparator();
+    Quitter1 = PopupMenu_1->addAction(QStringLiteral("&Quitter"));
+    N6 = PopupMenu_1->addSeparator();
+    Apropos1 = PopupMenu_1->addAction(QStringLiteral("A propos"));
+    Calendrier1 = PopupMenu_2->addAction(QStringLiteral("&Calendrier"));
+    Programmes1 = PopupMenu_2->addAction(QStringLiteral("&Séquences"));
+    Drogation1 = PopupMenu_2->addAction(QStringLiteral("&Dérogation"));
+    Recherchervariable1 = PopupMenu_3->addAction(QStringLiteral("&Rechercher variable"));
+    Ouvrir1->setObjectName(QStringLiteral("Ouvrir1"));
+    Fermer1->setObjectName(QStringLiteral("Fermer1"));
+    Quitter1->setObjectName(QStringLiteral("Quitter1"));
+    Apropos1->setObjectName(QStringLiteral("Apropos1"));
+    Calendrier1->setObjectName(QStringLiteral("Calendrier1"));
+    Programmes1->setObjectName(QStringLiteral("Programmes1"));
+    Drogation1->setObjectName(QStringLiteral("Drogation1"));
+    Recherchervariable1->setObjectName(QStringLiteral("Recherchervariable1"));
+    // The menus' commands run once the menu has closed.
+    auto bind = [this](QAction* item, void (TTimeSchedulerForm::*handler)()) {
+        connect(item, &QAction::triggered, this, handler, Qt::QueuedConnection);
+    };
+    bind(Ouvrir1, &TTimeSchedulerForm::Ouvrir1Click);
+    bind(Fermer1, &TTimeSchedulerForm::Fermer1Click);
+    bind(Quitter1, &TTimeSchedulerForm::Quitter1Click);
+    bind(Apropos1, &TTimeSchedulerForm::Apropos1Click);
+    bind(Calendrier1, &TTimeSchedulerForm::Calendrier1Click);
+    bind(Programmes1, &TTimeSchedulerForm::Squence1Click);
+    bind(Drogation1, &TTimeSchedulerForm::Drogation1Click);
+    bind(Recherchervariable1, &TTimeSchedulerForm::Recherchervariable1Click);
+
+    Projet1 = MenuToolBar1->addMenuButton(QStringLiteral("Projet1"), QStringLiteral("&Project"), PopupMenu_1);
+    Configuration1 = MenuToolBar1->addMenuButton(QStringLiteral("Configuration1"),
+                                                 QStringLiteral("&Configuration"), PopupMenu_2);
+    Rechercher1 = MenuToolBar1->addMenuButton(QStringLiteral("Rechercher1"),
+                                              QStringLiteral("&Statistiques"), PopupMenu_3);
+    // The buttons follow their captions' width; the bar is as high as a menu bar.
+    MenuToolBar1->setGeometry(0, 0, 640, MenuToolBar1->height());
+
+    Label1->setGeometry(21, 27, 166, 16);
+    Label1->hide();
+    Label2->setGeometry(200, 27, 420, 16);
+    Label2->hide();
+    ComboBoxPrgList->setGeometry(21, 45, 166, 361);
+    ComboBoxPrgList->hide();
+    // The day shown follows the selected entry however it moves: mouse or keys.
+    connect(ComboBoxPrgList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            ComboBox1Change();
+    });
+
+    StringGrid1->setModel(m_taskModel.get());
+    StringGrid1->setGeometry(200, 45, 64 + 342 + 2 + StringGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent), 361);
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->verticalHeader()->setMinimumSectionSize(1);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(18);
+    StringGrid1->horizontalHeader()->setHighlightSections(false);
+    StringGrid1->setColumnWidth(0, 64);
+    StringGrid1->setColumnWidth(1, 342);
+    StringGrid1->setColumnWidth(2, 80);
+    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    StringGrid1->hide();
+    connect(StringGrid1, &QTableView::clicked, this, &TTimeSchedulerForm::StringGrid1Click);
+
+    const int panelWidths[4] = {65, 65, 250, 200};
+    for (int i = 0; i < 4; ++i) {
+        StatusPanels[i] = new QLabel(StatusBar1);
+        // At least the designed width; wider when the text needs it.
+        StatusPanels[i]->setMinimumWidth(panelWidths[i]);
+        StatusPanels[i]->setFrameShape(QFrame::Panel);
+        StatusPanels[i]->setFrameShadow(QFrame::Sunken);
+        if (i < 2)
+            StatusPanels[i]->setAlignment(Qt::AlignCenter);
+        StatusBar1->addWidget(StatusPanels[i]);
+    }
+    StatusBar1->setSizeGripEnabled(false);
+
+    Table1->setColumns({QStringLiteral("NAME"), QStringLiteral("COMMENT")});
+    // The filter's inputs are read once per pass.
+    auto filter = std::make_shared<std::optional<TagFilter>>();
+    Table1->OnFilterBegin = [filter](const dbase::DbfTable& table) { filter->emplace(table); };
+    Table1->OnFilterRecord = [filter](const dbase::DbfTable& table, int record) {
+        return (*filter)->accepts(table, record);
+    };
+
+    NoTask1->setHideForm(true);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TTimeSchedulerForm::Timer1Timer);
+
+    FormCreate();
+    placeStatusBar();
+}
+
+TTimeSchedulerForm::~TTimeSchedulerForm() = default;
+
+void TTimeSchedulerForm::placeStatusBar()
+{
+    StatusBar1->setGeometry(0, height() - 20, width(), 20);
+}
+
+void TTimeSchedulerForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeStatusBar();
+}
+
+void TTimeSchedulerForm::FormCreate()
+{
+    DayEditorModified = false;
+    if (RunMode == 0) {
+        InitialParentWindow = desktop::parentWindow(this);
+        CurrentParentWindow = InitialParentWindow;
+    }
+    const QString argument = ParamStr(1);
+    IniFileName = argument.isEmpty() ? QStringLiteral("vexora.ini") : argument;
+    if (!ReadUserDir(IniFileName)) {
+        ShowTimedMessage(MSG_ERR_VEXORAINI
+                         + (argument.isEmpty() ? QStringLiteral(".")
+                                               : QStringLiteral(" [") + argument + QStringLiteral("]")));
+        return;
+    }
+    ReadOnlyMode = profile::readProfileInt(KalvoSection, QStringLiteral("ReadOnly"), 0, IniFileName) > 0;
+    NiceNames = profile::readProfileInt(KalvoSection, QStringLiteral("NiceStr"), 1, IniFileName) > 0;
+    ReadSettings();
+
+    resize(640, 480);
+    if (WindowX != 0 && WindowY != 0)
+        move(WindowX, WindowY);
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    setWindowTitle(FRM_KALVO_TITEL);
+    Label1->setText(FRM_KALVO_CAPTION1);
+    Label2->setText(FRM_KALVO_CAPTION2);
+    SetMenuCaptions();
+
+    StartUpPending = true;
+    PriDirValid = false;
+    StbyDirValid = false;
+    TagNameMask.clear();
+
+    StringGrid1->setColumnWidth(2, 0);
+    ClearTaskGrid();
+    m_taskModel->setHeaders(FRM_TASKGRID1, FRM_TASKGRID2, FRM_TASKGRID3);
+    StatusPanels[2]->clear();
+    StatusPanels[3]->clear();
+    StatusBar1->setToolTip(QString());
+}
+
+void TTimeSchedulerForm::SetMenuCaptions()
+{
+    Projet1->setText(MENU_PROJECT_0);
+    Ouvrir1->setText(MENU_PROJECT_1);
+    Fermer1->setText(MENU_PROJECT_2);
+    Quitter1->setText(MENU_PROJECT_6);
+    Apropos1->setText(MENU_PROJECT_7);
+    Configuration1->setText(MENU_CONFIG_0);
+    Calendrier1->setText(MENU_CONFIG_1);
+    Programmes1->setText(MENU_CONFIG_2);
+    Rechercher1->setText(MENU_STATS_0);
+    Drogation1->setText(FRM_OVRRIDECAPTION);
+    Recherchervariable1->setText(MENU_STATS_1);
+}
+
+QString TTimeSchedulerForm::panelText(int panel) const
+{
+    return StatusPanels[panel]->text();
+}
+
+void TTimeSchedulerForm::Timer1Timer()
+{
+    Timer1->stop();
+    // The timer always runs again, also after an error of the start-up, so
+    // that attachment and clock keep working.
+    const auto restart = qScopeGuard([this] {
+        Timer1->setInterval(3000);
+        Timer1->start();
+    });
+    const QDateTime now = seams::now();
+    StatusPanels[0]->setText(seams::formatShortDate(now.date()));
+    StatusPanels[1]->setText(seams::formatLongTime(now.time()));
+    FollowRuntimeWindow();
+    try {
+        StartUp();
+    } catch (const std::exception& error) {
+        ShowMessageDialog(desktop::application().title(), QString::fromLocal8Bit(error.what()), 0);
+    }
+    if (desktop::findWindowByClass(VxDspClass))
+        NoTask1->setHideForm(true);
+}
+
+void TTimeSchedulerForm::StartUp()
+{
+    if (!StartUpPending)
+        return;
+    StartUpPending = false;
+    FixedProjectMode = false;
+    StatusPanels[0]->setText(seams::formatShortDate(seams::now().date()));
+    StatusPanels[1]->setText(seams::formatLongTime(seams::now().time()));
+
+    bool selected = true;
+    if (ParamCount() >= 2) {
+        if (UpperCaseAscii(ParamStr(2)) == QStringLiteral("KALVO_PRI_STBY")) {
+            if (ReadPriStby()) {
+                FixedProjectMode = true;
+                setProjectMenuShown(false);
+                OpenPriStbyDir();
+                QString name = kalvoKey(QStringLiteral("ProjectName"));
+                if (name.isEmpty())
+                    name = profile::readProfileString(QStringLiteral("VXEDIT"), QStringLiteral("LASTDATABASE"),
+                                                      ProjectPath, IniFileName);
+                SetProject(name);
+            } else {
+                selected = SelectProject();
+            }
+        } else {
+            FixedProjectMode = true;
+            setProjectMenuShown(false);
+            const QString fixed = kalvoKey(QStringLiteral("ProjectName"));
+            OpenProject(fixed.isEmpty() ? ParamStr(2) : fixed);
+        }
+    } else {
+        selected = SelectProject();
+    }
+    LoadDayList();
+    FillDayList();
+    if (!selected)
+        StringGrid1->hide();
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void TTimeSchedulerForm::setProjectMenuShown(bool shown)
+{
+    Ouvrir1->setVisible(shown);
+    Fermer1->setVisible(shown);
+    N2->setVisible(shown);
+}
+
+void TTimeSchedulerForm::showTaskGrid()
+{
+    m_taskModel->reload();
+    Label2->setText(TaskView.label2);
+    StringGrid1->setVisible(TaskView.taskGridVisible);
+    if (!TaskView.taskGridVisible)
+        MenuToolBar1->setButtonVisible(Rechercher1, TaskView.rechercher1Visible);
+}
+
+void TTimeSchedulerForm::selectTaskRow(int row)
+{
+    StringGrid1->selectRow(row - 1);
+}
+
+void TTimeSchedulerForm::FillDayList()
+{
+    TEnregsousForm* target = createdForm(EnregsousForm);
+    // Filling the list is no change of day: this routine loads the day itself.
+    const QSignalBlocker filling(ComboBoxPrgList);
+    ComboBoxPrgList->clear();
+    target->ComboBox1->clear();
+    DayListItems = {DAY_SUNDAY, DAY_MONDAY, DAY_TUESDAY, DAY_WEDNESDAY, DAY_THURSDAY, DAY_FRIDAY, DAY_SATURDAY};
+    DayIndexMap = {0, 1, 2, 3, 4, 5, 6};
+    for (int type = 2; type <= 20; ++type) {
+        const QString& name = DayTypeNames[type];
+        if (!name.isEmpty() && !name.startsWith(u'#')) {
+            DayListItems.append(name);
+            DayIndexMap.append(type + 5);
+        }
+    }
+    ComboBoxPrgList->addItems(DayListItems);
+    target->ComboBox1->addItems(DayListItems);
+    const int today = seams::now().date().dayOfWeek() % 7;   // Sunday 0
+    ComboBoxPrgList->setCurrentRow(today);
+    target->ComboBox1->setCurrentIndex(today);
+    DayListItemIndex = today;
+
+    SelectedDay = today;
+    ClearTaskGrid();
+    LoadTaskGrid(SelectedDay);
+    showTaskGrid();
+    selectTaskRow(1);
+    ResetDayEditor();
+    LoadDayEditor(SelectedDay);
+    createdForm(PrgEditForm)->refresh();
+}
+
+void TTimeSchedulerForm::ComboBox1Change()
+{
+    SelectedDay = ComboBoxPrgList->currentRow();
+    DayListItemIndex = SelectedDay;
+    Label2->clear();
+    ClearTaskGrid();
+    ResetDayEditor();
+    LoadTaskGrid(SelectedDay);
+    showTaskGrid();
+    selectTaskRow(1);
+    LoadDayEditor(SelectedDay);
+    createdForm(PrgEditForm)->refresh();
+}
+
+void TTimeSchedulerForm::ReloadDay()
+{
+    SelectedDay = ComboBoxPrgList->currentRow();
+    DayListItemIndex = SelectedDay;
+    ClearTaskGrid();
+    LoadTaskGrid(SelectedDay);
+    showTaskGrid();
+}
+
+void TTimeSchedulerForm::ClearTaskGrid()
+{
+    ::ClearTaskGrid();
+    m_taskModel->setHeaders(FRM_TASKGRID1, FRM_TASKGRID2, FRM_TASKGRID3);
+    m_taskModel->reload();
+}
+
+void TTimeSchedulerForm::ResetDayEditor()
+{
+    ::ResetDayEditor();
+    createdForm(PrgEditForm)->setHeaders(FRM_TASKGRID1, FRM_TASKGRID2, FRM_TASKGRID3);
+    PrgEditForm->refresh();
+}
+
+void TTimeSchedulerForm::StringGrid1Click()
+{
+    if (ReadOnlyMode)
+        return;
+    const int current = StringGrid1->currentIndex().isValid() ? StringGrid1->currentIndex().row() + 1 : 1;
+    const QString time = current < int(TaskGridRows.size()) ? TaskGridRows[current].time : QString();
+    TPrgEditForm* editor = createdForm(PrgEditForm);
+    const QString caption = FRM_PROG + QStringLiteral(": ") + DayListItems.value(SelectedDay);
+    editor->setWindowTitle(caption);
+    editor->Label2->setText(caption);
+    int row = TimeToRow(time);
+    if (time.isEmpty()) {
+        const QTime now = seams::now().time();
+        row = now.hour() * 60 + now.minute() + 1;
+    }
+    editor->showRowAtTop(row);
+    showModal(editor);
+}
+
+void TTimeSchedulerForm::LoadProgramList()
+{
+    pointFileList(SchedulerDir);
+    TPrglistForm* picker = createdForm(PrglistForm);
+    TPRGForm* editor = createdForm(PRGForm);
+    picker->ComboBox1->clear();
+    editor->ListBoxPRG->clear();
+    liblist1.clear();
+    Liblist2.clear();
+    picker->ComboBox1->addItem(MSG_NONE);
+    ::LoadProgramList();
+    QStringList titles;
+    titles.reserve(ProgramList.size());
+    for (const ProgramListEntry& entry : std::as_const(ProgramList)) {
+        titles.append(entry.Title);
+        liblist1.append(entry.FileName);
+    }
+    Liblist2 = titles;
+    picker->ComboBox1->addItems(titles);
+    editor->ListBoxPRG->addItems(titles);
+    if (!ProgramList.isEmpty()) {
+        picker->ComboBox1->setCurrentRow(0);
+        editor->ListBoxPRG->setCurrentRow(0);
+    }
+}
+
+void TTimeSchedulerForm::Calendrier1Click()
+{
+    if (!ProjectOpen)
+        return;
+    showModal(createdForm(CalenderForm));
+    LoadDayList();
+    FillDayList();
+}
+
+void TTimeSchedulerForm::Squence1Click()
+{
+    if (!ProjectOpen)
+        return;
+    TPRGForm* editor = createdForm(PRGForm);
+    editor->move(x(), y());
+    LoadProgramList();
+    editor->clearGrids();
+    showModal(editor);
+}
+
+void TTimeSchedulerForm::Apropos1Click()
+{
+    AboutParams = ParamStr(1) + u' ' + ParamStr(2);
+    AboutIniFile = ParamStr(1);
+    AboutPriDir = PriDir;
+    AboutStbyDir = StbyDir;
+    AboutSchedulerDir = SchedulerDir;
+    AboutUserDir = UserDir;
+    showModal(createdForm(Aboutform));
+}
+
+void TTimeSchedulerForm::Drogation1Click()
+{
+    TDerogationForm* editor = createdForm(DerogationForm);
+    editor->LoadOverrideVarList();
+    editor->LoadOverrideSeqList();
+    showModal(editor);
+}
+
+void TTimeSchedulerForm::Recherchervariable1Click()
+{
+    for (QWidget* part : std::initializer_list<QWidget*>{ComboBoxPrgList, StringGrid1, Label1, Label2})
+        part->hide();
+    SelectedTagCount = 0;
+    SelectedTags[1].Name.clear();
+    QString value;
+    QString result;
+    SelectTag(FRM_SELECT_TAG_TITEL, QString(), value, SchedulerDir, 5, false, result);
+    if (SelectedTags[1].Name.isEmpty())
+        SelectedTags[1].Name = value;
+    if (!result.isEmpty())
+        createdForm(GraphForm)->ShowTagUsage(SelectedTags[1].Name, SchedulerDir);
+    for (QWidget* part : std::initializer_list<QWidget*>{ComboBoxPrgList, StringGrid1, Label1, Label2})
+        part->show();
+    Table1->Close();
+}
+
+bool TTimeSchedulerForm::Table1FilterRecord(const dbase::DbfTable& table, int record) const
+{
+    return TagFilter(table).accepts(table, record);
+}
+
+namespace {
+
+// The tag tables read last: the open project's and the last include
+// project's. A table whose file keeps its path, date and size is not read again.
+struct ReadTagTable {
+    QString path;
+    QDateTime date;
+    qint64 size = -1;
+    dbase::DbfTable table;
+};
+std::array<ReadTagTable, 2> readTagTables;
+
+} // namespace
+
+bool OpenVariableTable(TTimeSchedulerForm* form)
+{
+    form->Table1->Close();
+    const int item = SearchTagForm ? SearchTagForm->IncludeComboBox->currentIndex() : -1;
+    QString dir = item >= 0 && item < IncludeTableSize ? IncludePaths[std::size_t(item)] : QString();
+    const bool project = item <= 0 || dir.isEmpty();
+    if (dir.isEmpty())
+        dir = ProjectPath;
+    const QString fileName = QStringLiteral("VARIABLE.DBF");
+    if (!winfs::fileExists(dir + u'\\' + fileName))
+        return false;
+    form->Table1->DatabaseName = dir;
+    form->Table1->TableName = fileName;
+    const QFileInfo file(winfs::mapPath(dir + u'\\' + fileName));
+    ReadTagTable& read = readTagTables[project ? 0 : 1];
+    if (read.path != file.absoluteFilePath() || read.date != file.lastModified() || read.size != file.size()
+        || !read.table.isOpen()) {
+        read = {file.absoluteFilePath(), file.lastModified(), file.size(),
+                dbase::DbfTable::open(dir, fileName)};
+    }
+    return form->Table1->Open(read.table);
+}
+
+StarSplit SplitAtLastStar(const QString& mask)
+{
+    const int p = int(mask.lastIndexOf(u'*')) + 1;
+    if (p == 0 && !mask.isEmpty())
+        return {mask, QString(), 0};
+    if (mask.isEmpty() || p == mask.size())
+        return {mask.isEmpty() ? QString() : mask.chopped(1), QString(), int(mask.size())};
+    return {mask.left(p - 1), mask.mid(p), p};
+}
+
+bool SameWithWildcards(const QString& piece, const QString& text)
+{
+    if (piece.isEmpty() || text.isEmpty() || piece.size() != text.size())
+        return false;
+    for (qsizetype i = 0; i < piece.size(); ++i) {
+        if (piece[i] != text[i] && piece[i] != u'?')
+            return false;
+    }
+    return true;
+}
+
+bool MatchMask(const QString& mask, const QString& name)
+{
+    return matchUpperMask(QStringView(UpperCaseAscii(mask)), mask.lastIndexOf(u'*') + 1, QStringView(name));
+}
+
+void TTimeSchedulerForm::Ouvrir1Click()
+{
+    Table1->Close();
+    SelectProject();
+}
+
+void TTimeSchedulerForm::Quitter1Click()
+{
+    close();
+}
+
+void TTimeSchedulerForm::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+void TTimeSchedulerForm::FormClose()
+{
+    if (ProjectOpen)
+        WriteProgramListFile();
+}
+
+// --- the project routines --------------------------------------------------
+
+void TTimeSchedulerForm::enterNoProjectState()
+{
+    MenuToolBar1->setButtonVisible(Configuration1, false);
+    MenuToolBar1->setButtonVisible(Rechercher1, false);
+    Fermer1->setEnabled(false);
+    ComboBoxPrgList->hide();
+    Label1->hide();
+    Label2->hide();
+    StringGrid1->hide();
+}
+
+void TTimeSchedulerForm::showProjectParts()
+{
+    ComboBoxPrgList->show();
+    StringGrid1->show();
+    Label1->show();
+    Label2->show();
+    MenuToolBar1->setButtonVisible(Configuration1, true);
+    MenuToolBar1->setButtonVisible(Rechercher1, true);
+    Fermer1->setEnabled(true);
+    ProjectOpen = true;
+}
+
+bool TTimeSchedulerForm::SelectProject()
+{
+    if (!isVisible()) {
+        show();
+        repaint();
+    }
+    Table1->Close();
+    enterNoProjectState();
+    ProjectPath.clear();
+    StatusPanels[2]->clear();
+    StatusPanels[3]->clear();
+    StatusBar1->setToolTip(QString());
+    ProjectOpen = false;
+
+    TselectprojectForm* picker = createdForm(selectprojectForm);
+    const QString last = picker->ChosenProject;
+    FillProjectList();
+    if (picker->ListBox1->count() == 0) {
+        ShowTimedMessage(MSG_ERR_NOPROJECT);
+        return false;
+    }
+    picker->ListBox1->setCurrentRow(0);
+    if (!last.isEmpty()) {
+        for (int i = 0; i < picker->ListBox1->count(); ++i) {
+            if (UpperCaseAscii(picker->ListBox1->item(i)->text()) == UpperCaseAscii(last)) {
+                picker->ListBox1->setCurrentRow(i);
+                break;
+            }
+        }
+    }
+    picker->setWindowTitle(FRM_SELECTPROJECT_TITEL);
+    picker->ChosenProject.clear();
+    QString chosen = last;
+    if (showModal(picker))
+        chosen = picker->ChosenProject;
+    if (chosen.isEmpty())
+        return false;
+    OpenProject(chosen);
+    picker->ChosenProject = chosen;
+    return true;
+}
+
+void FillProjectList()
+{
+    TselectprojectForm* picker = createdForm(selectprojectForm);
+    picker->ListBox1->clear();
+    if (UserDir.isEmpty())
+        return;
+    const dbase::DbfTable table = dbase::DbfTable::open(UserDir, QStringLiteral("Master.dbf"));
+    if (!table.isOpen()) {
+        ShowMessageDialog(QStringLiteral("Master.dbf"),
+                          MSG_ERR_FILEOPEN + QStringLiteral(": ") + UserDir + u'\\'
+                              + QStringLiteral("Master.dbf!"),
+                          0);
+        return;
+    }
+    const int name = table.fieldIndex(QStringLiteral("NAME"));
+    for (int record = 0; name >= 0 && record < table.recordCount(); ++record)
+        picker->AddProject(UpperCaseAscii(table.text(record, name)));
+    if (picker->ListBox1->count() > 0)
+        picker->ListBox1->setCurrentRow(0);
+}
+
+void TTimeSchedulerForm::OpenProject(const QString& name)
+{
+    ProjectOpen = false;
+    ProjectPath.clear();
+    enterNoProjectState();
+    setProjectMenuShown(!FixedProjectMode);
+
+    const dbase::DbfTable table = dbase::DbfTable::open(UserDir, QStringLiteral("Master.dbf"));
+    if (!table.isOpen()) {
+        ShowTimedMessage(MSG_ERR_FILEOPEN + QStringLiteral(": ") + UserDir + u'\\'
+                         + QStringLiteral("Master.dbf!"));
+        return;
+    }
+    const int nameField = table.fieldIndex(QStringLiteral("NAME"));
+    const int pathField = table.fieldIndex(QStringLiteral("PATH"));
+    if (nameField < 0 || pathField < 0)
+        return;
+    int found = -1;
+    for (int record = 0; record < table.recordCount() && found < 0; ++record) {
+        if (UpperCaseAscii(table.text(record, nameField)) == UpperCaseAscii(name))
+            found = record;
+    }
+    if (found < 0)
+        return;
+    ProjectPath = RemoveBackslash(table.text(found, pathField));
+    SchedulerDir = ProjectPath + QStringLiteral("\\Kalvo\\");
+    copySchedulerDirToUnits();
+
+    if (!winfs::dirExists(SchedulerDir)) {
+        if (!winfs::dirExists(ProjectPath)) {
+            ShowApplicationError(QStringLiteral("I/O error: ") + ProjectPath);
+            return;
+        }
+        pointFileList(ProjectPath);
+        if (!winfs::createDir(SchedulerDir)) {
+            ShowTimedMessage(MSG_ERR_DIRCREATE + u' ' + SchedulerDir);
+            return;
+        }
+    }
+    pointFileList(SchedulerDir);
+    showProjectParts();
+
+    SetProject(name);
+    StatusPanels[2]->setText(name);
+    StatusPanels[3]->setText(ShortenPath(LowerCaseAscii(ProjectPath), 3));
+    StatusBar1->setToolTip(name + u'\r' + ProjectPath);
+
+    LoadDayList();
+    LoadProgramList();
+    FillDayList();
+    if (isVisible())
+        ComboBoxPrgList->setFocus();
+}
+
+void TTimeSchedulerForm::OpenPriStbyDir()
+{
+    ProjectOpen = false;
+    ProjectPath.clear();
+    enterNoProjectState();
+    setProjectMenuShown(!FixedProjectMode);
+
+    SchedulerDir = PriDirValid ? PriDir : StbyDir;
+    if (!endsWithKalvoFolder(SchedulerDir)) {
+        ShowTimedMessage(QStringLiteral("PRI and STBY path must include \"\\kalvo\"\r"
+                                        "e.g.  Z:\\kalvo  or  c:\\vexora\\user\\Scheduler\\kalVo"));
+        close();
+        return;
+    }
+    QString path = withoutTrailingSeparators(SchedulerDir);
+    path = path.left(lastSeparator(path));
+    for (int i = 0; i < 2 && !path.isEmpty() && isFolderSeparator(path.back()); ++i)
+        path.chop(1);
+    ProjectPath = path;
+    copySchedulerDirToUnits();
+    pointFileList(SchedulerDir);
+    showProjectParts();
+
+    if (PriDirValid) {
+        StatusPanels[2]->setText(ShortenPath(LowerCaseAscii(PriDir), 3));
+    } else {
+        PriDir.clear();
+        StatusPanels[2]->setText(MSG_ERR_PRI);
+    }
+    if (StbyDirValid) {
+        StatusPanels[3]->setText(ShortenPath(LowerCaseAscii(StbyDir), 3));
+    } else {
+        StbyDir.clear();
+        StatusPanels[3]->setText(MSG_ERR_STBY);
+    }
+    StatusBar1->setToolTip(PriDir + u'\r' + StbyDir);
+
+    LoadProgramList();
+    LoadDayList();
+    FillDayList();
+}
+
+void TTimeSchedulerForm::Fermer1Click()
+{
+    createdForm(selectprojectForm)->ChosenProject.clear();
+    ProjectOpen = false;
+    Table1->Close();
+    ProjectPath.clear();
+    StatusPanels[2]->clear();
+    StatusPanels[3]->clear();
+    StatusBar1->setToolTip(QString());
+    enterNoProjectState();
+}
+
+void SetProject(const QString& name)
+{
+    LoadIncludeProjects();
+    IncludeNames[0] = UpperCaseAscii(name);
+    IncludePaths[0] = ProjectPath;
+    if (IncludeAliases[0].isEmpty())
+        IncludeAliases[0] = name;
+    FillIncludeCombo();
+}
+
+void FillIncludeCombo()
+{
+    QComboBox* combo = createdForm(SearchTagForm)->IncludeComboBox;
+    combo->clear();
+    for (int n = 0; n <= 400; ++n) {
+        if (!IncludeNames[n].isEmpty())
+            combo->addItem(IncludeAliases[n]);
+    }
+    combo->setEnabled(combo->count() > 1);
+    combo->setCurrentIndex(0);
+}

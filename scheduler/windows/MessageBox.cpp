@@ -1,0 +1,116 @@
+#include "MessageBox.h"
+
+#include "MessageSeam.h"
+#include "application.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+TMsgBoxDialog* MsgBoxDialog = nullptr;
+
+TMsgBoxDialog::TMsgBoxDialog()
+    : OKBtn(new QPushButton(QStringLiteral("OK"), this))
+    , Label1(new QLabel(this))
+    , Timer1(new QTimer(this))
+    , MsgBoxProgressBar(new QProgressBar(this))
+{
+    setObjectName(QStringLiteral("MsgBoxDialog"));
+    setWindowTitle(QStringLiteral("Dialogue"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    resize(312, 136);
+    OKBtn->setDefault(true);
+    OKBtn->resize(65, 22);
+    Label1->move(17, 21);
+    Timer1->setInterval(200);
+    MsgBoxProgressBar->setTextVisible(false);
+    MsgBoxProgressBar->setMaximum(100);
+    MsgBoxProgressBar->setValue(100);
+    MsgBoxProgressBar->setStyleSheet(QStringLiteral(
+        "QProgressBar { border: 1px solid black; background: white; }"
+        "QProgressBar::chunk { background: navy; }"));
+    MsgBoxProgressBar->installEventFilter(this);
+    connect(OKBtn, &QPushButton::clicked, this, &TMsgBoxDialog::OKBtnClick);
+    connect(Timer1, &QTimer::timeout, this, &TMsgBoxDialog::Timer1Timer);
+}
+
+void TMsgBoxDialog::showMessage(const QString& caption, const QString& message, int seconds)
+{
+    if (!MsgBoxDialog)
+        desktop::application().createForm(MsgBoxDialog);
+    TMsgBoxDialog* box = MsgBoxDialog;
+    box->setWindowTitle(caption);
+    box->Label1->setText(DisplayLines(message));
+    box->Label1->adjustSize();
+    box->TotalTicks = seconds * 5;
+    box->MsgBoxProgressBar->setMaximum(qMax(box->TotalTicks, 1));   // a range of 0 would animate
+    box->MsgBoxProgressBar->setValue(box->TotalTicks);
+    if (box->isVisible()) {
+        box->Timer1->stop();
+        // Without a countdown the new text waits for OK: a restarted timer
+        // would close the box before anyone could read it.
+        if (box->TotalTicks > 0)
+            box->Timer1->start();
+        return;
+    }
+    box->exec();
+}
+
+void TMsgBoxDialog::showEvent(QShowEvent* event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TMsgBoxDialog::hideEvent(QHideEvent* event)
+{
+    // However the box closes, its countdown ends with it: a timer left running
+    // would close the next box, one without a countdown too.
+    Timer1->stop();
+    QDialog::hideEvent(event);
+}
+
+void TMsgBoxDialog::FormShow()
+{
+    if (TotalTicks > 0) {
+        Timer1->start();
+        ElapsedTicks = 0;
+    }
+    const int w = Label1->width() + 40;
+    const int h = Label1->height() + 104;
+    resize(w, h);
+    OKBtn->move(w / 2 - OKBtn->width() / 2, h - 70);
+    MsgBoxProgressBar->setGeometry(0, h - 10, w, 10);
+    desktop::centreOnMainForm(this);
+}
+
+void TMsgBoxDialog::Timer1Timer()
+{
+    ++ElapsedTicks;
+    MsgBoxProgressBar->setValue(TotalTicks - ElapsedTicks);
+    MsgBoxProgressBar->repaint();
+    if (ElapsedTicks > TotalTicks) {
+        Timer1->stop();
+        accept();
+    }
+}
+
+void TMsgBoxDialog::MsgBoxProgressBarMouseDown()
+{
+    Timer1->stop();
+    MsgBoxProgressBar->hide();
+}
+
+void TMsgBoxDialog::OKBtnClick()
+{
+    close();
+}
+
+bool TMsgBoxDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == MsgBoxProgressBar && event->type() == QEvent::MouseButtonPress)
+        MsgBoxProgressBarMouseDown();
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,209 @@
+#include "ProgramPicker.h"
+
+#include "MainWindow.h"
+#include "ScheduleFiles.h"
+
+#include "RunState.h"
+#include "LanguageTexts.h"
+#include "TimeEdit.h"
+
+#include <application.h>
+#include <clockseam.h>
+#include <desktop.h>
+#include <localeseam.h>
+#include <winfs.h>
+
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <optional>
+
+bool NiceNames = false;
+
+namespace {
+
+// Only the first line is read: the program lists read every program's title.
+std::optional<QString> readFirstLine(const QString& fileName)
+{
+    if (!ScheduleFiles::isPlainProgramFileName(fileName) || !winfs::fileExists(SchedulerDir + fileName))
+        return std::nullopt;
+    QFile file(winfs::mapPath(SchedulerDir + fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray line = file.readLine();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    if (line.endsWith('\n'))
+        line.chop(line.endsWith("\r\n") ? 2 : 1);
+    return winfs::decode1252(line);
+}
+
+QString niceName(const QString& text)
+{
+    return NiceNames ? CapitalizeName(text) : text;
+}
+
+} // namespace
+
+QString ReadProgramTitle(const QString& fileName)
+{
+    const std::optional<QString> line = readFirstLine(fileName);
+    return line ? niceName(StripKindMarks(*line)) : fileName;
+}
+
+QString ReadProgramHeader(const QString& fileName)
+{
+    const std::optional<QString> line = readFirstLine(fileName);
+    return line ? niceName(*line) : fileName;
+}
+
+QString StripKindMarks(const QString& text)
+{
+    QString result = text;
+    result.remove(u'%');
+    result.remove(u'$');
+    return result;
+}
+
+QString CapitalizeName(const QString& text)
+{
+    QString result = text;
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        const char16_t c = result[i].unicode();
+        if (i == 0 && c >= u'a' && c <= u'z')
+            result[i] = QChar(c - u'a' + u'A');
+        else if (i > 0 && c >= u'A' && c <= u'Z')
+            result[i] = QChar(c - u'A' + u'a');
+    }
+    return result;
+}
+
+// --- the program picker --------------------------------------------------------
+
+TPrglistForm* PrglistForm = nullptr;
+
+TPrglistForm::TPrglistForm()
+    : Button1(new QPushButton(this))
+    , Button2(new QPushButton(this))
+    , ComboBox1(new QListWidget(this))
+    , Label1(new QLabel(this))
+    , TimeEdit(new TTimeEdit(this))
+{
+    setObjectName(QStringLiteral("PrglistForm"));
+    setWindowTitle(QStringLiteral("Sélection séquence"));
+    setFixedSize(326, 277);
+    ComboBox1->setGeometry(8, 8, 217, 261);
+    Label1->setGeometry(234, 8, 84, 16);
+    TimeEdit->setGeometry(234, 26, 84, 28);
+    QFont timeFont(QStringLiteral("MS Sans Serif"));
+    timeFont.setPixelSize(19);
+    TimeEdit->setFont(timeFont);
+    TimeEdit->setText(QStringLiteral("00:00"));
+    Button1->setGeometry(240, 204, 75, 25);
+    Button1->setDefault(true);
+    Button2->setGeometry(240, 240, 75, 25);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ComboBox1, &QListWidget::itemDoubleClicked, this, &TPrglistForm::ComboBox1DblClick);
+    FormCreate();
+}
+
+void TPrglistForm::FormCreate()
+{
+    setWindowTitle(FRM_PROGR_SELECT);
+    Button1->setText(FRM_BTN_OK);
+    Button2->setText(FRM_BTN_CANCEL);
+    Label1->setText(FRM_TASKGRID1);
+    TimeEdit->setText(seams::formatLongTime(seams::now().time()));
+}
+
+void TPrglistForm::FormShow()
+{
+    move(std::max(x(), 0), std::max(y(), 0));
+}
+
+void TPrglistForm::FormActivate()
+{
+    ComboBox1->setCurrentRow(0);
+    ComboBox1->setFocus();
+}
+
+void TPrglistForm::ComboBox1DblClick()
+{
+    accept();
+}
+
+void TPrglistForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TPrglistForm::changeEvent(QEvent* event)
+{
+    // A window that is being hidden may be activated once more on its way out.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible())
+        FormActivate();
+    QDialog::changeEvent(event);
+}
+
+namespace {
+
+TPrglistForm* programPicker()
+{
+    if (!PrglistForm)
+        desktop::application().createForm(PrglistForm);
+    return PrglistForm;
+}
+
+// The picked entry's title and file; entry 0 (MSG_NONE) has no file.
+void takePick(const TPrglistForm* form, QString& fileName, QString& title)
+{
+    const int index = form->ComboBox1->currentRow();
+    const QListWidgetItem* item = form->ComboBox1->currentItem();
+    title = item ? item->text() : QString();
+    fileName = index >= 1 ? TimeSchedulerForm->liblist1.value(index - 1) : QString();
+}
+
+} // namespace
+
+void PickProgramAndTime(QString& fileName, QString& title, QString& time)
+{
+    if (!TimeSchedulerForm || TimeSchedulerForm->liblist1.isEmpty()) {
+        ShowTimedMessage(MSG_NOPRGDEFINED);
+        return;
+    }
+    TPrglistForm* form = programPicker();
+    desktop::centreOnMainForm(form);
+    form->TimeEdit->show();
+    form->Label1->show();
+    form->TimeEdit->setText(time);
+    if (showModal(form)) {
+        takePick(form, fileName, title);
+        time = form->TimeEdit->text();
+    } else {
+        title.clear();
+        fileName.clear();
+    }
+}
+
+void PickProgram(QString& fileName, QString& title)
+{
+    if (!TimeSchedulerForm || TimeSchedulerForm->liblist1.isEmpty()) {
+        ShowTimedMessage(MSG_NOPRGDEFINED);
+        return;
+    }
+    TPrglistForm* form = programPicker();
+    form->TimeEdit->hide();
+    form->Label1->hide();
+    form->move(TimeSchedulerForm->x() + 175, TimeSchedulerForm->y() + 12);
+    if (showModal(form)) {
+        takePick(form, fileName, title);
+    } else {
+        title.clear();
+        fileName.clear();
+    }
+}

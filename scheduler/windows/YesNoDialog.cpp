@@ -1,0 +1,119 @@
+#include "YesNoDialog.h"
+
+#include "MessageSeam.h"
+#include "application.h"
+
+#include <QEventLoop>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+TYesNoDialog* YesNoDialog = nullptr;
+
+TYesNoDialog::TYesNoDialog()
+    : OKBtn(new QPushButton(QStringLiteral("&Yes"), this))
+    , Label1(new QLabel(this))
+    , CancelBtn(new QPushButton(QStringLiteral("&Cancel"), this))
+    , ProgressBar1(new QProgressBar(this))
+    , Timer1(new QTimer(this))
+{
+    setObjectName(QStringLiteral("YesNoDialog"));
+    setWindowTitle(QStringLiteral("Dialogue"));
+    resize(278, 129);
+    OKBtn->setDefault(true);
+    OKBtn->resize(65, 20);
+    CancelBtn->resize(65, 20);
+    Label1->move(17, 21);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->installEventFilter(this);
+    Timer1->setInterval(200);
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Timer1, &QTimer::timeout, this, &TYesNoDialog::Timer1Timer);
+}
+
+bool TYesNoDialog::ask(const QString& caption, const QString& message, int seconds,
+                       int defaultButton, const QString& noCaption, const QString& yesCaption)
+{
+    if (!YesNoDialog)
+        desktop::application().createForm(YesNoDialog);
+    TYesNoDialog* dialog = YesNoDialog;
+    while (dialog->isVisible()) {
+        QEventLoop turn;
+        connect(dialog, &QDialog::finished, &turn, &QEventLoop::quit);
+        turn.exec();
+    }
+
+    dialog->setWindowTitle(caption);
+    dialog->Label1->setText(DisplayLines(message));
+    dialog->Label1->adjustSize();
+    dialog->TotalTicks = seconds * 5;
+    dialog->ProgressBar1->setMaximum(qMax(dialog->TotalTicks, 1));   // a range of 0 would animate
+    dialog->ProgressBar1->setValue(dialog->TotalTicks);
+    dialog->DefaultButton = defaultButton;
+    dialog->OKBtn->setText(yesCaption);
+    dialog->CancelBtn->setText(noCaption);
+    (defaultButton == 1 ? dialog->OKBtn : dialog->CancelBtn)->setFocus();
+
+    // A modal loop of our own instead of exec(), which refuses to nest in the
+    // loop of the question before; the result is taken when this question
+    // closes, as a question that waited may reuse the window before we return.
+    int result = QDialog::Rejected;
+    QEventLoop modal;
+    connect(dialog, &QDialog::finished, &modal, [&result, &modal](int r) {
+        result = r;
+        modal.quit();
+    }, Qt::SingleShotConnection);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    modal.exec(QEventLoop::DialogExec);
+    return result == QDialog::Accepted;
+}
+
+void TYesNoDialog::showEvent(QShowEvent* event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TYesNoDialog::FormShow()
+{
+    const int w = qMax(Label1->width() + 40, 180);
+    const int h = Label1->height() + 95;
+    resize(w, h);
+    OKBtn->move(w / 2 - OKBtn->width() / 2 - 42, h - 62);
+    CancelBtn->move(w / 2 - OKBtn->width() / 2 + 42, h - 62);
+    ProgressBar1->setGeometry(0, h - 6, w, 6);
+    Timer1->stop();
+    ProgressBar1->setVisible(TotalTicks >= 1);
+    if (TotalTicks > 0) {
+        Timer1->start();
+        ElapsedTicks = 0;
+    }
+    desktop::centreOnMainForm(this);
+}
+
+void TYesNoDialog::Timer1Timer()
+{
+    ++ElapsedTicks;
+    ProgressBar1->setValue(TotalTicks - ElapsedTicks);
+    if (ElapsedTicks > TotalTicks) {
+        Timer1->stop();
+        accept();
+    }
+}
+
+void TYesNoDialog::ProgressBar1MouseDown()
+{
+    Timer1->stop();
+    ProgressBar1->hide();
+}
+
+bool TYesNoDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ProgressBar1 && event->type() == QEvent::MouseButtonPress)
+        ProgressBar1MouseDown();
+    return QDialog::eventFilter(watched, event);
+}

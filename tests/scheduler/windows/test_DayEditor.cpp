@@ -1,0 +1,352 @@
+#include "day_editor_fixture.h"
+
+#include "DayEditor.h"
+#include "DayReport.h"
+#include "TargetDayPicker.h"
+#include "FileAndTextHelpers.h"
+#include "DayPrintPreview.h"
+#include "ProgramPicker.h"
+#include "TimeEdit.h"
+
+#include <Report.h>
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+class DayEditor : public DayEditorFixture {
+protected:
+    void SetUp() override
+    {
+        DayEditorFixture::SetUp();
+        editor = PrgEditForm;
+        editor->showRowAtTop(TimeToRow(QStringLiteral("08:00")));
+        editor->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+    }
+
+    // Double-clicks the grid row of that time and answers the program picker:
+    // the entry (0 = MSG_NONE) and start time, or Cancel for a negative entry.
+    void pickAt(const QString& rowTime, int entry, const QString& time)
+    {
+        editor->showRowAtTop(TimeToRow(rowTime));
+        whenReady([] { return PrglistForm && PrglistForm->isActiveWindow(); }, [entry, time] {
+            if (entry < 0) {
+                PrglistForm->Button2->click();
+                return;
+            }
+            PrglistForm->ComboBox1->setCurrentRow(entry);
+            PrglistForm->TimeEdit->setText(time);
+            PrglistForm->Button1->click();
+        });
+        QTableView* grid = editor->PrgEditStringGrid;
+        const QRect cell = grid->visualRect(grid->model()->index(TimeToRow(rowTime) - 1, 1));
+        // A widget's double-click comes after a click: press, release, double-click, release.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
+    // Answers the target-day picker with an entry (-1: none selected), or Cancel.
+    void answerTargetDay(int entry, bool ok, QString* prompt = nullptr)
+    {
+        whenReady([] { return EnregsousForm && EnregsousForm->isVisible(); }, [entry, ok, prompt] {
+            if (prompt)
+                *prompt = EnregsousForm->Label1->text();
+            EnregsousForm->ComboBox1->setCurrentIndex(entry);
+            (ok ? EnregsousForm->Button1 : EnregsousForm->Button2)->click();
+        });
+    }
+
+    bool rowShown(int row) const
+    {
+        QTableView* grid = editor->PrgEditStringGrid;
+        const QRect rect = grid->visualRect(grid->model()->index(row - 1, 0));
+        return grid->viewport()->rect().contains(rect.center());
+    }
+
+    QString saveCaption() const { return StripAmpersands(FRM_PRG_BTN_SAVE); }
+
+    TPrgEditForm* editor = nullptr;
+};
+
+TEST_F(DayEditor, ShowsTheDesignedWindowOverTheLoadedDay)
+{
+    EXPECT_EQ(editor->size(), QSize(456, 431));
+    EXPECT_FALSE(editor->PrgEditStringGrid->isHidden());
+    EXPECT_EQ(editor->Label2->text(), FRM_PROG + QStringLiteral(": Vendredi"));
+    const QAbstractItemModel* grid = editor->PrgEditStringGrid->model();
+    EXPECT_EQ(grid->rowCount(), 1440);
+    EXPECT_EQ(grid->headerData(1, Qt::Horizontal).toString(), FRM_TASKGRID2);
+    EXPECT_EQ(grid->index(TimeToRow(QStringLiteral("08:00")) - 1, 1).data().toString(), QStringLiteral("Alpha"));
+    EXPECT_EQ(editor->PrgEditStringGrid->columnWidth(1), 341);
+    EXPECT_EQ(editor->Annuler->text(), FRM_BTN_CLOSE);
+    EXPECT_TRUE(editor->Annuler->isDefault());
+    EXPECT_EQ(editor->ButtonSave->text(), MENU_PROJECT_3);
+    EXPECT_EQ(editor->ButtonSaveAs->text(), MENU_PROJECT_4);
+    EXPECT_EQ(editor->AddButton->text(), FRM_PROGR_SELECT);
+    EXPECT_FALSE(editor->TimerPreview->isActive());
+    EXPECT_EQ(editor->TimerPreview->interval(), 500);
+}
+
+TEST_F(DayEditor, DoubleClickPicksAddsReplacesAndRemovesTasks)
+{
+    const struct {
+        const char* name;
+        int entry;              // 0 MSG_NONE, 1 Alpha, 2 Beta, -1 Cancel
+        const char* time;       // picked start time
+        const char* at0800;     // title of 08:00 afterwards
+        const char* at0900;
+        const char* current;    // the grid's current row
+    } cases[] = {
+        {"replace at the same time", 2, "08:00", "Beta", "", "08:00"},
+        {"another time adds there", 2, "09:00", "Alpha", "Beta", "09:00"},
+        {"none removes the task", 0, "08:00", "", "", "08:00"},
+        {"none at another time removes there", 0, "09:00", "Alpha", "", "09:00"},
+        {"cancel keeps every row", -1, "09:00", "Alpha", "", "08:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimeSchedulerForm->ComboBox1Change();
+        DayEditorModified = false;
+        editor->showRowAtTop(TimeToRow(QStringLiteral("00:00")));
+        pickAt(QStringLiteral("08:00"), c.entry, QString::fromLatin1(c.time));
+        EXPECT_TRUE(DayEditorModified);
+        EXPECT_EQ(row(QStringLiteral("08:00")).title, QString::fromUtf8(c.at0800));
+        EXPECT_EQ(row(QStringLiteral("09:00")).title, QString::fromUtf8(c.at0900));
+        const auto fileOf = [](const QString& title) {
+            return title.isEmpty() ? QString() : title == QStringLiteral("Alpha") ? QStringLiteral("a.prg")
+                                                                                   : QStringLiteral("b.prg");
+        };
+        for (const QString& time : {QStringLiteral("08:00"), QStringLiteral("09:00")})
+            EXPECT_EQ(row(time).fileName, fileOf(row(time).title)) << time.toStdString();
+        const int current = TimeToRow(QString::fromLatin1(c.current));
+        EXPECT_EQ(editor->selectedRow(), current);
+        EXPECT_TRUE(rowShown(current));
+    }
+    EXPECT_TRUE(boxes.asked.empty());
+}
+
+TEST_F(DayEditor, AddButtonAndNoProgramDefined)
+{
+    // The add button runs the same pick.
+    editor->showRowAtTop(TimeToRow(QStringLiteral("10:30")));
+    whenReady([] { return PrglistForm && PrglistForm->isActiveWindow(); }, [] {
+        EXPECT_EQ(PrglistForm->TimeEdit->text(), QStringLiteral("10:30"));
+        PrglistForm->ComboBox1->setCurrentRow(1);
+        PrglistForm->Button1->click();
+    });
+    editor->AddButton->click();
+    EXPECT_EQ(row(QStringLiteral("10:30")).fileName, QStringLiteral("a.prg"));
+
+    // Without any program: the picker's message, the row as it was, the flag set.
+    TimeSchedulerForm->ComboBox1Change();
+    DayEditorModified = false;
+    TimeSchedulerForm->liblist1.clear();
+    pickAt(QStringLiteral("08:00"), 2, QStringLiteral("08:00"));
+    ASSERT_EQ(boxes.asked.size(), 1u);
+    EXPECT_EQ(boxes.asked[0].message, MSG_NOPRGDEFINED);
+    EXPECT_EQ(row(QStringLiteral("08:00")).title, QStringLiteral("Alpha"));
+    EXPECT_TRUE(DayEditorModified);
+    EXPECT_FALSE(PrglistForm && PrglistForm->isVisible());
+}
+
+TEST_F(DayEditor, ReadOnlyHidesTheEditingButtonsAndIgnoresDoubleClicks)
+{
+    editor->hide();
+    ReadOnlyMode = true;
+    editor->show();
+    EXPECT_TRUE(editor->ButtonSave->isHidden());
+    EXPECT_TRUE(editor->ButtonSaveAs->isHidden());
+    EXPECT_TRUE(editor->AddButton->isHidden());
+    editor->PrgEditStringGridDblClick();
+    EXPECT_FALSE(DayEditorModified);
+    EXPECT_FALSE(PrglistForm && PrglistForm->isVisible());
+}
+
+TEST_F(DayEditor, SaveWritesTheDayAndKeepsTheWindowOpen)
+{
+    DayEditorRows[std::size_t(TimeToRow(QStringLiteral("06:15")))] = {QStringLiteral("06:15"), QStringLiteral("Beta"),
+                                                                       QStringLiteral("b.prg")};
+    DayEditorModified = true;
+    editor->ButtonSave->click();
+    EXPECT_FALSE(DayEditorModified);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(readBytes(fridayFile), crlf({QStringLiteral("06:15\tb.prg"), QStringLiteral("08:00\ta.prg")}));
+    editor->Annuler->click();
+    EXPECT_TRUE(questions().empty());
+    EXPECT_FALSE(editor->isVisible());
+
+    // No project open: nothing saved, the flag stays.
+    editor->show();
+    ProjectOpen = false;
+    DayEditorModified = true;
+    QFile::remove(disk(fridayFile));
+    editor->ButtonSaveClick();
+    EXPECT_TRUE(DayEditorModified);
+    EXPECT_FALSE(exists(fridayFile));
+}
+
+TEST_F(DayEditor, SaveAsWritesOnlyAnotherDayAndAsksNothingAfterwards)
+{
+    PriDir = SchedulerDir;
+    StbyDir = QStringLiteral("C:\\Standby\\Kalvo\\");
+    ASSERT_TRUE(QDir().mkpath(disk(QStringLiteral("Standby/Kalvo"))));
+    PriDirValid = true;
+    StbyDirValid = true;
+    const QByteArray friday = readBytes(fridayFile);
+    const QByteArray expected = crlf({QStringLiteral("08:00\ta.prg"), QStringLiteral("10:00\tb.prg")});
+    const struct {
+        const char* name;
+        int entry;
+        bool ok;
+        const char* written;   // the task file written, or none
+    } cases[] = {
+        {"onto the day being edited", Friday, true, nullptr},
+        {"onto Monday", 1, true, "2Normal.Tsk"},
+        {"no entry selected", -1, true, nullptr},
+        {"cancelled", 3, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& file : entries(QStringLiteral("Plant/Kalvo"))) {
+            if (file != QStringLiteral("6Normal.Tsk") && file.endsWith(QStringLiteral(".Tsk")))
+                QFile::remove(disk(QStringLiteral("Plant/Kalvo/") + file));
+        }
+        QDir(disk(QStringLiteral("Standby/Kalvo"))).removeRecursively();
+        QDir().mkpath(disk(QStringLiteral("Standby/Kalvo")));
+        editor->show();
+        DayEditorRows[std::size_t(TimeToRow(QStringLiteral("10:00")))] = {
+            QStringLiteral("10:00"), QStringLiteral("Beta"), QStringLiteral("b.prg")};
+        DayEditorModified = true;
+        boxes.asked.clear();
+        QString prompt;
+        answerTargetDay(c.entry, c.ok, &prompt);
+        editor->ButtonSaveAs->click();
+        EXPECT_EQ(prompt, MSG_SAVE_AS1 + QStringLiteral(" Vendredi ") + MSG_SAVE_AS2 + QStringLiteral(" :"));
+        EXPECT_FALSE(DayEditorModified);
+        EXPECT_EQ(readBytes(fridayFile), friday);
+        QStringList written = entries(QStringLiteral("Plant/Kalvo")).filter(QStringLiteral(".Tsk"));
+        written.removeAll(QStringLiteral("6Normal.Tsk"));
+        if (c.written) {
+            const QString name = QString::fromLatin1(c.written);
+            EXPECT_EQ(written, QStringList{name});
+            EXPECT_EQ(readBytes(QStringLiteral("Plant/Kalvo/") + name), expected);
+            EXPECT_EQ(readBytes(QStringLiteral("Standby/Kalvo/") + name), expected);
+        } else {
+            EXPECT_TRUE(written.isEmpty()) << written.join(u' ').toStdString();
+        }
+        editor->Annuler->click();
+        EXPECT_TRUE(questions().empty());
+    }
+}
+
+TEST_F(DayEditor, EveryWayOfClosingAsksOnceAndReloadsTheTaskList)
+{
+    const struct {
+        const char* name;
+        std::function<void(TPrgEditForm*)> close;
+    } ways[] = {
+        {"close button", [](TPrgEditForm* e) { e->Annuler->click(); }},
+        {"Esc", [](TPrgEditForm* e) { QTest::keyClick(e->PrgEditStringGrid, Qt::Key_Escape); }},
+        {"Enter", [](TPrgEditForm* e) { QTest::keyClick(e->PrgEditStringGrid, Qt::Key_Return); }},
+        {"close box", [](TPrgEditForm* e) { e->close(); }},
+    };
+    const QByteArray original = readBytes(fridayFile);
+    for (const auto& way : ways) {
+        for (const bool yes : {true, false}) {
+            SCOPED_TRACE(std::string(way.name) + (yes ? " yes" : " no"));
+            writeBytes(fridayFile, original);
+            TimeSchedulerForm->ComboBox1Change();
+            editor->show();
+            editor->PrgEditStringGrid->setFocus();
+            DayEditorRows[std::size_t(TimeToRow(QStringLiteral("12:00")))] = {
+                QStringLiteral("12:00"), QStringLiteral("Beta"), QStringLiteral("b.prg")};
+            DayEditorModified = true;
+            ::ClearTaskGrid();
+            boxes.asked.clear();
+            boxes.yesNoAnswers = {yes};
+            way.close(editor);
+            EXPECT_FALSE(editor->isVisible());
+            const auto asked = questions();
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0].caption, saveCaption());
+            EXPECT_EQ(asked[0].message, saveCaption() + QStringLiteral(": Vendredi ?"));
+            EXPECT_FALSE(DayEditorModified);
+            EXPECT_EQ(TaskGridRows[1].title, QStringLiteral("Alpha"));
+            EXPECT_EQ(TaskGridRows[2].title, yes ? QStringLiteral("Beta") : QString());
+        }
+    }
+    // Unmodified: no question, the task list still reloaded.
+    editor->show();
+    ::ClearTaskGrid();
+    boxes.asked.clear();
+    editor->close();
+    EXPECT_TRUE(questions().empty());
+    EXPECT_EQ(TaskGridRows[1].title, QStringLiteral("Alpha"));
+}
+
+TEST_F(DayEditor, PrintButtonPreviewsHalfASecondAfterClosingUnlessThereAreChanges)
+{
+    // Unsaved changes: the save question, the window closes, no preview follows.
+    DayEditorModified = true;
+    boxes.yesNoAnswers = {false};
+    editor->SpeedButton1->click();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(questions().size(), 1u);
+    EXPECT_FALSE(editor->TimerPreview->isActive());
+
+    // No changes: the window closes and the timer runs.
+    for (const bool letItFire : {false, true}) {
+        SCOPED_TRACE(letItFire);
+        editor->show();
+        boxes.asked.clear();
+        PrintMode = 0;
+        if (TDGPrevForm)
+            TDGPrevForm->hide();
+        editor->SpeedButton1->click();
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_TRUE(boxes.asked.empty());
+        ASSERT_TRUE(editor->TimerPreview->isActive());
+        EXPECT_EQ(editor->TimerPreview->interval(), 500);
+        if (letItFire)
+            EXPECT_TRUE(QTest::qWaitFor([] { return TDGPrevForm && TDGPrevForm->isVisible(); }, 10000));
+        else
+            editor->TimerPreviewTimer();
+        EXPECT_FALSE(editor->TimerPreview->isActive());
+        EXPECT_EQ(PrintMode, 3);
+        ASSERT_TRUE(TDGPrevForm);
+        EXPECT_TRUE(TDGPrevForm->isVisible());
+        EXPECT_EQ(TDGPrevForm->windowTitle(), QStringLiteral("Vendredi"));
+        EXPECT_EQ(PrgPrntListForm->QuickRep->reportTitle(), QStringLiteral("Vendredi"));
+        EXPECT_EQ(PrgPrntListForm->PrintLabel->caption, QStringLiteral("Vendredi"));
+        EXPECT_EQ(TDGPrevForm->pageCount(), 1);
+    }
+}
+
+TEST_F(DayEditor, WithoutAPrinterThePrintButtonOnlyTellsSo)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a default printer";
+    printing::setPdfOutput(QString());
+    EXPECT_FALSE(PrinterReady());
+    editor->SpeedButton1->click();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_FALSE(editor->TimerPreview->isActive());
+    ASSERT_EQ(boxes.asked.size(), 2u);
+    for (const AskedBox& box : boxes.asked) {
+        EXPECT_EQ(box.kind, AskedBox::Message);
+        EXPECT_EQ(box.message, QStringLiteral("Printer is not correctly installed\ror network printer is not available."));
+        EXPECT_EQ(box.caption, FRM_KALVO_TITEL);
+    }
+}
+
+} // namespace

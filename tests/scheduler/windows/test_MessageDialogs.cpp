@@ -1,0 +1,445 @@
+// The message and input dialogs: countdowns driven tick by tick, sizes,
+// keyboard results, and the queue of the kept yes/no window.
+#include "DialogSeam.h"
+#include "MessageBox.h"
+#include "YesNoDialog.h"
+#include "application.h"
+#include "InputBox.h"
+#include "LanguageTexts.h"
+#include "modal_driver.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool yesNoShowing(const QString& message = QString())
+{
+    return YesNoDialog && YesNoDialog->isVisible()
+        && (message.isEmpty() || YesNoDialog->Label1->text() == message);
+}
+
+bool ask(const QString& message, int seconds = 0, int defaultButton = 1)
+{
+    return TYesNoDialog::ask(QStringLiteral("Question"), message, seconds, defaultButton,
+                             QStringLiteral("&Non"), QStringLiteral("&Oui"));
+}
+
+class Dialogs : public ::testing::Test {
+protected:
+    void SetUp() override { SetDefaultTexts(); }
+    void TearDown() override { desktop::application().destroyForms(); }
+};
+
+TEST_F(Dialogs, YesNoKeysButtonsAndCloseBoxGiveTheirAnswers)
+{
+    struct Case {
+        const char* name;
+        int defaultButton;
+        std::function<void()> act;
+        bool answer;
+    };
+    const std::vector<Case> cases = {
+        {"Enter", 1, [] { QTest::keyClick(YesNoDialog, Qt::Key_Return); }, true},
+        {"Esc", 1, [] { QTest::keyClick(YesNoDialog, Qt::Key_Escape); }, false},
+        {"close box", 1, [] { YesNoDialog->close(); }, false},
+        {"Yes button", 2, [] { YesNoDialog->OKBtn->click(); }, true},
+        {"second button", 1, [] { YesNoDialog->CancelBtn->click(); }, false},
+    };
+    for (const Case& c : cases) {
+        whenReady([] { return yesNoShowing(); }, c.act);
+        EXPECT_EQ(ask(QStringLiteral("Sur ?"), 0, c.defaultButton), c.answer) << c.name;
+    }
+}
+
+TEST_F(Dialogs, YesNoTakesItsTextsAndFocusesTheChosenButton)
+{
+    QWidget* focused = nullptr;
+    whenReady([] { return yesNoShowing(); }, [&] {
+        EXPECT_EQ(YesNoDialog->windowTitle(), QStringLiteral("Question"));
+        EXPECT_EQ(YesNoDialog->OKBtn->text(), QStringLiteral("&Oui"));
+        EXPECT_EQ(YesNoDialog->CancelBtn->text(), QStringLiteral("&Non"));
+        focused = YesNoDialog->focusWidget();
+        YesNoDialog->reject();
+    });
+    ask(QStringLiteral("Sur ?"), 0, 2);
+    EXPECT_EQ(focused, YesNoDialog->CancelBtn);
+}
+
+TEST_F(Dialogs, YesNoWidthFollowsTheMessageWithAMinimumOf180)
+{
+    for (const QString& message : {QStringLiteral("Ok ?"), QString(80, QLatin1Char('W'))}) {
+        QSize size;
+        int labelWidth = 0, labelHeight = 0, okLeft = 0, cancelLeft = 0, buttonTop = 0;
+        whenReady([] { return yesNoShowing(); }, [&] {
+            size = YesNoDialog->size();
+            labelWidth = YesNoDialog->Label1->width();
+            labelHeight = YesNoDialog->Label1->height();
+            okLeft = YesNoDialog->OKBtn->x();
+            cancelLeft = YesNoDialog->CancelBtn->x();
+            buttonTop = YesNoDialog->OKBtn->y();
+            YesNoDialog->reject();
+        });
+        ask(message);
+        EXPECT_EQ(size.width(), qMax(labelWidth + 40, 180)) << message.size();
+        EXPECT_EQ(size.height(), labelHeight + 95);
+        EXPECT_EQ(okLeft, size.width() / 2 - 65 / 2 - 42);
+        EXPECT_EQ(cancelLeft, size.width() / 2 - 65 / 2 + 42);
+        EXPECT_EQ(buttonTop, size.height() - 62);
+    }
+    EXPECT_GT(YesNoDialog->width(), 180);
+}
+
+TEST_F(Dialogs, YesNoCountdownAnswersYesAfterSecondsTimesFivePlusOneTicks)
+{
+    int ticksWhileOpen = 0;
+    bool barShown = false;
+    whenReady([] { return yesNoShowing(); }, [&] {
+        barShown = YesNoDialog->ProgressBar1->isVisible();
+        EXPECT_EQ(YesNoDialog->TotalTicks, 15);
+        while (YesNoDialog->isVisible() && ticksWhileOpen < 100) {
+            YesNoDialog->Timer1Timer();
+            ++ticksWhileOpen;
+        }
+    });
+    EXPECT_TRUE(ask(QStringLiteral("Continuer ?"), 3, 2));
+    EXPECT_TRUE(barShown);
+    EXPECT_EQ(ticksWhileOpen, 16);
+    EXPECT_FALSE(YesNoDialog->Timer1->isActive());
+}
+
+TEST_F(Dialogs, YesNoWithoutCountdownHidesTheBarAndNeverAnswersByItself)
+{
+    bool barShown = true, timerOn = true;
+    whenReady([] { return yesNoShowing(); }, [&] {
+        barShown = YesNoDialog->ProgressBar1->isVisible();
+        timerOn = YesNoDialog->Timer1->isActive();
+        QTest::keyClick(YesNoDialog, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(ask(QStringLiteral("Sur ?"), 0));
+    EXPECT_FALSE(barShown);
+    EXPECT_FALSE(timerOn);
+}
+
+TEST_F(Dialogs, ClickOnTheYesNoBarStopsTheCountdown)
+{
+    bool stillOpen = false;
+    whenReady([] { return yesNoShowing(); }, [&] {
+        QTest::mouseClick(YesNoDialog->ProgressBar1, Qt::LeftButton);
+        EXPECT_FALSE(YesNoDialog->Timer1->isActive());
+        EXPECT_FALSE(YesNoDialog->ProgressBar1->isVisible());
+        stillOpen = YesNoDialog->isVisible();
+        YesNoDialog->CancelBtn->click();
+    });
+    EXPECT_FALSE(ask(QStringLiteral("Sur ?"), 3));
+    EXPECT_TRUE(stillOpen);
+}
+
+TEST_F(Dialogs, QuestionAskedWhileTheYesNoWindowIsOpenWaitsItsTurn)
+{
+    bool second = true;
+    QString shownWhileWaiting;
+    QStringList shown;
+    whenReady([] { return yesNoShowing(QStringLiteral("first")); }, [&] {
+        shown << YesNoDialog->Label1->text();
+        // A timer of another window asks while "first" is open.
+        whenReady([] { return yesNoShowing(); }, [&] {
+            shownWhileWaiting = YesNoDialog->Label1->text();
+            whenReady([] { return yesNoShowing(QStringLiteral("second")); }, [&] {
+                shown << YesNoDialog->Label1->text();
+                QTest::keyClick(YesNoDialog, Qt::Key_Escape);
+            });
+            QTest::keyClick(YesNoDialog, Qt::Key_Return);
+        });
+        second = ask(QStringLiteral("second"));
+    });
+    const bool first = ask(QStringLiteral("first"));
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(shownWhileWaiting, QStringLiteral("first"));
+    EXPECT_EQ(shown, QStringList({QStringLiteral("first"), QStringLiteral("second")}));
+}
+
+TEST_F(Dialogs, YesNoWindowIsCreatedOnceAndKept)
+{
+    whenReady([] { return yesNoShowing(); }, [] { YesNoDialog->accept(); });
+    ask(QStringLiteral("a"));
+    TYesNoDialog* kept = YesNoDialog;
+    whenReady([] { return yesNoShowing(); }, [] { YesNoDialog->accept(); });
+    ask(QStringLiteral("b"));
+    EXPECT_EQ(YesNoDialog, kept);
+}
+
+bool messageShowing()
+{
+    return MsgBoxDialog && MsgBoxDialog->isVisible();
+}
+
+void message(const QString& text, int seconds)
+{
+    TMsgBoxDialog::showMessage(QStringLiteral("Gestion calendaire Vexora"), text, seconds);
+}
+
+TEST_F(Dialogs, MessageCountdownClosesTheBoxAfterSecondsTimesFivePlusOneTicks)
+{
+    int ticks = 0;
+    int barAfterOneTick = -1;
+    whenReady(messageShowing, [&] {
+        EXPECT_TRUE(MsgBoxDialog->windowFlags() & Qt::WindowStaysOnTopHint);
+        while (MsgBoxDialog->isVisible() && ticks < 1000) {
+            MsgBoxDialog->Timer1Timer();
+            if (++ticks == 1)
+                barAfterOneTick = MsgBoxDialog->MsgBoxProgressBar->value();
+        }
+    });
+    message(QStringLiteral("Erreur"), 60);
+    EXPECT_EQ(ticks, 301);
+    EXPECT_EQ(barAfterOneTick, 299);
+}
+
+TEST_F(Dialogs, MessageWithoutCountdownWaitsForOk)
+{
+    bool timerOn = true;
+    whenReady(messageShowing, [&] {
+        timerOn = MsgBoxDialog->Timer1->isActive();
+        EXPECT_EQ(MsgBoxDialog->width(), MsgBoxDialog->Label1->width() + 40);
+        EXPECT_EQ(MsgBoxDialog->height(), MsgBoxDialog->Label1->height() + 104);
+        MsgBoxDialog->OKBtn->click();
+    });
+    message(QStringLiteral("Hi"), 0);
+    EXPECT_FALSE(timerOn);
+    EXPECT_FALSE(MsgBoxDialog->isVisible());
+}
+
+TEST_F(Dialogs, MessageArrivingWhileTheBoxIsOpenReplacesTheTextAndReturns)
+{
+    QString textAfter;
+    int elapsedAfter = -1;
+    whenReady(messageShowing, [&] {
+        MsgBoxDialog->Timer1Timer();
+        MsgBoxDialog->Timer1Timer();
+        message(QStringLiteral("second"), 10);   // returns at once
+        textAfter = MsgBoxDialog->Label1->text();
+        elapsedAfter = MsgBoxDialog->ElapsedTicks;
+        EXPECT_EQ(MsgBoxDialog->TotalTicks, 50);
+        EXPECT_TRUE(MsgBoxDialog->Timer1->isActive());
+        MsgBoxDialog->OKBtn->click();
+    });
+    message(QStringLiteral("first"), 60);
+    EXPECT_EQ(textAfter, QStringLiteral("second"));
+    EXPECT_EQ(elapsedAfter, 2);
+}
+
+TEST_F(Dialogs, BarHiddenByAClickStaysHiddenInLaterMessagesWhoseCountdownStillRuns)
+{
+    whenReady(messageShowing, [] {
+        QTest::mouseClick(MsgBoxDialog->MsgBoxProgressBar, Qt::LeftButton);
+        EXPECT_FALSE(MsgBoxDialog->Timer1->isActive());
+        MsgBoxDialog->OKBtn->click();
+    });
+    message(QStringLiteral("first"), 60);
+    bool barShown = true;
+    int ticks = 0;
+    whenReady(messageShowing, [&] {
+        barShown = MsgBoxDialog->MsgBoxProgressBar->isVisible();
+        while (MsgBoxDialog->isVisible() && ticks < 100) {
+            MsgBoxDialog->Timer1Timer();
+            ++ticks;
+        }
+    });
+    message(QStringLiteral("second"), 2);
+    EXPECT_FALSE(barShown);
+    EXPECT_EQ(ticks, 11);
+}
+
+// However a countdown box closes, its timer stops with it, so the next box
+// (one without countdown too) stays until OK.
+TEST_F(Dialogs, AClosedBoxLeavesNoCountdownRunning)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> close;
+    };
+    const std::vector<Case> cases = {
+        {"OK", [] { QTest::mouseClick(MsgBoxDialog->OKBtn, Qt::LeftButton); }},
+        {"close box", [] { MsgBoxDialog->close(); }},
+    };
+    for (const Case& c : cases) {
+        whenReady(messageShowing, c.close);
+        message(QStringLiteral("counting"), 60);
+        EXPECT_FALSE(MsgBoxDialog->isVisible()) << c.name;
+        EXPECT_FALSE(MsgBoxDialog->Timer1->isActive()) << c.name;
+        bool timerOn = true;
+        whenReady(messageShowing, [&] {
+            timerOn = MsgBoxDialog->Timer1->isActive();
+            QTest::mouseClick(MsgBoxDialog->OKBtn, Qt::LeftButton);
+        });
+        message(QStringLiteral("waits for OK"), 0);
+        EXPECT_FALSE(timerOn) << c.name;
+    }
+}
+
+// A message without countdown that arrives while the box is open shows its
+// text and waits for OK, whatever countdown the box had.
+TEST_F(Dialogs, AMessageWithoutCountdownArrivingWhileOpenWaitsForOk)
+{
+    for (int firstSeconds : {0, 60}) {
+        bool timerOn = true;
+        bool stillShown = false;
+        QString shownText;
+        whenReady(messageShowing, [&] {
+            message(QStringLiteral("second"), 0);   // returns at once
+            timerOn = MsgBoxDialog->Timer1->isActive();
+            stillShown = MsgBoxDialog->isVisible();
+            shownText = MsgBoxDialog->Label1->text();
+            QTest::mouseClick(MsgBoxDialog->OKBtn, Qt::LeftButton);
+        });
+        message(QStringLiteral("first"), firstSeconds);
+        EXPECT_FALSE(timerOn) << firstSeconds;
+        EXPECT_TRUE(stillShown) << firstSeconds;
+        EXPECT_EQ(shownText, QStringLiteral("second")) << firstSeconds;
+    }
+}
+
+// CR and CR LF in a message break its line in every box; the text handed in is not changed.
+TEST_F(Dialogs, CarriageReturnsBreakTheLinesOfEveryBox)
+{
+    const QString lines = QStringLiteral("first line\rsecond line\r\nthird line");
+    const QString shown = QStringLiteral("first line\nsecond line\nthird line");
+    QString messageText;
+    int messageHeight = 0;
+    whenReady(messageShowing, [&] {
+        messageText = MsgBoxDialog->Label1->text();
+        messageHeight = MsgBoxDialog->Label1->height();
+        QTest::mouseClick(MsgBoxDialog->OKBtn, Qt::LeftButton);
+    });
+    message(lines, 0);
+    EXPECT_EQ(messageText, shown);
+    EXPECT_GE(messageHeight, 3 * MsgBoxDialog->Label1->fontMetrics().height());
+
+    QString questionText;
+    whenReady([] { return yesNoShowing(); }, [&] {
+        questionText = YesNoDialog->Label1->text();
+        YesNoDialog->accept();
+    });
+    ask(lines);
+    EXPECT_EQ(questionText, shown);
+
+    DialogSeam seam;
+    MessageSeam* previous = installMessageSeam(&seam);
+    QString infoText;
+    whenReady([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; }, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        infoText = box->text();
+        box->accept();
+    });
+    seam.info(lines);
+    installMessageSeam(previous);
+    EXPECT_EQ(infoText, shown);
+}
+
+bool inputShowing()
+{
+    return InputForm && InputForm->isVisible();
+}
+
+QString input(const QString& defaultText, int maxLength = 0)
+{
+    return TInputForm::ask(QStringLiteral("Nouveau"), QStringLiteral("Nom :"), defaultText, maxLength);
+}
+
+TEST_F(Dialogs, InputGivesTheEditedLineOnlyWhenClosedWithOk)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        QString result;
+    };
+    const std::vector<Case> cases = {
+        {"OK", [] { InputForm->Button1->click(); }, QStringLiteral("pompe")},
+        {"Enter", [] { QTest::keyClick(InputForm->InputEdit, Qt::Key_Return); }, QStringLiteral("pompe")},
+        {"typed over the selection", [] {
+             QTest::keyClicks(InputForm->InputEdit, QStringLiteral("vanne"));
+             InputForm->Button1->click();
+         }, QStringLiteral("vanne")},
+        {"Cancel", [] { InputForm->Button2->click(); }, QString()},
+        {"Esc", [] { QTest::keyClick(InputForm, Qt::Key_Escape); }, QString()},
+        {"close box", [] { InputForm->close(); }, QString()},
+        {"OK on an emptied edit", [] {
+             InputForm->InputEdit->clear();
+             InputForm->Button1->click();
+         }, QString()},
+    };
+    for (const Case& c : cases) {
+        whenReady(inputShowing, [&] {
+            InputForm->FormActivate();
+            c.act();
+        });
+        EXPECT_EQ(input(QStringLiteral("pompe")), c.result) << c.name;
+    }
+}
+
+TEST_F(Dialogs, InputSelectsTheDefaultTextAndLimitsItsLength)
+{
+    QString selected;
+    QString typed;
+    whenReady(inputShowing, [&] {
+        InputForm->FormActivate();
+        selected = InputForm->InputEdit->selectedText();
+        InputForm->InputEdit->end(false);
+        QTest::keyClicks(InputForm->InputEdit, QStringLiteral("12345"));
+        typed = InputForm->InputEdit->text();
+        InputForm->Button1->click();
+    });
+    EXPECT_EQ(input(QStringLiteral("ab"), 4), QStringLiteral("ab12"));
+    EXPECT_EQ(selected, QStringLiteral("ab"));
+    EXPECT_EQ(typed, QStringLiteral("ab12"));
+    EXPECT_EQ(InputForm->Button1->text(), FRM_BTN_OK);
+    EXPECT_EQ(InputForm->Button2->text(), FRM_BTN_CANCEL);
+
+    whenReady(inputShowing, [] {
+        QTest::keyClicks(InputForm->InputEdit, QString(300, QLatin1Char('x')));
+        InputForm->Button1->click();
+    });
+    EXPECT_EQ(input(QString(), 0).size(), 300);
+}
+
+// The maximum length limits typing only: a longer default comes back whole,
+// and typing cannot make it longer.
+TEST_F(Dialogs, InputKeepsALongerDefaultWholeAndRefusesTypingPastTheLimit)
+{
+    const QString title = QStringLiteral("Programme de remplissage des cuves du nord");   // 42 characters
+    QString afterTyping;
+    whenReady(inputShowing, [&] {
+        InputForm->FormActivate();
+        InputForm->InputEdit->end(false);
+        QTest::keyClicks(InputForm->InputEdit, QStringLiteral("xy"));
+        afterTyping = InputForm->InputEdit->text();
+        QTest::keyClick(InputForm->InputEdit, Qt::Key_Return);
+    });
+    EXPECT_EQ(input(title, 32), title);
+    EXPECT_EQ(afterTyping, title);
+}
+
+TEST_F(Dialogs, SeamRoutesToTheRealDialogs)
+{
+    DialogSeam seam;
+    MessageSeam* previous = installMessageSeam(&seam);
+    whenReady([] { return yesNoShowing(QStringLiteral("Sur ?")); }, [] { YesNoDialog->accept(); });
+    EXPECT_TRUE(ShowYesNoDialog(QStringLiteral("t"), QStringLiteral("Sur ?"), 0, 1, QStringLiteral("n"), QStringLiteral("y")));
+    whenReady(inputShowing, [] { InputForm->Button1->click(); });
+    EXPECT_EQ(ShowInputDialog(QStringLiteral("t"), QStringLiteral("p"), QStringLiteral("d"), 0), QStringLiteral("d"));
+    whenReady(messageShowing, [] { MsgBoxDialog->OKBtn->click(); });
+    ShowMessageDialog(QStringLiteral("t"), QStringLiteral("m"), 0);
+    installMessageSeam(previous);
+}
+
+} // namespace

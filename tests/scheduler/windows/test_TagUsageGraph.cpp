@@ -1,0 +1,269 @@
+// The tag usage graph: tabs, today's tab, grid, curve and scale from the
+// files of a scheduler folder, and search mode's folder argument.
+#include "text_helpers.h"
+#include "SchedulerFolderFixture.h"
+
+#include "TagUsageGraph.h"
+#include "LanguageTexts.h"
+
+#include <application.h>
+
+#include <QImage>
+#include <QLabel>
+#include <QTabBar>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(UsageValue, ReadsTheLeadingNumberHeldToTheLimit)
+{
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"1", 1},          {"  -2.5", -2.5},    {"+3e2", 300},   {"12abc", 12},      {"7.", 7},
+        {".5", 0.5},       {"1e", 1},           {"", 0},         {"MARCHE", 0},      {"-", 0},
+        {"inf", 0},        {"nan", 0},          {"1e999", 0},    {"1e300", 1e15},    {"-4e20", -1e15},
+        {"0x10", 0},       {"1,5", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UsageValue(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST(ScaleToPercent, RoundsHalfToEvenAndIsZeroForAnEmptyRange)
+{
+    EXPECT_EQ(ScaleToPercent(0, 0, 5), 0);
+    EXPECT_EQ(ScaleToPercent(1, 0, 1), 100);
+    EXPECT_EQ(ScaleToPercent(3, -3, -1), 33);
+    EXPECT_EQ(ScaleToPercent(200, 0, 1), 0);     // 0.5 rounds to 0
+    EXPECT_EQ(ScaleToPercent(200, 0, 3), 2);     // 1.5 rounds to 2
+}
+
+
+// The graph window over C:\Plant\Kalvo; today is Friday 3 July 2026.
+class TagUsage : public SchedulerFolderFixture {
+protected:
+    void SetUp() override
+    {
+        SchedulerFolderFixture::SetUp();
+        SetDefaultTexts();
+        RunMode = 0;
+        SearchModeActive = false;
+        form = desktop::application().createForm(GraphForm);
+        GraphDir = SchedulerDir;
+        GraphTag = QStringLiteral("PUMP");
+    }
+    void TearDown() override
+    {
+        SearchModeActive = false;
+        desktop::application().destroyForms();
+        SchedulerFolderFixture::TearDown();
+    }
+
+    void file(const QString& name, const QStringList& lines) { writeBytes("Plant/Kalvo/" + name, crlf(lines)); }
+    // Program `name`.prg setting PUMP to value.
+    void program(const QString& name, const QString& value)
+    {
+        file(name + ".prg", {"Start " + name, "VALVE\t1", "pump\t" + value});
+    }
+    void build(int tab = 5)
+    {
+        form->FillGraphTabs();
+        form->TabControl1->Tabs->setCurrentIndex(tab);
+        form->BuildTagUsage();
+    }
+    QStringList tabs() const
+    {
+        QStringList names;
+        for (int i = 0; i < form->TabControl1->Tabs->count(); ++i)
+            names.append(form->TabControl1->Tabs->tabText(i));
+        return names;
+    }
+    QStringList gridRow(int row) const
+    {
+        QStringList cells;
+        for (int col = 0; col < 3; ++col) {
+            const QTableWidgetItem* item = form->StringGrid1->item(row, col);
+            cells.append(item ? item->text() : QString());
+        }
+        return cells;
+    }
+    QColor curvePixel(int x, int y) const { return form->Image1->pixmap().toImage().pixelColor(x, y); }
+    QStringList scale() const
+    {
+        return {form->LabelHighY->text(), form->LabelMidY->isHidden() ? QStringLiteral("-") : form->LabelMidY->text(),
+                form->LabelLowY->text()};
+    }
+
+    TGraphForm* form = nullptr;
+    const QColor teal{0, 128, 128};
+    const QColor grey{128, 128, 128};
+};
+
+TEST_F(TagUsage, OneTaskAt8SetsTheCurveFromItsSlotAndHidesTheMiddleLabel)
+{
+    program("a", "1");
+    file("6Normal.Tsk", {"08:00\ta.prg"});
+    build();
+    for (int s = 0; s < UsageSlots; ++s)
+        ASSERT_EQ(UsageCurve[std::size_t(s)], s < 160 ? 0.0 : 1.0) << s;
+    EXPECT_EQ(scale(), QStringList({"1", "-", "0"}));
+    EXPECT_EQ(curvePixel(170, 1), teal);
+    EXPECT_EQ(curvePixel(170, 101), teal);
+    EXPECT_EQ(curvePixel(170, 0), QColor(Qt::black));
+    EXPECT_EQ(curvePixel(100, 50), QColor(Qt::black));
+    EXPECT_EQ(gridRow(0), QStringList({"08:00", "Start a", "1"}));
+    EXPECT_EQ(form->Label1->text(), QStringLiteral("PUMP"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("PUMP"));
+}
+
+TEST_F(TagUsage, NegativeValuesMakeTheScaleSymmetricWithAZeroLine)
+{
+    program("a", "2.5");
+    program("b", "-1");
+    file("6Normal.Tsk", {"06:00\ta.prg", "12:00\tb.prg"});
+    build();
+    EXPECT_EQ(scale(), QStringList({"3", "0", "-3"}));
+    EXPECT_EQ(curvePixel(150, 51), grey);
+    EXPECT_EQ(curvePixel(150, 35), teal);     // 2.5 of 3: up to row 51 - 42
+    EXPECT_EQ(curvePixel(150, 60), QColor(Qt::black));
+    EXPECT_EQ(curvePixel(300, 60), teal);     // -1 of 3: down to row 67
+    EXPECT_EQ(curvePixel(300, 40), QColor(Qt::black));
+}
+
+TEST_F(TagUsage, GridShowsTextsAsWrittenAndTheCurveCountsTheirNumbers)
+{
+    program("word", "MARCHE");
+    program("first", "5");
+    program("later", "7");
+    program("other", "1");
+    file("other.prg", {"Other", "VALVE\t9"});
+    file("6Normal.Tsk", {"09:00\tword.prg", "", "10:00\tfirst.prg", "10:02\tlater.prg", "11:00\tother.prg",
+                         "12:00\tmissing.prg", "13:00\t..\\up.prg"});
+    build();
+    EXPECT_EQ(gridRow(0), QStringList({"09:00", "Start word", "MARCHE"}));
+    EXPECT_EQ(gridRow(1), QStringList({"10:00", "Start first", "5"}));
+    EXPECT_EQ(gridRow(2), QStringList({"10:02", "Start later", "7"}));
+    EXPECT_EQ(gridRow(3), QStringList({"", "", ""}));
+    EXPECT_EQ(UsageCurve[180], 0.0);
+    EXPECT_EQ(UsageCurve[199], 0.0);
+    EXPECT_EQ(UsageCurve[200], 7.0) << "same slot: the later line wins";
+    EXPECT_EQ(UsageCurve[480], 7.0);
+    EXPECT_EQ(scale(), QStringList({"7", "3", "0"}));
+}
+
+TEST_F(TagUsage, TimesOutsideTheDayAreListedButNotPlotted)
+{
+    program("a", "5");
+    program("b", "2");
+    file("6Normal.Tsk", {"25:99\ta.prg", "-1:00\ta.prg", "12:75\ta.prg", "06:00\tb.prg"});
+    build();
+    EXPECT_EQ(gridRow(0), QStringList({"25:99", "Start a", "5"}));
+    EXPECT_EQ(gridRow(2), QStringList({"12:75", "Start a", "5"}));
+    EXPECT_EQ(gridRow(3), QStringList({"06:00", "Start b", "2"}));
+    EXPECT_EQ(scale(), QStringList({"2", "1", "0"}));
+    EXPECT_EQ(UsageCurve[119], 0.0);
+    EXPECT_EQ(UsageCurve[120], 2.0);
+}
+
+TEST_F(TagUsage, HugeValuesGivePlainWholeLabels)
+{
+    program("a", "1e300");
+    program("b", "-12345678901234567890");
+    program("c", "1e999");
+    file("6Normal.Tsk", {"01:00\ta.prg", "02:00\tb.prg", "03:00\tc.prg"});
+    build();
+    EXPECT_EQ(scale(), QStringList({"1000000000000000", "0", "-1000000000000000"}));
+    EXPECT_EQ(UsageCurve[20], 1e15);
+    EXPECT_EQ(UsageCurve[40], -1e15);
+    EXPECT_EQ(UsageCurve[60], 0.0);
+    EXPECT_EQ(gridRow(0)[2], QStringLiteral("1e300"));
+}
+
+TEST_F(TagUsage, TagSetByNoTaskShowsTheNotFoundLineInRed)
+{
+    file("other.prg", {"Other", "VALVE\t9"});
+    file("6Normal.Tsk", {"11:00\tother.prg"});
+    build();
+    EXPECT_EQ(form->Label1->text(), TAG_NOT_FOUND + QStringLiteral(": PUMP"));
+    EXPECT_EQ(form->windowTitle(), TAG_NOT_FOUND + QStringLiteral(": PUMP"));
+    EXPECT_TRUE(form->Label1->styleSheet().contains(QStringLiteral("red")));
+    EXPECT_EQ(curvePixel(200, 101), teal) << "a flat line at 0";
+}
+
+TEST_F(TagUsage, MissingTaskFileLeavesGridEmptyCurveBlackAndCaptionsAsThey)
+{
+    program("a", "4");
+    file("6Normal.Tsk", {"08:00\ta.prg"});
+    build();
+    form->TabControl1->Tabs->setCurrentIndex(1);   // no 2Normal.Tsk
+    EXPECT_EQ(gridRow(0), QStringList({"", "", ""}));
+    EXPECT_EQ(curvePixel(200, 101), QColor(Qt::black));
+    EXPECT_EQ(form->Label1->text(), QStringLiteral("PUMP"));
+    EXPECT_EQ(scale(), QStringList({"4", "2", "0"}));
+}
+
+TEST_F(TagUsage, TabsAreTheWeekdaysAndEveryNamedDayTypeAndTodayIsChosenByTheMonth)
+{
+    file("jour.lst", {"Ferie", "", "#Old", "Vacances"});
+    file("2Special.Tsk", {"08:00\ta.prg"});
+    program("a", "3");
+    const QStringList weekdays = {DAY_SUNDAY, DAY_MONDAY, DAY_TUESDAY, DAY_WEDNESDAY,
+                                  DAY_THURSDAY, DAY_FRIDAY, DAY_SATURDAY};
+    const struct {
+        const char* name;
+        QStringList def;   // empty: no month definition
+        int tab;
+    } cases[] = {
+        {"no month definition", {}, 5},
+        {"normal day", {"2", "2", "1"}, 5},
+        {"named special day", {"1", "1", "2"}, 7},
+        {"inactive type has a tab", {"1", "1", "4"}, 8},
+        {"type without a name", {"1", "1", "3"}, 5},
+        {"not a number", {"1", "1", "x"}, 5},
+        {"outside 1..20", {"1", "1", "21"}, 5},
+        {"shorter than today", {"2", "2"}, 5},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(disk("Plant/Kalvo/2026_7.def"));
+        if (!c.def.isEmpty())
+            file("2026_7.def", c.def);
+        form->FillGraphTabs();
+        EXPECT_EQ(tabs(), weekdays + QStringList({"Ferie", "#Old", "Vacances"})) << c.name;
+        EXPECT_EQ(form->TabControl1->Tabs->currentIndex(), c.tab) << c.name;
+    }
+    form->TabControl1->Tabs->setCurrentIndex(7);
+    EXPECT_EQ(form->StringGrid1->item(0, 2)->text(), QStringLiteral("3")) << "2Special.Tsk, read on the tab change";
+}
+
+TEST_F(TagUsage, SearchModeReadsTheFolderWithOrWithoutItsBackslash)
+{
+    program("a", "1");
+    file("6Normal.Tsk", {"08:00\ta.prg"});
+    SearchModeActive = true;
+    SearchModeTag = QStringLiteral("PUMP");
+    for (const char* dir : {"C:\\Plant\\Kalvo", "C:\\Plant\\Kalvo\\"}) {
+        SearchModeDir = QString::fromLatin1(dir);
+        form->FormActivate();
+        EXPECT_EQ(GraphDir, QStringLiteral("C:\\Plant\\Kalvo\\")) << dir;
+        EXPECT_EQ(form->TabControl1->Tabs->currentIndex(), 5) << dir;
+        EXPECT_EQ(gridRow(0), QStringList({"08:00", "Start a", "1"})) << dir;
+    }
+    SearchModeDir = QStringLiteral("C:\\Nowhere");
+    form->FormActivate();
+    EXPECT_EQ(tabs().size(), 7);
+    EXPECT_EQ(gridRow(0), QStringList({"", "", ""}));
+    EXPECT_TRUE(boxes.asked.empty());
+}
+
+TEST_F(TagUsage, TabRowIsTallEnoughForTabsAddedAfterTheWindowAppeared)
+{
+    form->show();
+    form->FillGraphTabs();
+    EXPECT_GE(form->TabControl1->Tabs->height(), form->TabControl1->Tabs->sizeHint().height());
+    EXPECT_GT(form->TabControl1->Tabs->height(), 0);
+}
+
+} // namespace
