@@ -1,12 +1,15 @@
-# vx_add_test(NAME name SOURCES ... LIBS ... [XVFB] [GUI])
+# vx_add_test(NAME name SOURCES ... LIBS ... [XVFB] [GUI] [CORE])
 #   One GoogleTest executable, registered as one CTest test.
 #   GUI tests get a QApplication (tests/support main) on the offscreen platform;
+#   CORE tests a QCoreApplication, for Qt Core code with an event loop;
 #   XVFB tests run under xvfb-run on the xcb platform (real X11 behaviour).
 function(vx_add_test)
-  cmake_parse_arguments(T "XVFB;GUI" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "XVFB;GUI;CORE" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   if(T_GUI OR T_XVFB)
     target_link_libraries(${T_NAME} PRIVATE vx_test_qtmain)
+  elseif(T_CORE)
+    target_link_libraries(${T_NAME} PRIVATE vx_test_coremain)
   else()
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
   endif()

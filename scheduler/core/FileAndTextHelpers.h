@@ -7,8 +7,6 @@
 #include <QDateTime>
 #include <QString>
 
-class QLineEdit;
-
 // Copies source to destination and gives the copy the source's file date.
 // False for an empty destination, a source that cannot be opened, a
 // destination that cannot be created, or a copy that did not complete; the
@@ -71,7 +69,3 @@ TabSplit SplitAtLastTab(const QString& line);
 // The text without its TAB, CR and LF characters, which would split a row or
 // a field of a schedule file.
 QString StripTabsAndBreaks(const QString& text);
-// Makes the edit (a line edit, or a grid's cell editor) drop TAB, CR and LF
-// where the user types, pastes or drops them; text set by code keeps them. It
-// takes the edit's validator slot.
-void DropTabsAndBreaks(QLineEdit* edit);

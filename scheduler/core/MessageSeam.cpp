@@ -1,6 +1,6 @@
 #include "MessageSeam.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QTextStream>
 
 namespace {
@@ -73,7 +73,7 @@ QString ShowInputDialog(const QString& caption, const QString& prompt,
 
 void ShowApplicationError(const QString& message)
 {
-    QString title = QGuiApplication::applicationDisplayName();
+    QString title = QCoreApplication::applicationName();
     if (title.isEmpty())
         title = QStringLiteral("Horaxis");
     messageSeam().message(title, message, 0);

@@ -7,12 +7,10 @@
 #include "LanguageTexts.h"
 #include "FileAndTextHelpers.h"
 
-#include <desktop.h>
 #include <profile.h>
 #include <winfs.h>
 
 #include <QCoreApplication>
-#include <QDialog>
 #include <QTimer>
 
 #include <climits>
@@ -20,20 +18,12 @@
 quint8 RunMode = 0;
 bool ReadOnlyMode = false;
 QString IniFileName;
-WId CurrentParentWindow = 0;
-WId InitialParentWindow = 0;
+WindowHandle CurrentParentWindow = 0;
+WindowHandle InitialParentWindow = 0;
 QStringList ProgramArguments;
 QString SearchModeDir;
 QString SearchModeTag;
 bool SearchModeActive = false;
-
-bool showModal(QDialog* form)
-{
-    desktop::setTransientParent(form, CurrentParentWindow);
-    if (form->isVisible())
-        form->hide();
-    return form->exec() == QDialog::Accepted;
-}
 
 QString ParamStr(int index)
 {

@@ -6,23 +6,19 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
-#include <qwindowdefs.h>
 
 // 0 normal, 1 program selection, 2 search; fixed before any window exists.
 extern quint8 RunMode;
 extern bool ReadOnlyMode;
 // The configuration file's name exactly as passed; empty in search mode.
 extern QString IniFileName;
+// A native window as a plain number, 0 for none; the desktop layer takes and
+// gives it as the platform's window id (WId, the same integer).
+using WindowHandle = quintptr;
 // The window the run mode's main form is attached to; dialogs take it as parent.
-extern WId CurrentParentWindow;
+extern WindowHandle CurrentParentWindow;
 // The main form's parent window when it was created (normally none).
-extern WId InitialParentWindow;
-
-class QDialog;
-// Shows a reused modal window above the window we are attached to
-// (CurrentParentWindow as its transient parent), hiding it first when it is
-// still visible; true when it was accepted.
-bool showModal(QDialog* form);
+extern WindowHandle InitialParentWindow;
 // The command line without the program's name, as the program block got it.
 extern QStringList ProgramArguments;
 // Argument index (1-based) of ProgramArguments, empty beyond the last one;

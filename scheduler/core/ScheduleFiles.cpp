@@ -3,7 +3,7 @@
 #include "RunState.h"
 #include "FieldSplit.h"
 #include "FileAndTextHelpers.h"
-#include "ProgramPicker.h"
+#include "ProgramTitles.h"
 
 #include <winfs.h>
 

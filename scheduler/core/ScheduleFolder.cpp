@@ -1,6 +1,6 @@
 #include "ScheduleFolder.h"
 
-#include "MainWindow.h"
+#include "OpenProject.h"
 #include "MessageSeam.h"
 #include "FileAndTextHelpers.h"
 #include "Redundancy.h"

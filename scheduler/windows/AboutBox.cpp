@@ -1,5 +1,6 @@
 #include "AboutBox.h"
 
+#include "ModalWindow.h"
 #include "RunState.h"
 #include "application.h"
 #include "desktop.h"

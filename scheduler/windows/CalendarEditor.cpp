@@ -8,6 +8,7 @@
 #include "ScheduleFolder.h"
 #include "LanguageTexts.h"
 #include "FileAndTextHelpers.h"
+#include "TabBreakFilter.h"
 #include "TimeEdit.h"
 
 #include <clockseam.h>

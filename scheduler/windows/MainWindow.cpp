@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "DbfDataSet.h"
+#include "ModalWindow.h"
 
 #include "OverridesEditor.h"
 #include "MenuToolBar.h"
@@ -54,27 +55,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-
-QString SchedulerDir;
-QString UserDir;
-QString ProjectPath;
-int WindowX = 0;
-int WindowY = 0;
-
-std::array<QString, IncludeTableSize> IncludeNames;
-std::array<QString, IncludeTableSize> IncludePaths;
-std::array<QString, IncludeTableSize> IncludeAliases;
-
-QList<ProgramListEntry> ProgramList;
-
-QList<int> DayIndexMap;
-QStringList DayListItems;
-int DayListItemIndex = -1;
-int SelectedDay = 0;
-
-std::vector<TaskRow> DayEditorRows(DayEditorRowCount);
-std::vector<TaskRow> TaskGridRows(TaskGridRowCount);
-TaskViewState TaskView;
 
 namespace {
 
@@ -416,8 +396,6 @@ void LoadIncludeProjects()
 // --- the main window -----------------------------------------------------------
 
 bool StartUpPending = false;
-bool FixedProjectMode = false;
-bool ProjectOpen = false;
 
 TTimeSchedulerForm* TimeSchedulerForm = nullptr;
 

@@ -1,6 +1,8 @@
 #include "OverridesEditor.h"
 
 #include "DateTimePicker.h"
+#include "ModalWindow.h"
+#include "TabBreakFilter.h"
 #include "TypedEdit.h"
 #include "MainWindow.h"
 #include "RunState.h"

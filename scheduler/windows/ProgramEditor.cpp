@@ -11,6 +11,7 @@
 #include "FileAndTextHelpers.h"
 #include "Redundancy.h"
 #include "ProgramPicker.h"
+#include "TabBreakFilter.h"
 #include "TagPicker.h"
 
 #include "StringGridInplaceEdit.h"
@@ -37,7 +38,6 @@
 #include <QTableWidget>
 #include <QTimer>
 
-QString FilterMaskValue;
 QStringList OperandKindList;
 QStringList OperatorList;
 bool ProgramModified = false;

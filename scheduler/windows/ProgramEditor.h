@@ -11,8 +11,6 @@
 #include <QString>
 #include <QStringList>
 
-// [Kalvo] FilterMask: the value grid answers a double-click only while it is "0".
-extern QString FilterMaskValue;
 // Pick lists of the expression grid's kind and operator columns.
 extern QStringList OperandKindList;
 extern QStringList OperatorList;

@@ -1,6 +1,7 @@
 #include "ProgramPicker.h"
 
 #include "MainWindow.h"
+#include "ModalWindow.h"
 #include "ScheduleFiles.h"
 
 #include "RunState.h"
@@ -20,8 +21,6 @@
 #include <QPushButton>
 
 #include <optional>
-
-bool NiceNames = false;
 
 namespace {
 
@@ -58,27 +57,6 @@ QString ReadProgramHeader(const QString& fileName)
 {
     const std::optional<QString> line = readFirstLine(fileName);
     return line ? niceName(*line) : fileName;
-}
-
-QString StripKindMarks(const QString& text)
-{
-    QString result = text;
-    result.remove(u'%');
-    result.remove(u'$');
-    return result;
-}
-
-QString CapitalizeName(const QString& text)
-{
-    QString result = text;
-    for (qsizetype i = 0; i < result.size(); ++i) {
-        const char16_t c = result[i].unicode();
-        if (i == 0 && c >= u'a' && c <= u'z')
-            result[i] = QChar(c - u'a' + u'A');
-        else if (i > 0 && c >= u'A' && c <= u'Z')
-            result[i] = QChar(c - u'A' + u'a');
-    }
-    return result;
 }
 
 // --- the program picker --------------------------------------------------------

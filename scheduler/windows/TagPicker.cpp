@@ -1,6 +1,8 @@
 #include "TagPicker.h"
 
 #include "DbfDataSet.h"
+#include "ModalWindow.h"
+#include "TabBreakFilter.h"
 #include "TypedEdit.h"
 #include "MainWindow.h"
 #include "RunState.h"
@@ -28,7 +30,6 @@ std::array<TagRecord, 251> SelectedTags;
 qint32 SelectedTagCount = 0;
 QString SelectedTagValue;
 QString TagNameMask;
-QString FilterIODeviceValue;
 
 TSearchTagForm* SearchTagForm = nullptr;
 

@@ -36,8 +36,6 @@ extern qint32 SelectedTagCount;
 extern QString SelectedTagValue;
 // The tag-name mask of the filter; empty for every name.
 extern QString TagNameMask;
-// [Kalvo] FilterIODevice: tags whose UNIT occurs in it are never shown.
-extern QString FilterIODeviceValue;
 
 // Opens the picker modally. mode 1..5 sets selection, buttons and value entry
 // (0 and above 5 leave them as the last call did); multiple counts in mode 5

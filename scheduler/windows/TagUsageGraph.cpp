@@ -1,5 +1,6 @@
 #include "TagUsageGraph.h"
 
+#include "ModalWindow.h"
 #include "ProgramStart.h"
 #include "RunState.h"
 #include "ScheduleFiles.h"

@@ -1,5 +1,6 @@
 #include "TargetDayPicker.h"
 
+#include "ModalWindow.h"
 #include "RunState.h"
 #include "LanguageTexts.h"
 

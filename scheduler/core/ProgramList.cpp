@@ -1,0 +1,3 @@
+#include "ProgramList.h"
+
+QList<ProgramListEntry> ProgramList;

@@ -1,0 +1,22 @@
+#include "ProgramTitles.h"
+
+QString StripKindMarks(const QString& text)
+{
+    QString result = text;
+    result.remove(u'%');
+    result.remove(u'$');
+    return result;
+}
+
+QString CapitalizeName(const QString& text)
+{
+    QString result = text;
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        const char16_t c = result[i].unicode();
+        if (i == 0 && c >= u'a' && c <= u'z')
+            result[i] = QChar(c - u'a' + u'A');
+        else if (i > 0 && c >= u'A' && c <= u'Z')
+            result[i] = QChar(c - u'A' + u'a');
+    }
+    return result;
+}

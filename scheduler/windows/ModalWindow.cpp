@@ -1,0 +1,14 @@
+#include "ModalWindow.h"
+
+#include "RunState.h"
+#include "desktop.h"
+
+#include <QDialog>
+
+bool showModal(QDialog* form)
+{
+    desktop::setTransientParent(form, CurrentParentWindow);
+    if (form->isVisible())
+        form->hide();
+    return form->exec() == QDialog::Accepted;
+}
