@@ -1,5 +1,8 @@
 // The main window on a full scheduler folder: 198 programs and 26 task files
 // (the seven weekdays and 19 special days) with a task at every minute.
+// A second project, HARD, has a folder of 366 files whose program files are
+// stored in upper case while the task files name them in lower case, and a
+// configuration file of 455 lines with an alias key for every include project.
 #include "QtBenchMain.h"
 #include "DbfWriter.h"
 #include "MainWindow.h"
@@ -12,16 +15,21 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr int ProgramCount = 198;
+constexpr int HardIncludeCount = 40;
+constexpr int HardIniLines = 455;
+const QString HardIni = QStringLiteral("hard.ini");
 
 QString twoDigits(int value)
 {
@@ -55,8 +63,12 @@ struct Installation {
         winfs::writeTextLines(kalvo + QStringLiteral("jour.lst"), dayNames);
         demogen::DbfContent master;
         master.fields = {{"NAME", 'C', 12}, {"PATH", 'C', 60}};
-        master.rows = {{QStringLiteral("PLANT"), QStringLiteral("C:\\Plant")}};
+        master.rows = {{QStringLiteral("PLANT"), QStringLiteral("C:\\Plant")},
+                       {QStringLiteral("HARD"), QStringLiteral("C:\\Hard\\")}};
+        for (int i = 1; i <= HardIncludeCount; ++i)
+            master.rows.push_back({QStringLiteral("INC%1").arg(i), QStringLiteral("C:\\Inc%1").arg(i)});
         demogen::writeDbf(QStringLiteral("C:\\Vexora\\User\\Master.dbf"), master);
+        writeHardProject();
         winfs::writeTextLines(QStringLiteral("C:\\windows\\vexora.ini"),
                               {QStringLiteral("USER=C:\\Vexora\\User"), QStringLiteral("[Kalvo]")});
         SetDefaultTexts();
@@ -64,6 +76,73 @@ struct Installation {
         desktop::application().createForm(TimeSchedulerForm);
     }
     ~Installation() { desktop::application().destroyForms(); }
+
+    // 198 programs, 26 task files, the day list, the program list, both
+    // override lists and 138 month definitions: 366 files.
+    void writeHardProject()
+    {
+        const QString kalvo = QStringLiteral("C:\\Hard\\Kalvo\\");
+        winfs::createDir(kalvo);
+        for (int i = 0; i < ProgramCount; ++i) {
+            winfs::writeTextLines(kalvo + QStringLiteral("P%1.PRG").arg(i),
+                                  {QStringLiteral("$$Hard program %1").arg(ProgramCount - i),
+                                   QStringLiteral("TAG%1\t1").arg(i), QStringLiteral("TAG%1\t0").arg(i + 1)});
+        }
+        QStringList tasks;
+        for (int minute = 0; minute < 1440; ++minute) {
+            tasks.append(twoDigits(minute / 60) + u':' + twoDigits(minute % 60) + u'\t'
+                         + QStringLiteral("p%1.prg").arg(minute % ProgramCount));
+        }
+        QStringList dayNames;
+        for (int day = 1; day <= 7; ++day)
+            winfs::writeTextLines(kalvo + QString::number(day) + QStringLiteral("Normal.Tsk"), tasks);
+        for (int type = 2; type <= 20; ++type) {
+            winfs::writeTextLines(kalvo + QString::number(type) + QStringLiteral("Special.Tsk"), tasks);
+            dayNames.append(QStringLiteral("Hard special %1").arg(type));
+        }
+        winfs::writeTextLines(kalvo + QStringLiteral("jour.lst"), dayNames);
+        QStringList programList;
+        QStringList overrides;
+        for (int i = 0; i < ProgramCount; ++i) {
+            programList.append(QStringLiteral("p%1.prg\tHard program %1").arg(i));
+            if (i < 100)
+                overrides.append(QStringLiteral("TAG%1\t01.02.2026\t12:00:00").arg(i));
+        }
+        winfs::writeTextLines(kalvo + QStringLiteral("KalvoPrg.lst"), programList);
+        winfs::writeTextLines(kalvo + QStringLiteral("OverridesVar.lst"), overrides);
+        winfs::writeTextLines(kalvo + QStringLiteral("OverridesSeq.lst"), overrides);
+        QStringList month;
+        for (int day = 1; day <= 31; ++day)
+            month.append(QString::number(day % 7 == 0 ? 2 : 1));
+        for (int k = 0; k < 138; ++k) {
+            winfs::writeTextLines(kalvo + QString::number(2015 + k / 12) + u'_' + QString::number(k % 12 + 1)
+                                      + QStringLiteral(".def"),
+                                  month);
+        }
+
+        demogen::DbfContent include;
+        include.fields = {{"NAME", 'C', 12}};
+        for (int i = 1; i <= HardIncludeCount; ++i)
+            include.rows.push_back({QStringLiteral("Inc%1").arg(i)});
+        demogen::writeDbf(QStringLiteral("C:\\Hard\\INCLUDE.DBF"), include);
+
+        QStringList ini = {QStringLiteral("USER=C:\\Vexora\\User")};
+        for (int section = 0; section < 4; ++section) {
+            ini << QStringLiteral("[Station%1]").arg(section);
+            for (int key = 0; key < 6; ++key)
+                ini << QStringLiteral("Key%1=Value %2").arg(key).arg(section);
+            ini << QString();
+        }
+        ini << QStringLiteral("[Kalvo]") << QStringLiteral("Path=c:\\Kalvo") << QStringLiteral("FilterMask=0")
+            << QStringLiteral("FilterIODevice=") << QStringLiteral("ReadOnly=0") << QStringLiteral("NiceStr=1");
+        for (int n = 0; n <= 400; ++n)
+            ini << QStringLiteral("IncludeLib%1=Include alias %1").arg(n);
+        ini << QString() << QStringLiteral("[VXEDIT]") << QStringLiteral("DATA=c:\\Vexora\\data\\")
+            << QStringLiteral("LASTDATABASE=HARD");
+        while (ini.size() < HardIniLines)
+            ini << QStringLiteral("Option%1=1").arg(ini.size());
+        winfs::writeTextLines(QStringLiteral("C:\\windows\\") + HardIni, ini);
+    }
 
     QTemporaryDir dir;
 };
@@ -114,9 +193,67 @@ void changeDay(benchmark::State& state)
 }
 BENCHMARK(changeDay)->Unit(benchmark::kMillisecond);
 
+constexpr int HardRepetitions = 7;
+
+// Opening HARD up to its task grid shown (include tables, day list, program
+// list, today's tasks and the day editor filled; painting left out, as above).
+// Run beside the floor below with random interleaving (the default of this
+// program); read the medians.
+void BM_OpenProjectHardFolder(benchmark::State& state)
+{
+    installation();
+    const QString ini = IniFileName;
+    IniFileName = HardIni;
+    for (auto _ : state) {
+        TimeSchedulerForm->OpenProject(QStringLiteral("HARD"));
+        benchmark::DoNotOptimize(TaskGridRows.data());
+    }
+    IniFileName = ini;
+    state.counters["programs"] = double(ProgramList.size());
+}
+BENCHMARK(BM_OpenProjectHardFolder)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(HardRepetitions)
+    ->DisplayAggregatesOnly(true);
+
+// The floor: every file of HARD's scheduler folder read once.
+void BM_ReadFolderFloor(benchmark::State& state)
+{
+    installation();
+    const QDir kalvo(winfs::mapPath(QStringLiteral("C:\\Hard\\Kalvo")));
+    qint64 bytes = 0;
+    int files = 0;
+    for (auto _ : state) {
+        files = 0;
+        for (const QString& name : kalvo.entryList(QDir::Files)) {
+            QFile file(kalvo.filePath(name));
+            if (file.open(QIODevice::ReadOnly)) {
+                bytes += file.readAll().size();
+                ++files;
+            }
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["files"] = double(files);
+}
+BENCHMARK(BM_ReadFolderFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(HardRepetitions)
+    ->DisplayAggregatesOnly(true);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return vxbench::runWithQt(argc, argv, {}, [] { instance.reset(); });
+    // Subjects and their floors run interleaved unless the caller says otherwise.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    bool chosen = false;
+    for (int i = 1; i < argc; ++i)
+        chosen = chosen || QByteArray(argv[i]).startsWith("--benchmark_enable_random_interleaving");
+    if (!chosen)
+        args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    args.push_back(nullptr);
+    return vxbench::runWithQt(count, args.data(), {}, [] { instance.reset(); });
 }

@@ -98,27 +98,59 @@ std::size_t ProfileText::findKey(std::size_t from, const QString& key) const
     return noLine;
 }
 
+const ProfileText::Index& ProfileText::index() const
+{
+    if (index_)
+        return *index_;
+    auto built = std::make_shared<Index>();
+    std::size_t header = noLine;   // lines before the first section
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const QByteArray& text = lines_[i].text;
+        if (const auto name = sectionName(text)) {
+            header = i;
+            const QString folded = winfs::upperCaseAscii(winfs::decode1252(*name));
+            if (!built->sections.contains(folded))   // the first section of a name wins
+                built->sections.insert(folded, i);
+            continue;
+        }
+        const qsizetype equals = text.indexOf('=');
+        if (equals < 0)
+            continue;
+        std::pair<std::size_t, QString> key{
+            header, winfs::upperCaseAscii(winfs::decode1252(trimBlanks(text.left(equals))))};
+        if (!built->keys.contains(key))   // and its first key of a name
+            built->keys.insert(std::move(key), i);
+    }
+    index_ = std::move(built);
+    return *index_;
+}
+
+std::optional<QString> ProfileText::lookUp(std::size_t header, const QString& key) const
+{
+    const Index& lookups = index();
+    const auto line = lookups.keys.constFind({header, winfs::upperCaseAscii(key)});
+    if (line == lookups.keys.cend())
+        return std::nullopt;
+    return valueOf(lines_[*line].text);
+}
+
 std::optional<QString> ProfileText::value(const QString& section, const QString& key) const
 {
-    const std::size_t header = findSection(section);
-    if (header == noLine)
+    const Index& lookups = index();
+    const auto header = lookups.sections.constFind(winfs::upperCaseAscii(section));
+    if (header == lookups.sections.cend())
         return std::nullopt;
-    const std::size_t line = findKey(header + 1, key);
-    if (line == noLine)
-        return std::nullopt;
-    return valueOf(lines_[line].text);
+    return lookUp(*header, key);
 }
 
 std::optional<QString> ProfileText::valueOutsideSections(const QString& key) const
 {
-    const std::size_t line = findKey(0, key);
-    if (line == noLine)
-        return std::nullopt;
-    return valueOf(lines_[line].text);
+    return lookUp(noLine, key);
 }
 
 void ProfileText::insertLine(std::size_t at, const QByteArray& text)
 {
+    index_.reset();
     // The line before gets an end if it had none (a last line).
     if (at > 0 && lines_[at - 1].end.isEmpty())
         lines_[at - 1].end = "\r\n";
@@ -127,6 +159,7 @@ void ProfileText::insertLine(std::size_t at, const QByteArray& text)
 
 void ProfileText::setValue(const QString& section, const QString& key, const QString& value)
 {
+    index_.reset();
     const QByteArray encodedValue = winfs::encode1252(value);
     const std::size_t header = findSection(section);
     if (header == noLine) {

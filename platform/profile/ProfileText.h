@@ -13,7 +13,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <QHash>
+
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace profile {
@@ -41,8 +45,16 @@ private:
     // First line of the key from `from` up to the next section header.
     std::size_t findKey(std::size_t from, const QString& key) const;
     void insertLine(std::size_t at, const QByteArray& text);
+    // The lookups' index: built at the first lookup, dropped by every change.
+    struct Index {
+        QHash<QString, std::size_t> sections;                         // folded name -> first header
+        QHash<std::pair<std::size_t, QString>, std::size_t> keys;     // (header, folded key) -> first line
+    };
+    const Index& index() const;
+    std::optional<QString> lookUp(std::size_t header, const QString& key) const;
 
     std::vector<Line> lines_;
+    mutable std::shared_ptr<const Index> index_;
 };
 
 } // namespace profile

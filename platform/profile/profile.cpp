@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,17 +13,38 @@
 
 #include <climits>
 #include <cctype>
+#include <memory>
 
 namespace profile {
 
 namespace {
 
-std::optional<ProfileText> load(const QString& fileName)
+struct Parses {
+    int depth = 0;
+    // File name as the caller gave it -> the parse of its file; null for a
+    // file that could not be read.
+    QHash<QString, std::shared_ptr<const ProfileText>> files;
+};
+
+thread_local Parses parses;
+
+std::shared_ptr<const ProfileText> parse(const QString& path)
 {
-    const auto bytes = winfs::readFileBytes(profilePath(fileName));
+    const auto bytes = winfs::readFileBytes(path);
     if (!bytes)
-        return std::nullopt;
-    return ProfileText::fromBytes(*bytes);
+        return nullptr;
+    return std::make_shared<const ProfileText>(ProfileText::fromBytes(*bytes));
+}
+
+// The file's parse; null when it cannot be read.
+std::shared_ptr<const ProfileText> load(const QString& fileName)
+{
+    if (parses.depth == 0)
+        return parse(profilePath(fileName));
+    auto it = parses.files.constFind(fileName);
+    if (it == parses.files.cend())
+        it = parses.files.insert(fileName, parse(profilePath(fileName)));
+    return *it;
 }
 
 // Room for the whole new text is taken before a byte changes, so a full disk
@@ -116,6 +138,17 @@ std::optional<int> parseInteger(const QString& text)
 
 } // namespace
 
+ParseScope::ParseScope()
+{
+    ++parses.depth;
+}
+
+ParseScope::~ParseScope()
+{
+    if (--parses.depth == 0)
+        parses.files.clear();
+}
+
 QString profilePath(const QString& fileName)
 {
     const bool hasFolder = fileName.contains(u'\\') || fileName.contains(u'/') || fileName.contains(u':');
@@ -142,6 +175,8 @@ bool writeProfileString(const QString& section, const QString& key, const QStrin
                         const QString& fileName)
 {
     const QString path = profilePath(fileName);
+    // The file may have been parsed under any of its names.
+    parses.files.clear();
     if (!winfs::fileExists(path)) {
         if (winfs::dirExists(path))
             return false;

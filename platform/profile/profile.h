@@ -19,6 +19,18 @@
 
 namespace profile {
 
+// While a ParseScope lives on this thread (scopes nest; the outermost one
+// decides), each file is read and parsed once and the reads share that parse.
+// A write through writeProfileString drops every parse; they all end with the
+// outermost scope. Outside one, every read reads the file again.
+class ParseScope {
+public:
+    ParseScope();
+    ~ParseScope();
+    ParseScope(const ParseScope&) = delete;
+    ParseScope& operator=(const ParseScope&) = delete;
+};
+
 // The file the routines use for a given name.
 QString profilePath(const QString& fileName);
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -69,15 +70,157 @@ QString findCaseBlind(const QString& dir, const QString& name)
     return found;
 }
 
+// --- the maps of one operation (FolderScope) ---
+
+struct FolderListing {
+    QHash<QString, unsigned char> types;   // name -> dirent type
+    QHash<QString, QString> byFolded;      // folded name -> first such name in code-point order
+
+    void add(const QString& name, unsigned char type)
+    {
+        types.insert(name, type);
+        QString& first = byFolded[upperCaseAscii(name)];
+        if (first.isEmpty() || name < first)
+            first = name;
+    }
+    void remove(const QString& name)
+    {
+        if (!types.remove(name))
+            return;
+        const QString folded = upperCaseAscii(name);
+        byFolded.remove(folded);
+        for (auto it = types.cbegin(); it != types.cend(); ++it) {
+            if (upperCaseAscii(it.key()) == folded)
+                add(it.key(), it.value());
+        }
+    }
+};
+
+struct Operation {
+    int depth = 0;
+    // Folder -> its names; nullopt for a folder that could not be listed.
+    QHash<QString, std::optional<FolderListing>> listings;
+    // base + "/" + component -> that name, for names found by a plain stat in
+    // folders that were not listed.
+    QHash<QString, QString> found;
+    // Windows folder -> its Linux path, for folders whose every component exists.
+    QHash<QString, QString> parents;
+};
+
+thread_local Operation operation;
+
+bool inOperation(const QString& dir)
+{
+    return operation.depth > 0 && dir.startsWith(u'/');
+}
+
+std::optional<FolderListing> readFolder(const QString& dir)
+{
+    DIR* stream = ::opendir(QFile::encodeName(dir).constData());
+    if (!stream)
+        return std::nullopt;
+    FolderListing listing;
+    while (const dirent* entry = ::readdir(stream)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name != u"." && name != u"..")
+            listing.add(name, entry->d_type);
+    }
+    ::closedir(stream);
+    return listing;
+}
+
+const std::optional<FolderListing>& folderListing(const QString& dir)
+{
+    auto it = operation.listings.find(dir);
+    if (it == operation.listings.end())
+        it = operation.listings.insert(dir, readFolder(dir));
+    return *it;
+}
+
+// The name on disk of `component` in `base` inside an operation, nothing for a
+// missing one. A folder is listed only once a name in it was not found as written.
+std::optional<QString> lookUpInOperation(const QString& base, const QString& component)
+{
+    const auto listed = operation.listings.constFind(base);
+    if (listed == operation.listings.cend() || !*listed) {
+        const QString key = base + u'/' + component;
+        if (operation.found.contains(key) || QFileInfo::exists(joinLinux(base, component))) {
+            operation.found.insert(key, component);
+            return component;
+        }
+    }
+    const std::optional<FolderListing>& listing = folderListing(base);
+    if (!listing)
+        return std::nullopt;
+    if (listing->types.contains(component))
+        return component;
+    const QString first = listing->byFolded.value(upperCaseAscii(component));
+    if (first.isEmpty())
+        return std::nullopt;
+    return first;
+}
+
+unsigned char direntType(const struct stat& st)
+{
+    if (S_ISREG(st.st_mode))
+        return DT_REG;
+    if (S_ISDIR(st.st_mode))
+        return DT_DIR;
+    if (S_ISLNK(st.st_mode))
+        return DT_LNK;
+    return DT_UNKNOWN;
+}
+
+// Our own change of the entry at `path` (created, replaced or removed): the
+// map of its folder follows it.
+void noteChanged(const QString& path)
+{
+    if (operation.depth == 0)
+        return;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return;
+    const QString dir = slash == 0 ? QStringLiteral("/") : path.left(slash);
+    const QString name = path.mid(slash + 1);
+    auto it = operation.listings.find(dir);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0) {
+        if (it != operation.listings.end() && *it)
+            (*it)->add(name, direntType(st));
+    } else {
+        if (it != operation.listings.end() && *it)
+            (*it)->remove(name);
+        operation.found.clear();
+        operation.parents.clear();
+    }
+}
+
+// A new folder and the parents mkpath may have made.
+void noteFolderMade(QString path)
+{
+    while (operation.depth > 0 && path.size() > 1 && path.startsWith(u'/')) {
+        while (path.size() > 1 && path.endsWith(u'/'))
+            path.chop(1);
+        noteChanged(path);
+        path = path.left(std::max<qsizetype>(path.lastIndexOf(u'/'), 1));
+    }
+}
+
 // Appends the components to `base`, taking each existing one under its
 // existing spelling. Below the first missing component nothing can exist, so
 // the rest is taken as written.
-QString resolveComponents(QString base, const QStringList& components)
+QString resolveComponents(QString base, const QStringList& components, bool* complete = nullptr)
 {
     bool resolving = true;
     for (const QString& component : components) {
         QString next = joinLinux(base, component);
-        if (resolving && component != u"." && component != u"..") {
+        if (resolving && component != u"." && component != u".." && inOperation(base)) {
+            const std::optional<QString> found = lookUpInOperation(base, component);
+            if (!found)
+                resolving = false;
+            else
+                next = joinLinux(base, *found);
+        } else if (resolving && component != u"." && component != u"..") {
             if (!QFileInfo::exists(next)) {
                 const QString found = findCaseBlind(base, component);
                 if (found.isEmpty())
@@ -88,6 +231,8 @@ QString resolveComponents(QString base, const QStringList& components)
         }
         base = next;
     }
+    if (complete)
+        *complete = resolving;
     return base;
 }
 
@@ -110,6 +255,25 @@ char encodeChar(char16_t c)
 
 } // namespace
 
+FolderScope::FolderScope()
+{
+    ++operation.depth;
+}
+
+FolderScope::~FolderScope()
+{
+    if (--operation.depth == 0) {
+        operation.listings.clear();
+        operation.found.clear();
+        operation.parents.clear();
+    }
+}
+
+bool FolderScope::active()
+{
+    return operation.depth > 0;
+}
+
 QString wineprefix()
 {
     QString prefix = qEnvironmentVariable("WINEPREFIX");
@@ -120,10 +284,10 @@ QString wineprefix()
     return prefix;
 }
 
-QString mapPath(const QString& windowsPath)
+namespace {
+
+QString mapPathFully(const QString& windowsPath, bool* complete)
 {
-    if (windowsPath.isEmpty())
-        return {};
     QString path = windowsPath;
     path.replace(u'\\', u'/');
     QString base;
@@ -144,7 +308,36 @@ QString mapPath(const QString& windowsPath)
     } else {
         rest = path;
     }
-    return resolveComponents(base, rest.split(u'/', Qt::SkipEmptyParts));
+    return resolveComponents(base, rest.split(u'/', Qt::SkipEmptyParts), complete);
+}
+
+} // namespace
+
+QString mapPath(const QString& windowsPath)
+{
+    if (windowsPath.isEmpty())
+        return {};
+    // Inside an operation a folder is resolved once and the last name looked up
+    // in its map. Below "\\" or a root the parent would be another kind of path.
+    const qsizetype cut = std::max(windowsPath.lastIndexOf(u'\\'), windowsPath.lastIndexOf(u'/'));
+    if (operation.depth > 0 && cut > 1 && cut + 1 < windowsPath.size()) {
+        const QString last = windowsPath.mid(cut + 1);
+        if (last != u"." && last != u"..") {
+            const QString parentPath = windowsPath.left(cut);
+            auto parent = operation.parents.constFind(parentPath);
+            if (parent == operation.parents.cend()) {
+                bool complete = false;
+                const QString resolved = mapPathFully(parentPath, &complete);
+                if (complete && resolved.startsWith(u'/'))
+                    parent = operation.parents.insert(parentPath, resolved);
+            }
+            if (parent != operation.parents.cend()) {
+                const std::optional<QString> found = lookUpInOperation(*parent, last);
+                return joinLinux(*parent, found ? *found : last);
+            }
+        }
+    }
+    return mapPathFully(windowsPath, nullptr);
 }
 
 QString getWindowsDir()
@@ -170,12 +363,21 @@ bool dirExists(const QString& windowsPath)
 bool createDir(const QString& windowsPath)
 {
     const QString path = mapPath(windowsPath);
-    return !path.isEmpty() && QDir().mkpath(path);
+    if (path.isEmpty())
+        return false;
+    const bool made = QDir().mkpath(path);
+    noteFolderMade(path);
+    return made;
 }
 
 bool removeFile(const QString& windowsPath)
 {
-    return fileExists(windowsPath) && QFile::remove(mapPath(windowsPath));
+    if (!fileExists(windowsPath))
+        return false;
+    const QString path = mapPath(windowsPath);
+    const bool removed = QFile::remove(path);
+    noteChanged(path);
+    return removed;
 }
 
 bool isReadOnlyFile(const QString& windowsPath)
@@ -245,22 +447,30 @@ QStringList listFiles(const QString& windowsDir, const QString& pattern)
     const QString dir = mapPath(windowsDir);
     if (dir.isEmpty())
         return {};
-    DIR* stream = ::opendir(QFile::encodeName(dir).constData());
-    if (!stream)
-        return {};
     QStringList result;
     // Names first, the file type only for the matches: the cheap test decides most.
-    while (const dirent* entry = ::readdir(stream)) {
-        const QString name = QFile::decodeName(entry->d_name);
+    const auto take = [&](const QString& name, unsigned char type) {
         if (!isValidWindowsName(name) || isTemporaryName(name) || !matchesWildcard(name, pattern))
-            continue;
-        const bool isFile = entry->d_type == DT_REG
-                || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
-                    && QFileInfo(joinLinux(dir, name)).isFile());
+            return;
+        const bool isFile = type == DT_REG
+                || ((type == DT_LNK || type == DT_UNKNOWN) && QFileInfo(joinLinux(dir, name)).isFile());
         if (isFile)
             result.append(name);
+    };
+    if (inOperation(dir)) {
+        const std::optional<FolderListing>& listing = folderListing(dir);
+        if (!listing)
+            return {};
+        for (auto it = listing->types.cbegin(); it != listing->types.cend(); ++it)
+            take(it.key(), it.value());
+    } else {
+        DIR* stream = ::opendir(QFile::encodeName(dir).constData());
+        if (!stream)
+            return {};
+        while (const dirent* entry = ::readdir(stream))
+            take(QFile::decodeName(entry->d_name), entry->d_type);
+        ::closedir(stream);
     }
-    ::closedir(stream);
     std::sort(result.begin(), result.end(), lessAscii);
     return result;
 }
@@ -308,20 +518,35 @@ QByteArray encode1252(const QString& text)
     return bytes;
 }
 
+namespace {
+
+// The text with `change` applied to each character; a text it leaves alone is
+// shared, not copied.
+template<typename Change>
+QString changeCase(const QString& text, Change change)
+{
+    qsizetype i = 0;
+    while (i < text.size() && change(text[i].unicode()) == text[i].unicode())
+        ++i;
+    if (i == text.size())
+        return text;
+    QString result = text;
+    QChar* out = result.data();
+    for (; i < result.size(); ++i)
+        out[i] = QChar(change(out[i].unicode()));
+    return result;
+}
+
+} // namespace
+
 QString upperCaseAscii(const QString& text)
 {
-    QString result = text;
-    for (QChar& c : result)
-        c = QChar(asciiUpper(c.unicode()));
-    return result;
+    return changeCase(text, asciiUpper);
 }
 
 QString lowerCaseAscii(const QString& text)
 {
-    QString result = text;
-    for (QChar& c : result)
-        c = QChar(asciiLower(c.unicode()));
-    return result;
+    return changeCase(text, asciiLower);
 }
 
 bool sameTextAscii(const QString& a, const QString& b)
@@ -419,7 +644,9 @@ WriteStatus appendTextLines(const QString& windowsPath, const QStringList& lines
     if (path.isEmpty() || QFileInfo(path).isDir() || isReadOnlyFile(windowsPath))
         return WriteStatus::CannotCreate;
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+    const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+    noteChanged(path);
+    if (!opened)
         return WriteStatus::CannotCreate;
     const QByteArray bytes = joinTextLines(lines);
     if (file.write(bytes) != bytes.size() || !file.flush())
@@ -536,6 +763,9 @@ SaveResult saveFileAtomically(const QString& path, const QByteArray& bytes,
         ::unlink(temporaryName.constData());
         return failed(WriteStatus::WriteFailed, error);
     }
+    noteChanged(path);
+    if (target != path)
+        noteChanged(target);
     return {};
 }
 

@@ -31,6 +31,25 @@ QString wineprefix();                         // $WINEPREFIX or ~/.wine
 QString mapPath(const QString& windowsPath);  // Linux path (case-resolved where it exists)
 QString getWindowsDir();                      // "C:\windows\" or $WINDIR, with trailing "\"
 
+// --- operations ----------------------------------------------------------------
+// While a FolderScope lives on this thread (scopes nest; the outermost one
+// decides), each folder is listed at most once: the case-blind lookups of
+// mapPath and the listings of listFiles read a map of the folder's names, folded
+// to ASCII upper case, that our own writes, removals and new folders here
+// update. Other programs and the partner server write into the same folders, so
+// the maps end with the outermost scope; outside one, every lookup lists the
+// folder again. Absolute folders only (a relative one depends on the current
+// folder, which an operation may change).
+class FolderScope {
+public:
+    FolderScope();
+    ~FolderScope();
+    FolderScope(const FolderScope&) = delete;
+    FolderScope& operator=(const FolderScope&) = delete;
+    // Whether a scope lives on this thread.
+    static bool active();
+};
+
 bool fileExists(const QString& windowsPath);  // a file, not a folder
 bool dirExists(const QString& windowsPath);
 bool createDir(const QString& windowsPath);   // with parents; true when it exists afterwards

@@ -8,6 +8,8 @@
 #include <winfs.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace ScheduleFiles {
 
@@ -214,11 +216,15 @@ QStringList overrideListLines(const QList<OverrideEntry>& rows)
 
 void sortProgramList(QList<ProgramListEntry>& list)
 {
-    auto key = [](const QString& title) { return winfs::encode1252(winfs::upperCaseAscii(title)); };
-    std::stable_sort(list.begin(), list.end(),
-                     [&](const ProgramListEntry& a, const ProgramListEntry& b) {
-                         return key(a.Title) < key(b.Title);
-                     });
+    // Each title's key is made once.
+    std::vector<std::pair<QByteArray, ProgramListEntry>> keyed;
+    keyed.reserve(std::size_t(list.size()));
+    for (ProgramListEntry& entry : list)
+        keyed.emplace_back(winfs::encode1252(winfs::upperCaseAscii(entry.Title)), std::move(entry));
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (qsizetype i = 0; i < list.size(); ++i)
+        list[i] = std::move(keyed[std::size_t(i)].second);
 }
 
 QStringList programListLines(const QList<ProgramListEntry>& list)

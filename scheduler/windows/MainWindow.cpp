@@ -189,11 +189,18 @@ QString dayTaskFileName(int day)
 
 void ResetDayEditor()
 {
+    // The minutes' texts are made once.
+    static const std::vector<QString> minutes = [] {
+        std::vector<QString> texts;
+        for (int h = 0; h < 24; ++h) {
+            for (int m = 0; m < 60; ++m)
+                texts.push_back(Format2Digits(h) + u':' + Format2Digits(m));
+        }
+        return texts;
+    }();
     DayEditorRows.assign(DayEditorRowCount, TaskRow());
-    for (int h = 0; h < 24; ++h) {
-        for (int m = 0; m < 60; ++m)
-            DayEditorRows[h * 60 + m + 1].time = Format2Digits(h) + u':' + Format2Digits(m);
-    }
+    for (int row = 1; row < DayEditorRowCount; ++row)
+        DayEditorRows[row].time = minutes[std::size_t(row - 1)];
 }
 
 void ClearTaskGrid()
@@ -305,6 +312,7 @@ void ReadSettings()
 {
     if (IniFileName.isEmpty())
         return;
+    const profile::ParseScope oneParse;
     const QString file = configFilePath();
     // A configuration file that cannot be written keeps its content; the
     // defaults then hold for this run.
@@ -350,21 +358,33 @@ bool ReadPriStby()
     return result;
 }
 
-QString GetProjectPath(const QString& projectName)
+namespace {
+
+// The folders of Master.dbf's projects by upper-case name, the first row of a
+// name winning; nothing when UserDir is empty or the table cannot be read.
+QHash<QString, QString> readProjectPaths()
 {
+    QHash<QString, QString> paths;
     if (UserDir.isEmpty())
-        return QString();
+        return paths;
     const dbase::DbfTable table = dbase::DbfTable::open(UserDir, QStringLiteral("Master.dbf"));
     const int name = table.fieldIndex(QStringLiteral("NAME"));
     const int path = table.fieldIndex(QStringLiteral("PATH"));
     if (!table.isOpen() || name < 0 || path < 0)
-        return QString();
-    const QString wanted = UpperCaseAscii(projectName);
+        return paths;
     for (int record = 0; record < table.recordCount(); ++record) {
-        if (UpperCaseAscii(table.text(record, name)) == wanted)
-            return RemoveBackslash(table.text(record, path));
+        const QString key = UpperCaseAscii(table.text(record, name));
+        if (!paths.contains(key))
+            paths.insert(key, RemoveBackslash(table.text(record, path)));
     }
-    return QString();
+    return paths;
+}
+
+} // namespace
+
+QString GetProjectPath(const QString& projectName)
+{
+    return readProjectPaths().value(UpperCaseAscii(projectName));
 }
 
 void LoadIncludeProjects()
@@ -372,6 +392,7 @@ void LoadIncludeProjects()
     IncludeNames.fill(QString());
     IncludePaths.fill(QString());
     IncludeAliases.fill(QString());
+    const profile::ParseScope oneParse;
     for (int n = 0; n < IncludeTableSize - 1; ++n) {
         IncludeAliases[n] = profile::readProfileString(
             KalvoSection, QStringLiteral("IncludeLib") + QString::number(n), QString(), IniFileName);
@@ -385,9 +406,11 @@ void LoadIncludeProjects()
         return;
     // Rows past the tables' last entry are left out.
     const int count = std::min(table.recordCount(), IncludeTableSize - 1);
+    // Master.dbf is read once for all of them.
+    const QHash<QString, QString> projectPaths = count > 0 ? readProjectPaths() : QHash<QString, QString>();
     for (int k = 1; k <= count; ++k) {
         IncludeNames[k] = UpperCaseAscii(table.text(k - 1, name));
-        IncludePaths[k] = GetProjectPath(IncludeNames[k]);
+        IncludePaths[k] = projectPaths.value(IncludeNames[k]);
         if (IncludeAliases[k].isEmpty())
             IncludeAliases[k] = IncludeNames[k];
     }
@@ -964,6 +987,7 @@ void TTimeSchedulerForm::selectTaskRow(int row)
 
 void TTimeSchedulerForm::FillDayList()
 {
+    const ScheduleOperation dayLoad;
     TEnregsousForm* target = createdForm(EnregsousForm);
     // Filling the list is no change of day: this routine loads the day itself.
     const QSignalBlocker filling(ComboBoxPrgList);
@@ -997,6 +1021,7 @@ void TTimeSchedulerForm::FillDayList()
 
 void TTimeSchedulerForm::ComboBox1Change()
 {
+    const ScheduleOperation dayLoad;
     SelectedDay = ComboBoxPrgList->currentRow();
     DayListItemIndex = SelectedDay;
     Label2->clear();
@@ -1011,6 +1036,7 @@ void TTimeSchedulerForm::ComboBox1Change()
 
 void TTimeSchedulerForm::ReloadDay()
 {
+    const ScheduleOperation dayLoad;
     SelectedDay = ComboBoxPrgList->currentRow();
     DayListItemIndex = SelectedDay;
     ClearTaskGrid();
@@ -1053,6 +1079,7 @@ void TTimeSchedulerForm::StringGrid1Click()
 
 void TTimeSchedulerForm::LoadProgramList()
 {
+    const ScheduleOperation listing;
     pointFileList(SchedulerDir);
     TPrglistForm* picker = createdForm(PrglistForm);
     TPRGForm* editor = createdForm(PRGForm);
@@ -1352,6 +1379,7 @@ void TTimeSchedulerForm::OpenProject(const QString& name)
             return;
         }
     }
+    const ScheduleOperation opening;
     pointFileList(SchedulerDir);
     showProjectParts();
 
@@ -1381,6 +1409,7 @@ void TTimeSchedulerForm::OpenPriStbyDir()
         close();
         return;
     }
+    const ScheduleOperation opening;
     QString path = withoutTrailingSeparators(SchedulerDir);
     path = path.left(lastSeparator(path));
     for (int i = 0; i < 2 && !path.isEmpty() && isFolderSeparator(path.back()); ++i)

@@ -740,7 +740,7 @@ void TPRGForm::SupprimerButtonClick()
         LoadProgram(this);
         return;
     }
-    winfs::removeFile(SchedulerDir + fileName);
+    removeScheduleFile(fileName);
     WriteLog(QStringLiteral("Delete program ") + title);
     PurgeDeletedProgram();
     if (PriDirValid && StbyDirValid && winfs::fileExists(AddBackslash(StbyDir) + fileName))
@@ -810,6 +810,7 @@ void PurgeDeletedProgram()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    const ScheduleOperation purge;
     for (int day = 0; day < int(DayListItems.size()); ++day) {
         ResetDayEditor();
         if (LoadDayEditorChecked(day))

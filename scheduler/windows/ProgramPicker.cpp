@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 #include "ModalWindow.h"
 #include "ScheduleFiles.h"
+#include "ScheduleFolder.h"
 
 #include "RunState.h"
 #include "LanguageTexts.h"
@@ -15,7 +16,6 @@
 #include <winfs.h>
 
 #include <QEvent>
-#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -23,22 +23,6 @@
 #include <optional>
 
 namespace {
-
-// Only the first line is read: the program lists read every program's title.
-std::optional<QString> readFirstLine(const QString& fileName)
-{
-    if (!ScheduleFiles::isPlainProgramFileName(fileName) || !winfs::fileExists(SchedulerDir + fileName))
-        return std::nullopt;
-    QFile file(winfs::mapPath(SchedulerDir + fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray line = file.readLine();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    if (line.endsWith('\n'))
-        line.chop(line.endsWith("\r\n") ? 2 : 1);
-    return winfs::decode1252(line);
-}
 
 QString niceName(const QString& text)
 {
@@ -49,13 +33,13 @@ QString niceName(const QString& text)
 
 QString ReadProgramTitle(const QString& fileName)
 {
-    const std::optional<QString> line = readFirstLine(fileName);
+    const std::optional<QString> line = readProgramFirstLine(fileName);
     return line ? niceName(StripKindMarks(*line)) : fileName;
 }
 
 QString ReadProgramHeader(const QString& fileName)
 {
-    const std::optional<QString> line = readFirstLine(fileName);
+    const std::optional<QString> line = readProgramFirstLine(fileName);
     return line ? niceName(*line) : fileName;
 }
 
