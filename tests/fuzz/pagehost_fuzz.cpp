@@ -1,10 +1,12 @@
 #include "pagehost_fuzz.h"
 
 #include "ControlLoader.h"
+#include "HostWindow.h"
 #include "Page.h"
 #include "Registration.h"
 #include "ScriptRunner.h"
 #include "Timer.h"
+#include "Twips.h"
 #include "fuzzing.h"
 
 #include <QApplication>
@@ -40,8 +42,11 @@ struct Host {
         QDir::setCurrent(dir.path());
         crt::Timer::setDriven(true);
         loader = std::make_unique<crt::ControlLoader>();
+        // In the host's window, as the program shows it: the page scrolls
+        // there, so controls far out do not make a window of their extent.
         page = new pagehost::Page(*loader);
-        page->show();
+        window = std::make_unique<pagehost::HostWindow>(page);
+        window->show();
     }
 
     int argc = 1;
@@ -50,6 +55,7 @@ struct Host {
     QTemporaryDir dir;
     std::unique_ptr<QApplication> app;
     std::unique_ptr<crt::ControlLoader> loader;   // after the registrations
+    std::unique_ptr<pagehost::HostWindow> window;
     pagehost::Page* page = nullptr;
 };
 
@@ -69,6 +75,61 @@ bool allowed(const QString& line)
         && command != "quit";
 }
 
+// The host takes controls up to 32,767 pixels a side, and a control may keep
+// a picture of its size: a few of those pass the fuzzer's memory limit
+// without any fault. Lines and pages that would give the page more pixels in
+// all than this are left out; sizes the runtime refuses are let through.
+constexpr double pixelBudget = 1 << 24;
+
+double pixels(double widthTwips, double heightTwips)
+{
+    const auto side = [](double twips) {
+        return twips >= 0 && twips <= crt::MaxSideTwips ? twips / crt::TwipsPerPixel + 1 : 0.0;
+    };
+    return side(widthTwips) * side(heightTwips);
+}
+
+double pixels(const QList<pagehost::PageEntry>& entries)
+{
+    double sum = 0;
+    for (const pagehost::PageEntry& e : entries)
+        sum += pixels(e.width, e.height);
+    return sum;
+}
+
+bool pageFileFits(const QString& path)
+{
+    const auto entries = pagehost::readPageFile(path, nullptr);
+    return !entries || pixels(*entries) <= pixelBudget;
+}
+
+// Read as the script runner reads the line.
+bool fitsBudget(const pagehost::Page& page, const QString& rawLine)
+{
+    const QString line = rawLine.trimmed();
+    const QString command = line.section(' ', 0, 0, QString::SectionSkipEmpty).toLower();
+    const QStringList args = pagehost::splitArguments(
+            line.mid(line.indexOf(command, 0, Qt::CaseInsensitive) + command.size()));
+    double added = 0;
+    QString resized;
+    if (command == "new" && args.size() == 6) {
+        added = pixels(args[4].toDouble(), args[5].toDouble());
+    } else if (command == "resize" && args.size() == 3) {
+        added = pixels(args[1].toDouble(), args[2].toDouble());
+        resized = args[0];
+    } else if (command == "load" && args.size() == 1) {
+        return pageFileFits(args[0]);
+    } else {
+        return true;
+    }
+    double sum = added;
+    for (const auto& h : page.controls()) {
+        if (h->name.compare(resized, Qt::CaseInsensitive) != 0)
+            sum += double(h->control->width() + 1) * (h->control->height() + 1);
+    }
+    return sum <= pixelBudget;
+}
+
 }
 
 int fuzzPagehost(const uint8_t* data, size_t size)
@@ -81,6 +142,8 @@ int fuzzPagehost(const uint8_t* data, size_t size)
         if (file.open(QIODevice::WriteOnly)) {
             file.write(reinterpret_cast<const char*>(data), qint64(size));
             file.close();
+            if (!pageFileFits(file.fileName()))
+                return 0;
             QString error;
             host.page->load(file.fileName(), &error);
             host.page->save(host.dir.filePath("output.page"));
@@ -89,7 +152,7 @@ int fuzzPagehost(const uint8_t* data, size_t size)
         pagehost::ScriptRunner runner(*host.page);
         const QStringList lines = text.split('\n');
         for (const QString& line : lines) {
-            if (allowed(line))
+            if (allowed(line) && fitsBudget(*host.page, line))
                 runner.run(line);
         }
     }
