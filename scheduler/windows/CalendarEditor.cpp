@@ -1,11 +1,9 @@
 #include "CalendarEditor.h"
 
 #include "CalendarGrid.h"
-#include "MainWindow.h"
 #include "MessageSeam.h"
 #include "RunState.h"
 #include "ScheduleFiles.h"
-#include "ScheduleFolder.h"
 #include "LanguageTexts.h"
 #include "FileAndTextHelpers.h"
 #include "TabBreakFilter.h"
@@ -13,7 +11,6 @@
 
 #include <clockseam.h>
 #include <desktop.h>
-#include <winfs.h>
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -30,7 +27,6 @@
 
 #include <algorithm>
 
-std::array<QString, 21> DayTypeNames;
 bool CalendarModified = false;
 qint32 ShownMonthIndex = 0;
 
@@ -103,38 +99,7 @@ public:
     }
 };
 
-QString monthDefinitionFile(const Tcal& calendar)
-{
-    return ScheduleFiles::monthDefinitionFileName(calendar.Year(), calendar.Month());
-}
-
 } // namespace
-
-void LoadDayList()
-{
-    DayTypeNames.fill(QString());
-    DayTypeNames[1] = FRM_CALENDAR_DAYTYPE;
-    const std::optional<QStringList> lines = readScheduleFile(ScheduleFiles::DayListFileName);
-    if (!lines)
-        return;
-    const QStringList names = ScheduleFiles::parseDayList(*lines);
-    for (int k = 0; k < names.size(); ++k)
-        DayTypeNames[k + 2] = names[k];
-}
-
-void WeekdayName(int number, QString& name)
-{
-    const QString* names[] = {&DAY_SUNDAY, &DAY_MONDAY, &DAY_TUESDAY, &DAY_WEDNESDAY,
-                              &DAY_THURSDAY, &DAY_FRIDAY, &DAY_SATURDAY};
-    name = number >= 1 && number <= 7 ? *names[number - 1] : QString();
-    if (name.size() < 3)
-        name += QStringLiteral("   ");
-}
-
-int WeekdayOf(int year, int month, int day)
-{
-    return QDate(year, month, day).dayOfWeek() % 7 + 1;
-}
 
 // --- the window ----------------------------------------------------------------
 
@@ -393,15 +358,8 @@ void SaveDayList(TCalenderForm& form)
             return;
         }
     }
-    WriteLog(QStringLiteral("Save day list:"));
-    for (int k = 1; k <= 20; ++k) {
-        DayTypeNames[k] = DayTypeNames[k].left(DayTypeNameLength);
-        WriteLog(QStringLiteral("   ") + DayTypeNames[k]);
-    }
-    const QStringList special(DayTypeNames.begin() + 2, DayTypeNames.end());
-    if (!writeScheduleFile(ScheduleFiles::DayListFileName, ScheduleFiles::dayListLines(special)))
+    if (!writeDayList())
         return;
-    copyToStandby(ScheduleFiles::DayListFileName);
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     {
@@ -416,31 +374,7 @@ void SaveDayList(TCalenderForm& form)
 
 bool RemoveDayType(TCalenderForm&, int dayType)
 {
-    for (const QString& fileName : winfs::listFiles(SchedulerDir, QStringLiteral("*.def"))) {
-        const std::optional<QStringList> lines = readScheduleFile(fileName);
-        if (!lines)
-            return false;
-        QStringList rewritten;
-        rewritten.reserve(lines->size());
-        bool changed = false;
-        for (int i = 0; i < lines->size(); ++i) {
-            qint32 value = StrToIntZero(lines->at(i));
-            if (value == dayType) {
-                WriteLog(QStringLiteral("deleting calendar entry: ") + fileName + QStringLiteral(" day: #")
-                         + QString::number(i + 1) + QStringLiteral(" (special day:") + QString::number(dayType)
-                         + QStringLiteral(" does not exist anymore)."));
-                value = 1;
-                changed = true;
-            }
-            rewritten.append(QString::number(value));
-        }
-        if (!changed)
-            continue;
-        if (!writeScheduleFile(fileName, rewritten))
-            return false;
-        copyToStandby(fileName);
-    }
-    return true;
+    return resetDayTypeInMonths(dayType);
 }
 
 void LoadMonthDefinition(TCalenderForm& form)
@@ -449,26 +383,17 @@ void LoadMonthDefinition(TCalenderForm& form)
     calendar.DayTypes.fill(1);
     // A month without its file shows every day as the normal day.
     const auto repaint = qScopeGuard([&calendar] { calendar.RepaintDays(); });
-    const std::optional<QStringList> lines = readScheduleFile(monthDefinitionFile(calendar));
-    if (!lines)
-        return;
-    const auto dayTypes = ScheduleFiles::parseMonthDefinition(*lines);
-    std::copy(dayTypes.begin(), dayTypes.end(), calendar.DayTypes.begin() + 1);
+    const std::optional<MonthDayTypes> dayTypes = readMonthDefinition(calendar.Year(), calendar.Month());
+    if (dayTypes)
+        std::copy(dayTypes->begin(), dayTypes->end(), calendar.DayTypes.begin() + 1);
 }
 
 void SaveMonthDefinition(TCalenderForm& form)
 {
     const Tcal& calendar = *form.Calendar1;
-    const QString fileName = monthDefinitionFile(calendar);
-    WriteLog(QStringLiteral("Save month definition: ") + QString::number(calendar.Month()) + u'/'
-             + QString::number(calendar.Year()));
-    std::array<int, ScheduleFiles::MonthDefinitionDays> dayTypes;
+    MonthDayTypes dayTypes;
     std::copy(calendar.DayTypes.begin() + 1, calendar.DayTypes.end(), dayTypes.begin());
-    const QStringList lines =
-        ScheduleFiles::monthDefinitionLines(dayTypes, MonthDayCount(calendar.Year(), calendar.Month()));
-    if (!writeScheduleFile(fileName, lines))
-        return;
-    copyToStandby(fileName);
+    writeMonthDefinition(calendar.Year(), calendar.Month(), dayTypes);
 }
 
 void ConfirmMonthSave(TCalenderForm& form)

@@ -1,10 +1,8 @@
 #pragma once
-// The calendar editor and the files it owns: the day list jour.lst (names of
-// the day types) and the month definitions <YYYY>_<M>.def (the day type of
-// every date of a month), both in the scheduler folder SchedulerDir.
-// Main thread only.
+// The calendar editor: the names of the day types and the day type of every
+// date of a month, kept in the files of DayTypes. Main thread only.
 
-#include "MonthLengths.h"   // LeapYear, MonthDayCount
+#include "DayTypes.h"
 
 #include <QDate>
 #include <QDialog>
@@ -12,23 +10,10 @@
 
 #include <array>
 
-// [1] the normal day's name, [2..20] the special day types' names; an empty
-// name, or one starting with "#", is a type not in use. [0] is not used.
-extern std::array<QString, 21> DayTypeNames;
 // A day type of the month shown was changed and not saved.
 extern bool CalendarModified;
 // MonthComboBox index (0 = January) of the month whose day types are shown.
 extern qint32 ShownMonthIndex;
-
-// DayTypeNames from jour.lst in the scheduler folder: [1] the text of
-// FRM_CALENDAR_DAYTYPE, [2..20] lines 1..19 of the file, empty without it.
-void LoadDayList();
-
-// DAY_SUNDAY .. DAY_SATURDAY for 1..7, else empty; a name shorter than 3
-// characters gets three blanks appended.
-void WeekdayName(int number, QString& name);
-// 1 Sunday .. 7 Saturday.
-int WeekdayOf(int year, int month, int day);
 
 class QComboBox;
 class QFrame;

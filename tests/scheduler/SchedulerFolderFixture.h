@@ -8,7 +8,7 @@
 #include "MainWindow.h"
 #include "RunState.h"
 #include "ScriptedMessageSeam.h"
-#include "CalendarEditor.h"
+#include "DayTypes.h"
 #include "clockseam.h"
 #include "Redundancy.h"
 #include "ProgramPicker.h"

@@ -2,7 +2,7 @@
 
 #include "DbfWriter.h"
 #include "DemoInstallation.h"
-#include "CalendarEditor.h"
+#include "DayTypes.h"
 
 #include <winfs.h>
 

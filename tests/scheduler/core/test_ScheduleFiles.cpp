@@ -1,7 +1,7 @@
 #include "SchedulerFolderFixture.h"
 
 #include "ScheduleFiles.h"
-#include "CalendarEditor.h"
+#include "DayTypes.h"
 #include "LanguageTexts.h"
 
 #include <winfs.h>

@@ -1,3 +1,4 @@
+#include "CalendarEditor.h"
 #include "text_helpers.h"
 #include "SchedulerFolderFixture.h"
 

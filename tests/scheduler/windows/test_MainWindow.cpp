@@ -1,3 +1,4 @@
+#include "CalendarEditor.h"
 #include "text_helpers.h"
 #include "scada_installation_fixture.h"
 
