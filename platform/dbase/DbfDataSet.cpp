@@ -74,14 +74,16 @@ void DbfDataSet::rebuild()
         for (const QString& name : columnNames_)
             columns_.push_back(table_.fieldIndex(name));
     }
-    if (!filtered_ || !OnFilterRecord) {
+    if (!filtered_ || (!OnFilterRecord && !OnFilterRecords)) {
         visible_.resize(std::size_t(table_.recordCount()));
         for (int record = 0; record < table_.recordCount(); ++record)
             visible_[std::size_t(record)] = record;
         return;
     }
-    if (OnFilterBegin)
-        OnFilterBegin(table_);
+    if (OnFilterRecords) {
+        OnFilterRecords(table_, visible_);
+        return;
+    }
     for (int record = 0; record < table_.recordCount(); ++record) {
         if (OnFilterRecord(table_, record))
             visible_.push_back(record);

@@ -4,9 +4,10 @@
 //
 // The table is read whole on Open and released on Close. While Filtered is
 // set, a record is visible when the OnFilterRecord handler accepts it; the
-// handler gets the table and the record's index in file order. Rows of the
-// model are the visible records; columns are the table's fields, or the fields
-// chosen with setColumns.
+// handler gets the table and the record's index in file order (or
+// OnFilterRecords tests them all at once). Rows of the model are the visible
+// records; columns are the table's fields, or the fields chosen with
+// setColumns.
 
 #include "DbfTable.h"
 
@@ -28,9 +29,12 @@ public:
     QString DatabaseName;
     QString TableName;
     FilterRecord OnFilterRecord;
-    // Called once before each filter pass, so that a handler can prepare what
-    // does not change from record to record.
-    std::function<void(const DbfTable& table)> OnFilterBegin;
+    // When set, takes the place of OnFilterRecord: tests every record of the
+    // table in one pass and appends the index of each visible one to
+    // `visible`, in file order. For handlers that prepare their inputs once per
+    // pass and walk the records in a tight loop.
+    using FilterRecords = std::function<void(const DbfTable& table, std::vector<int>& visible)>;
+    FilterRecords OnFilterRecords;
 
     // False when the table cannot be read; the data set then stays closed.
     bool Open();

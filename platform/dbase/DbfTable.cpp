@@ -128,7 +128,7 @@ DbfTable DbfTable::fromBytes(const QByteArray& bytes)
     const int recordCount = DBFGetRecordCount(handle.get());
     const qsizetype headerLength = qsizetype(littleEndian(bytes, 8, 2));
     table.bytes_ = bytes;
-    table.records_.reserve(std::size_t(recordCount));
+    table.records_.reserve(recordCount);
     for (int i = 0; i < recordCount; ++i) {
         const qsizetype at = headerLength + qsizetype(i) * recordLength;
         if (bytes[at] != '*')
@@ -160,23 +160,11 @@ QByteArrayView DbfTable::fieldBytes(int record, int field) const
     if (record < 0 || record >= recordCount() || field < 0 || field >= int(fields_.size()))
         return {};
     const Field& f = fields_[std::size_t(field)];
-    const char* start = bytes_.constData() + records_[std::size_t(record)] + f.offset;
+    const char* start = bytes_.constData() + records_[record] + f.offset;
     qsizetype size = f.width;
     const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     if (f.type == 'C') {
-        // Text fields are mostly blank padding: drop it eight bytes at a
-        // time first. A NUL can only lie before the padding.
-        constexpr quint64 blanks = 0x2020202020202020ull;
-        quint64 chunk = 0;
-        while (size >= 8 && (std::memcpy(&chunk, start + size - 8, 8), chunk == blanks))
-            size -= 8;
-        while (size > 0 && start[size - 1] == ' ')
-            --size;
-        if (const void* nul = std::memchr(start, 0, std::size_t(size))) {
-            size = static_cast<const char*>(nul) - start;
-            while (size > 0 && start[size - 1] == ' ')
-                --size;
-        }
+        size = textSize(start, size);
     } else {
         if (const void* nul = std::memchr(start, 0, std::size_t(size)))
             size = static_cast<const char*>(nul) - start;
@@ -188,6 +176,14 @@ QByteArrayView DbfTable::fieldBytes(int record, int field) const
         }
     }
     return QByteArrayView(start, size);
+}
+
+DbfTable::FieldPlace DbfTable::fieldPlace(int field) const
+{
+    if (field < 0 || field >= int(fields_.size()))
+        return {};
+    const Field& f = fields_[std::size_t(field)];
+    return {f.offset, f.width, f.type == 'C'};
 }
 
 QString DbfTable::text(int record, int field) const

@@ -538,50 +538,30 @@ QChar asciiUpper(QChar c)
     return c >= u'a' && c <= u'z' ? QChar(c.unicode() - u'a' + u'A') : c;
 }
 
-// Whether part occurs in text, both compared in ASCII upper case; in place,
-// as names and units are short.
-bool containsUpper(QByteArrayView text, QByteArrayView part)
-{
-    const qsizetype last = text.size() - part.size();
-    for (qsizetype i = 0; i <= last; ++i) {
-        qsizetype j = 0;
-        while (j < part.size() && asciiUpper(text[i + j]) == asciiUpper(part[j]))
-            ++j;
-        if (j == part.size())
-            return true;
-    }
-    return false;
-}
-
 bool containsUpper(QStringView text, QStringView part)
 {
     return UpperCaseAscii(text.toString()).contains(part);
 }
 
-// Steps of the mask test, for decoded text (QStringView) and for record bytes
-// (QByteArrayView) alike: the mask upper-cased, the text in any case.
-template <typename View>
-bool sameWithWildcardsIn(View piece, View text)
+// The steps of the mask test on decoded text: the mask upper-cased, the
+// text in any case.
+bool sameWithWildcardsIn(QStringView piece, QStringView text)
 {
-    using Char = typename View::value_type;
     if (piece.isEmpty() || text.isEmpty() || piece.size() != text.size())
         return false;
     for (qsizetype i = 0; i < piece.size(); ++i) {
-        if (piece[i] != asciiUpper(text[i]) && piece[i] != Char('?'))
+        if (piece[i] != asciiUpper(text[i]) && piece[i] != u'?')
             return false;
     }
     return true;
 }
 
 // p: 1-based position of the mask's last "*", 0 for none.
-template <typename View>
-bool matchUpperMask(View m, qsizetype p, View n)
+bool matchUpperMask(QStringView m, qsizetype p, QStringView n)
 {
-    using Char = typename View::value_type;
-    const Char star('*');
-    if ((m.size() == 1 && m[0] == star) || n.isEmpty() || m.isEmpty())
+    if ((m.size() == 1 && m[0] == u'*') || n.isEmpty() || m.isEmpty())
         return true;
-    if (m.size() > n.size() && m.back() != star)
+    if (m.size() > n.size() && m.back() != u'*')
         return false;
     if (p == 0)
         return containsUpper(n, m);
@@ -589,13 +569,159 @@ bool matchUpperMask(View m, qsizetype p, View n)
         const qsizetype length = m.size() - 1;
         return length <= n.size() && sameWithWildcardsIn(m.sliced(1), n.last(length));
     }
-    const View before = m.first(p - 1);
+    const QStringView before = m.first(p - 1);
     if (!sameWithWildcardsIn(before, n.first(std::min(p - 1, n.size()))))
         return false;
     if (p == m.size())
         return true;
-    const View after = m.sliced(p);
+    const QStringView after = m.sliced(p);
     return sameWithWildcardsIn(after, n.last(std::min(after.size(), n.size())));
+}
+
+// The same test on record bytes, with the mask worked out once: every mask
+// byte is tested as (name byte & care) == value, so that a letter matches in
+// either case and a wildcard "?" matches any byte; up to eight bytes are
+// tested at a time.
+class ByteMask {
+public:
+    ByteMask() = default;
+    // upper: the upper-cased mask in the table's code page; star: as p above.
+    ByteMask(QByteArrayView upper, qsizetype star)
+        : every_(upper.isEmpty() || upper == QByteArrayView("*"))
+        , size_(upper.size())
+        , star_(star)
+        , endsWithStar_(!upper.isEmpty() && upper.back() == '*')
+    {
+        if (star == 0) {
+            before_ = compile(upper, false);
+        } else {
+            before_ = compile(upper.first(star - 1), true);
+            after_ = compile(upper.sliced(star), true);
+        }
+    }
+
+    // room: the bytes that may be read from name on (at least size).
+    Q_ALWAYS_INLINE bool matches(const char* name, qsizetype size, qsizetype room) const
+    {
+        if (every_ || size == 0)
+            return true;
+        if (size_ > size && !endsWithStar_)
+            return false;
+        if (star_ == 0)
+            return contains(name, size, room);
+        if (star_ > 1 && (size < before_.size || !same(before_, 0, name)))
+            return false;
+        return after_.size == 0 || (after_.size <= size && same(after_, 0, name + size - after_.size));
+    }
+
+private:
+    struct Chunk {
+        qsizetype at = 0;   // in the piece
+        int size = 0;       // 1, 2, 4 or 8 bytes
+        quint64 care = 0;
+        quint64 value = 0;
+    };
+    struct Piece {
+        qsizetype size = 0;
+        std::vector<Chunk> chunks;
+    };
+
+    static Piece compile(QByteArrayView bytes, bool wildcards)
+    {
+        Piece piece{bytes.size(), {}};
+        for (qsizetype at = 0; at < bytes.size();) {
+            const qsizetype left = bytes.size() - at;
+            Chunk chunk{at, left >= 8 ? 8 : left >= 4 ? 4 : left >= 2 ? 2 : 1};
+            for (int i = 0; i < chunk.size; ++i) {
+                const char c = bytes[at + i];
+                quint64 care = 0xff;
+                if (wildcards && c == '?')
+                    care = 0;
+                else if (c >= 'A' && c <= 'Z')
+                    care = 0xdf;
+                chunk.care |= care << (8 * i);
+                chunk.value |= (quint64(static_cast<unsigned char>(c)) & care) << (8 * i);
+            }
+            piece.chunks.push_back(chunk);
+            at += chunk.size;
+        }
+        return piece;
+    }
+
+    Q_ALWAYS_INLINE static quint64 load(const char* at, int size)
+    {
+        switch (size) {
+        case 8:
+            return qFromLittleEndian<quint64>(at);
+        case 4:
+            return qFromLittleEndian<quint32>(at);
+        case 2:
+            return qFromLittleEndian<quint16>(at);
+        default:
+            return static_cast<unsigned char>(*at);
+        }
+    }
+
+    Q_ALWAYS_INLINE static bool fits(const Chunk& chunk, const char* text)
+    {
+        return (load(text + chunk.at, chunk.size) & chunk.care) == chunk.value;
+    }
+
+    static bool same(const Piece& piece, std::size_t from, const char* text)
+    {
+        for (std::size_t i = from; i < piece.chunks.size(); ++i) {
+            if (!fits(piece.chunks[i], text))
+                return false;
+        }
+        return true;
+    }
+
+    // The mask's first byte picks the places where the whole is compared,
+    // eight places at a time while the name's room allows.
+    bool contains(const char* name, qsizetype size, qsizetype room) const
+    {
+        const quint64 ones = 0x0101010101010101ull;
+        const quint64 care = (before_.chunks.front().care & 0xff) * ones;
+        const quint64 value = (before_.chunks.front().value & 0xff) * ones;
+        const qsizetype last = size - before_.size;
+        qsizetype at = 0;
+        for (; at <= last && at + 8 <= room; at += 8) {
+            quint64 places = dbase::swar::zeroBytes((dbase::swar::load(name + at) & care) ^ value);
+            if (last - at < 7)
+                places &= (quint64(1) << (8 * (last - at + 1))) - 1;
+            for (; places; places &= places - 1) {
+                if (same(before_, 0, name + at + dbase::swar::firstByte(places)))
+                    return true;
+            }
+        }
+        for (; at <= last; ++at) {
+            if (same(before_, 0, name + at))
+                return true;
+        }
+        return false;
+    }
+
+    bool every_ = true;
+    qsizetype size_ = 0;
+    qsizetype star_ = 0;
+    bool endsWithStar_ = false;
+    Piece before_;   // the whole mask when it has no "*"
+    Piece after_;
+};
+
+// Whether the unit occurs in the upper-cased device list, the unit's letters
+// compared in upper case.
+bool listsUnit(QByteArrayView devicesUpper, QByteArrayView unit)
+{
+    const qsizetype last = devicesUpper.size() - unit.size();
+    for (qsizetype at = 0; at <= last; ++at) {
+        qsizetype j = 0;
+        while (j < unit.size() && devicesUpper[at + j] == asciiUpper(unit[j]))
+            ++j;
+        if (j == unit.size())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -618,8 +744,11 @@ struct TagFilter {
     bool everyName = false;   // "" and "*" pass every name
     QString deviceUpper;
     bool onBytes = false;
-    QByteArray maskBytes;
+    ByteMask maskBytes;
     QByteArray deviceBytes;
+    dbase::DbfTable::FieldPlace namePlace;
+    dbase::DbfTable::FieldPlace typePlace;
+    dbase::DbfTable::FieldPlace unitPlace;
 
     explicit TagFilter(const dbase::DbfTable& table)
         : name(table.fieldIndex(QStringLiteral("NAME")))
@@ -630,6 +759,9 @@ struct TagFilter {
         , maskStar(maskUpper.lastIndexOf(u'*') + 1)
         , everyName(maskUpper.isEmpty() || maskUpper == QLatin1String("*"))
         , deviceUpper(UpperCaseAscii(FilterIODeviceValue))
+        , namePlace(table.fieldPlace(name))
+        , typePlace(table.fieldPlace(type))
+        , unitPlace(table.fieldPlace(unit))
     {
         if (const TSearchTagForm* picker = SearchTagForm) {
             digitalShown = picker->CheckBox5->isChecked();
@@ -641,7 +773,7 @@ struct TagFilter {
             const auto device = dbase::encodeText(deviceUpper, table.codePage());
             onBytes = mask && device;
             if (onBytes) {
-                maskBytes = *mask;
+                maskBytes = ByteMask(QByteArrayView(*mask), maskStar);
                 deviceBytes = *device;
             }
         }
@@ -649,10 +781,34 @@ struct TagFilter {
 
     bool accepts(const dbase::DbfTable& table, int record) const
     {
-        return onBytes ? acceptsBytes(table, record) : acceptsText(table, record);
+        return onBytes ? acceptsBytes(table, record, table.recordData(record)) : acceptsText(table, record);
+    }
+
+    // Appends the visible records to `visible`.
+    void collect(const dbase::DbfTable& table, std::vector<int>& visible) const
+    {
+        const int count = table.recordCount();
+        const std::size_t first = visible.size();
+        visible.resize(first + std::size_t(count));
+        int* out = visible.data() + first;
+        if (onBytes) {
+            for (int record = 0; record < count; ++record) {
+                const char* data = table.recordData(record);
+                *out = record;
+                out += acceptsBytes(table, record, data);
+            }
+        } else {
+            for (int record = 0; record < count; ++record) {
+                *out = record;
+                out += acceptsText(table, record);
+            }
+        }
+        visible.resize(std::size_t(out - visible.data()));
     }
 
 private:
+    bool everyType() const { return digitalShown && otherShown && textShown; }
+
     bool typeShown(bool digital, bool text) const
     {
         if (digital)
@@ -682,24 +838,77 @@ private:
         return matchUpperMask(QStringView(maskUpper), maskStar, QStringView(table.text(record, name)));
     }
 
-    bool acceptsBytes(const dbase::DbfTable& table, int record) const
+    // The field's bytes as fieldBytes gives them, with the bytes that may be
+    // read from their start (room); text fields straight from the record.
+    struct Bytes {
+        const char* data;
+        qsizetype size;
+        qsizetype room;
+    };
+    Q_ALWAYS_INLINE static Bytes field(const dbase::DbfTable& table, int record, const char* data, int index,
+                                       const dbase::DbfTable::FieldPlace& place)
+    {
+        if (!place.text) {
+            const QByteArrayView bytes = table.fieldBytes(record, index);
+            return {bytes.data(), bytes.size(), bytes.size()};
+        }
+        const char* start = data + place.offset;
+        return {start, dbase::DbfTable::textSize(start, place.width), place.width};
+    }
+
+    bool listed(QByteArrayView unitBytes) const
+    {
+        return !unitBytes.isEmpty() && unitBytes.size() <= deviceBytes.size()
+               && listsUnit(QByteArrayView(deviceBytes), unitBytes);
+    }
+
+    // A table holds few units: the device test is remembered by the unit
+    // field's raw bytes when they fit in two words.
+    Q_ALWAYS_INLINE bool unitListed(const dbase::DbfTable& table, int record, const char* data) const
+    {
+        if (!unitPlace.text || unitPlace.width < 8 || unitPlace.width > 16) {
+            const Bytes u = field(table, record, data, unit, unitPlace);
+            return listed(QByteArrayView(u.data, u.size));
+        }
+        const char* start = data + unitPlace.offset;
+        const quint64 front = dbase::swar::load(start);
+        const quint64 back = dbase::swar::load(start + unitPlace.width - 8);
+        UnitResult& known =
+            unitResults[((front * 0x9e3779b97f4a7c15ull) ^ (back * 0xc2b2ae3d27d4eb4full)) >> 58];
+        if (!known.used || known.front != front || known.back != back)
+            known = {front, back, true, listed(QByteArrayView(start, dbase::DbfTable::textSize(start, unitPlace.width)))};
+        return known.listed;
+    }
+
+    Q_ALWAYS_INLINE bool acceptsBytes(const dbase::DbfTable& table, int record, const char* data) const
     {
         if (deviceFilter) {
             if (unit < 0)
                 return true;
-            const QByteArrayView u = table.fieldBytes(record, unit);
-            if (!u.isEmpty() && u.size() <= deviceBytes.size() && containsUpper(QByteArrayView(deviceBytes), u))
+            if (unitListed(table, record, data))
                 return false;
         }
         if (type < 0)
             return true;
-        const QByteArrayView t = table.fieldBytes(record, type);
-        if (!typeShown(t == QByteArrayView("DIGITAL"), t == QByteArrayView("STRING")))
-            return false;
+        if (!everyType()) {
+            const Bytes t = field(table, record, data, type, typePlace);
+            const QByteArrayView typeBytes(t.data, t.size);
+            if (!typeShown(typeBytes == QByteArrayView("DIGITAL"), typeBytes == QByteArrayView("STRING")))
+                return false;
+        }
         if (name < 0 || everyName)
             return true;
-        return matchUpperMask(QByteArrayView(maskBytes), maskStar, table.fieldBytes(record, name));
+        const Bytes n = field(table, record, data, name, namePlace);
+        return maskBytes.matches(n.data, n.size, n.room);
     }
+
+    struct UnitResult {
+        quint64 front = 0;
+        quint64 back = 0;
+        bool used = false;
+        bool listed = false;
+    };
+    mutable std::array<UnitResult, 64> unitResults{};
 };
 
 TTimeSchedulerForm::TTimeSchedulerForm()
@@ -812,10 +1021,8 @@ TTimeSchedulerForm::TTimeSchedulerForm()
 
     Table1->setColumns({QStringLiteral("NAME"), QStringLiteral("COMMENT")});
     // The filter's inputs are read once per pass.
-    auto filter = std::make_shared<std::optional<TagFilter>>();
-    Table1->OnFilterBegin = [filter](const dbase::DbfTable& table) { filter->emplace(table); };
-    Table1->OnFilterRecord = [filter](const dbase::DbfTable& table, int record) {
-        return (*filter)->accepts(table, record);
+    Table1->OnFilterRecords = [](const dbase::DbfTable& table, std::vector<int>& visible) {
+        TagFilter(table).collect(table, visible);
     };
 
     NoTask1->setHideForm(true);

@@ -71,6 +71,45 @@ TEST(DbfTableRead, FieldBytesAreTheTrimmedTextOfEveryLength)
     EXPECT_TRUE(table.fieldBytes(22, 0).isEmpty());
 }
 
+// Text fields are trimmed eight bytes at a time: every width around a word,
+// every length, a NUL at every place.
+TEST(DbfTableRead, TextEndsAtItsFirstNulWithoutTheBlanksBeforeIt)
+{
+    for (const int width : {1, 5, 8, 9, 15, 16, 17, 33}) {
+        QList<QByteArray> cells;
+        for (int length = 0; length <= width; ++length) {
+            QByteArray cell = QByteArray("AB CDEFGHIJKLMNOPQRSTUVWXYZ abcdefgh").left(length);
+            cells.append(cell.leftJustified(width, ' '));
+        }
+        for (int nul = 0; nul < width; ++nul) {
+            QByteArray cell = QByteArray("A  BC  DEFGHIJKLMNOPQ RSTUVWXYZ abc").left(width).leftJustified(width, ' ');
+            cell[nul] = '\0';
+            cells.append(cell);
+            if (nul + 1 < width)
+                cell[nul + 1] = '\0';
+            cells.append(cell);
+        }
+        DbfContent content;
+        content.fields = {{"FLAG", 'C', 1}, {"TEXT", 'C', width}, {"AFTER", 'C', 3}};
+        for (qsizetype i = 0; i < cells.size(); ++i)
+            content.rows.push_back({"F", QString(width, u'x'), "END"});
+        QByteArray bytes = demogen::dbfBytes(content);
+        const int headerLength = static_cast<unsigned char>(bytes[8]) | static_cast<unsigned char>(bytes[9]) << 8;
+        const int recordLength = static_cast<unsigned char>(bytes[10]) | static_cast<unsigned char>(bytes[11]) << 8;
+        for (qsizetype i = 0; i < cells.size(); ++i)
+            bytes.replace(headerLength + i * recordLength + 2, width, cells[i]);
+        const DbfTable table = DbfTable::fromBytes(bytes);
+        ASSERT_EQ(table.recordCount(), cells.size()) << width;
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            QByteArray expected = cells[i].left(cells[i].indexOf('\0') < 0 ? width : cells[i].indexOf('\0'));
+            while (expected.endsWith(' '))
+                expected.chop(1);
+            EXPECT_EQ(table.fieldBytes(int(i), 1), expected) << "width " << width << ", cell " << cells[i].toPercentEncoding().constData();
+            EXPECT_EQ(table.fieldBytes(int(i), 2), QByteArrayView("END")) << width;
+        }
+    }
+}
+
 TEST(DbfTableRead, TextIsDecodedByTheCodePageMark)
 {
     const struct {

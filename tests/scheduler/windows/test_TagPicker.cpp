@@ -8,6 +8,7 @@
 #include "TypedEdit.h"
 #include "LanguageTexts.h"
 #include "modal_driver.h"
+#include "FileAndTextHelpers.h"
 #include "TagUsageGraph.h"
 #include "TagPicker.h"
 
@@ -210,6 +211,51 @@ TEST_F(TagPicker, TypeBoxesDeviceFilterAndMaskChooseTheShownTags)
             for (int row = 0; row < table()->rowCount(); ++row) {
                 EXPECT_TRUE(TimeSchedulerForm->Table1FilterRecord(table()->table(), table()->recordAt(row)))
                     << c.name;
+            }
+        }
+    }
+}
+
+// Records are tested on their bytes with the mask worked out once per pass;
+// the decoded names through MatchMask and ContainsText must give the same
+// rows, for names as long as their field and for units too wide to be
+// remembered.
+TEST_F(TagPicker, RecordBytesGiveTheRowsOfTheDecodedNames)
+{
+    const QStringList units = {"IODEV1", "iodev1", "IO", "PLC", "", "X", "PLC7 "};
+    const QStringList masks = {"",       "*",     "T",      "t?mp",   "T?MP",   "?",        "??",
+                               "TEMP*",  "*01",   "*?1",    "PUMP?*", "A*B*C",  "A*?XC",    "\u00c9",
+                               "\u00e9*", "*\u00c9", "?T*", "T?MP01", "Z",      " ",        "A B",
+                               "*??",    "*P01",  "ABCDEFGHIJ*", "**", "?*?", "01Z",      "????????????????????????????????*"};
+    for (const int nameWidth : {32, 33}) {
+        for (const int unitWidth : {12, 20}) {
+            const QStringList names = {
+                "TEMP",   "temp_01", "XTEMPY", "AT?MPB",  "T?MP",  "TEMP*X", "A*BXC",   "A*BYC",
+                "AXBXC",  "PUMP1",   "PUMP",   "xpump1",  "P01",   "01",     "P012",    "\u00c9T\u00c9_01",
+                "\u00e9t\u00e9", " LEAD", "A B", "",      "?",     "MOTEUR_TEMP_ENTREE_01",
+                QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZT?MP01Z").left(nameWidth)};
+            demogen::DbfContent content;
+            content.fields = {{"NAME", 'C', nameWidth}, {"COMMENT", 'C', 20}, {"TYPE", 'C', 8}, {"UNIT", 'C', unitWidth}};
+            for (qsizetype i = 0; i < names.size(); ++i)
+                content.rows.push_back({names[i], QString(), QStringLiteral("REAL"), units[i % units.size()]});
+            ASSERT_TRUE(demogen::writeDbf(QStringLiteral("C:\\Plant\\VARIABLE.DBF"), content));
+            for (const QString& devices : {QString(), QStringLiteral("IODEV1;plc7")}) {
+                for (const QString& mask : masks) {
+                    QStringList expected;
+                    for (qsizetype i = 0; i < names.size(); ++i) {
+                        const QString unit = units[i % units.size()].trimmed();
+                        const bool listed = !devices.isEmpty() && !unit.isEmpty() && ContainsText(unit, devices, false);
+                        if (!listed && MatchMask(mask, names[i]))
+                            expected.append(names[i]);
+                    }
+                    FilterIODeviceValue = devices;
+                    TagNameMask = mask;
+                    ASSERT_TRUE(OpenVariableTable(TimeSchedulerForm));
+                    table()->setFiltered(true);
+                    EXPECT_EQ(shownNames(), expected)
+                        << "mask \"" << mask.toStdString() << "\", devices \"" << devices.toStdString()
+                        << "\", widths " << nameWidth << "/" << unitWidth;
+                }
             }
         }
     }
