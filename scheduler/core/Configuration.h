@@ -6,6 +6,9 @@
 
 #include <QString>
 
+// The configuration file's section of the scheduler.
+inline const QString KalvoSection = QStringLiteral("Kalvo");
+
 // [Kalvo] WindowX, WindowY: where the main window opens (0: where it is).
 extern int WindowX;
 extern int WindowY;
@@ -26,8 +29,3 @@ void ReadSettings();
 // The redundancy state from [Kalvo] Pri and Stby. A standby folder that is the
 // primary one (in any spelling, or through a link) is dropped.
 bool ReadPriStby();
-// The folder of a project by its name in Master.dbf of UserDir.
-QString GetProjectPath(const QString& projectName);
-// The include tables of the open project from its INCLUDE.DBF and the
-// [Kalvo] IncludeLib<n> aliases.
-void LoadIncludeProjects();

@@ -1,3 +1,36 @@
 #include "ProgramList.h"
 
+#include "OpenProject.h"
+#include "ProgramTitles.h"
+#include "Redundancy.h"
+#include "RunState.h"
+#include "ScheduleFolder.h"
+
+#include <winfs.h>
+
 QList<ProgramListEntry> ProgramList;
+
+void LoadProgramList()
+{
+    ProgramList.clear();
+    for (const QString& fileName : winfs::listFiles(SchedulerDir, QStringLiteral("*.prg")))
+        ProgramList.append({fileName, ReadProgramTitle(fileName)});
+    ScheduleFiles::sortProgramList(ProgramList);
+}
+
+bool WriteProgramListFile()
+{
+    if (ReadOnlyMode)
+        return false;
+    if (!PriDirValid && !StbyDirValid) {
+        PriDir = SchedulerDir;
+        PriDirValid = true;
+    }
+    const QString dir = PriDirValid ? PriDir : StbyDir;
+    const QString fileName = ScheduleFiles::ProgramListFileName;
+    if (winfs::writeTextLines(dir + fileName, ScheduleFiles::programListLines(ProgramList))
+        != winfs::WriteStatus::Ok)
+        return false;
+    copyToStandby(fileName);
+    return true;
+}

@@ -1,5 +1,31 @@
 #include "ProgramTitles.h"
 
+#include "Configuration.h"
+#include "ScheduleFolder.h"
+
+#include <optional>
+
+namespace {
+
+QString niceName(const QString& text)
+{
+    return NiceNames ? CapitalizeName(text) : text;
+}
+
+} // namespace
+
+QString ReadProgramTitle(const QString& fileName)
+{
+    const std::optional<QString> line = readProgramFirstLine(fileName);
+    return line ? niceName(StripKindMarks(*line)) : fileName;
+}
+
+QString ReadProgramHeader(const QString& fileName)
+{
+    const std::optional<QString> line = readProgramFirstLine(fileName);
+    return line ? niceName(*line) : fileName;
+}
+
 QString StripKindMarks(const QString& text)
 {
     QString result = text;

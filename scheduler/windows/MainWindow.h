@@ -5,6 +5,7 @@
 #include "Configuration.h"
 #include "OpenProject.h"
 #include "ProgramList.h"
+#include "ProjectTables.h"
 #include "TaskLists.h"
 
 #include <QWidget>

@@ -22,29 +22,6 @@
 
 #include <optional>
 
-namespace {
-
-QString niceName(const QString& text)
-{
-    return NiceNames ? CapitalizeName(text) : text;
-}
-
-} // namespace
-
-QString ReadProgramTitle(const QString& fileName)
-{
-    const std::optional<QString> line = readProgramFirstLine(fileName);
-    return line ? niceName(StripKindMarks(*line)) : fileName;
-}
-
-QString ReadProgramHeader(const QString& fileName)
-{
-    const std::optional<QString> line = readProgramFirstLine(fileName);
-    return line ? niceName(*line) : fileName;
-}
-
-// --- the program picker --------------------------------------------------------
-
 TPrglistForm* PrglistForm = nullptr;
 
 TPrglistForm::TPrglistForm()

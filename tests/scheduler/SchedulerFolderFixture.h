@@ -5,13 +5,17 @@
 // with the seven weekdays in the day list; the clock and the message boxes in
 // the test's hands. The current folder is an empty folder of its own.
 
-#include "MainWindow.h"
+#include "Configuration.h"
+#include "DayTypes.h"
+#include "OpenProject.h"
+#include "ProgramList.h"
+#include "ProgramTitles.h"
+#include "ProjectTables.h"
+#include "Redundancy.h"
 #include "RunState.h"
 #include "ScriptedMessageSeam.h"
-#include "DayTypes.h"
+#include "TaskLists.h"
 #include "clockseam.h"
-#include "Redundancy.h"
-#include "ProgramPicker.h"
 
 #include <QDir>
 #include <QFile>

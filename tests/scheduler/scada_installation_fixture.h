@@ -5,6 +5,7 @@
 // folder, and the project table Master.dbf in C:\Vexora\User. The owned forms
 // are destroyed after each test.
 
+#include "MainWindow.h"
 #include "SchedulerFolderFixture.h"
 
 #include "DbfWriter.h"

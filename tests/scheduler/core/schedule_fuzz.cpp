@@ -1,8 +1,9 @@
 #include "schedule_fuzz.h"
 
-#include "MainWindow.h"
+#include "OpenProject.h"
 #include "ScheduleFiles.h"
 #include "fuzzing.h"
+#include "TaskLists.h"
 
 #include <winfs.h>
 

@@ -1,8 +1,6 @@
 #include "SchedulerFolderFixture.h"
 
 #include "LanguageTexts.h"
-#include "ProgramEditor.h"
-#include "TagPicker.h"
 
 #include <winfs.h>
 

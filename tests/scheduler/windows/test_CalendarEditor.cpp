@@ -1,4 +1,5 @@
 #include "CalendarEditor.h"
+#include "MainWindow.h"
 #include "text_helpers.h"
 #include "SchedulerFolderFixture.h"
 

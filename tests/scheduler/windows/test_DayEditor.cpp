@@ -1,4 +1,5 @@
 #include "day_editor_fixture.h"
+#include "MainWindow.h"
 
 #include "DayEditor.h"
 #include "DayReport.h"

@@ -1,4 +1,5 @@
 #include "day_editor_fixture.h"
+#include "MainWindow.h"
 
 #include "DayReport.h"
 #include "DayPrintPreview.h"

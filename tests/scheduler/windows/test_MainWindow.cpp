@@ -1,4 +1,6 @@
 #include "CalendarEditor.h"
+#include "MainWindow.h"
+#include "ProgramPicker.h"
 #include "text_helpers.h"
 #include "scada_installation_fixture.h"
 

@@ -1,3 +1,5 @@
+#include "MainWindow.h"
+#include "ProgramPicker.h"
 #include "SchedulerFolderFixture.h"
 
 #include "DateTimePicker.h"

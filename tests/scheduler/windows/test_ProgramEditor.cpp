@@ -1,3 +1,4 @@
+#include "MainWindow.h"
 #include "text_helpers.h"
 #include "SchedulerFolderFixture.h"
 

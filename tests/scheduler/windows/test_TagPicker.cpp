@@ -1,5 +1,6 @@
 // The tag picker: its mask and type filter over the main window's tag table,
 // its modes and closing buttons, the picked-tag list and the include walk.
+#include "MainWindow.h"
 #include "SchedulerFolderFixture.h"
 
 #include "DbfDataSet.h"

@@ -1,5 +1,6 @@
 // The tag usage graph: tabs, today's tab, grid, curve and scale from the
 // files of a scheduler folder, and search mode's folder argument.
+#include "MainWindow.h"
 #include "text_helpers.h"
 #include "SchedulerFolderFixture.h"
 

@@ -1,0 +1,72 @@
+#include "ProjectTables.h"
+
+#include "Configuration.h"
+#include "FileAndTextHelpers.h"
+#include "OpenProject.h"
+#include "RunState.h"
+
+#include <DbfTable.h>
+#include <profile.h>
+#include <winfs.h>
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+// The folders of Master.dbf's projects by upper-case name, the first row of a
+// name winning; nothing when UserDir is empty or the table cannot be read.
+QHash<QString, QString> readProjectPaths()
+{
+    QHash<QString, QString> paths;
+    if (UserDir.isEmpty())
+        return paths;
+    const dbase::DbfTable table = dbase::DbfTable::open(UserDir, QStringLiteral("Master.dbf"));
+    const int name = table.fieldIndex(QStringLiteral("NAME"));
+    const int path = table.fieldIndex(QStringLiteral("PATH"));
+    if (!table.isOpen() || name < 0 || path < 0)
+        return paths;
+    for (int record = 0; record < table.recordCount(); ++record) {
+        const QString key = UpperCaseAscii(table.text(record, name));
+        if (!paths.contains(key))
+            paths.insert(key, RemoveBackslash(table.text(record, path)));
+    }
+    return paths;
+}
+
+} // namespace
+
+QString GetProjectPath(const QString& projectName)
+{
+    return readProjectPaths().value(UpperCaseAscii(projectName));
+}
+
+void LoadIncludeProjects()
+{
+    IncludeNames.fill(QString());
+    IncludePaths.fill(QString());
+    IncludeAliases.fill(QString());
+    const profile::ParseScope oneParse;
+    for (int n = 0; n < IncludeTableSize - 1; ++n) {
+        IncludeAliases[n] = profile::readProfileString(
+            KalvoSection, QStringLiteral("IncludeLib") + QString::number(n), QString(), IniFileName);
+    }
+    const QString includeFile = QStringLiteral("INCLUDE.DBF");
+    if (!winfs::fileExists(ProjectPath + u'\\' + includeFile))
+        return;
+    const dbase::DbfTable table = dbase::DbfTable::open(ProjectPath, includeFile);
+    const int name = table.fieldIndex(QStringLiteral("NAME"));
+    if (!table.isOpen() || name < 0)
+        return;
+    // Rows past the tables' last entry are left out.
+    const int count = std::min(table.recordCount(), IncludeTableSize - 1);
+    // Master.dbf is read once for all of them.
+    const QHash<QString, QString> projectPaths = count > 0 ? readProjectPaths() : QHash<QString, QString>();
+    for (int k = 1; k <= count; ++k) {
+        IncludeNames[k] = UpperCaseAscii(table.text(k - 1, name));
+        IncludePaths[k] = projectPaths.value(IncludeNames[k]);
+        if (IncludeAliases[k].isEmpty())
+            IncludeAliases[k] = IncludeNames[k];
+    }
+}
