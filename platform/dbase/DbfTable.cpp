@@ -128,12 +128,15 @@ DbfTable DbfTable::fromBytes(const QByteArray& bytes)
     const int recordCount = DBFGetRecordCount(handle.get());
     const qsizetype headerLength = qsizetype(littleEndian(bytes, 8, 2));
     table.bytes_ = bytes;
-    table.records_.reserve(recordCount);
+    table.records_.resize(recordCount);
+    qsizetype* live = table.records_.data();
+    const char* data = bytes.constData();
     for (int i = 0; i < recordCount; ++i) {
         const qsizetype at = headerLength + qsizetype(i) * recordLength;
-        if (bytes[at] != '*')
-            table.records_.push_back(at);
+        *live = at;
+        live += data[at] != '*';
     }
+    table.records_.resize(live - table.records_.constData());
     table.status_ = TableStatus::Ok;
     return table;
 }
