@@ -30,6 +30,8 @@ char16_t asciiLower(char16_t c)
     return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
 }
 
+// Without regard to ASCII case; names that differ only in case in code-point
+// order, so that a listing's order never depends on the folder's.
 bool lessAscii(const QString& a, const QString& b)
 {
     const auto n = std::min(a.size(), b.size());
@@ -39,7 +41,9 @@ bool lessAscii(const QString& a, const QString& b)
         if (ca != cb)
             return ca < cb;
     }
-    return a.size() < b.size();
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b;
 }
 
 QString joinLinux(const QString& base, const QString& name)
@@ -98,8 +102,11 @@ struct FolderListing {
 
 struct Operation {
     int depth = 0;
-    // Folder -> its names; nullopt for a folder that could not be listed.
+    // Real folder path -> its names; nullopt for a folder that could not be listed.
     QHash<QString, std::optional<FolderListing>> listings;
+    // Folder as spelled -> its real path (links resolved), the key of `listings`,
+    // so that every spelling of a folder shares one map.
+    QHash<QString, QString> realFolders;
     // base + "/" + component -> that name, for names found by a plain stat in
     // folders that were not listed.
     QHash<QString, QString> found;
@@ -112,6 +119,16 @@ thread_local Operation operation;
 bool inOperation(const QString& dir)
 {
     return operation.depth > 0 && dir.startsWith(u'/');
+}
+
+const QString& realFolder(const QString& dir)
+{
+    auto it = operation.realFolders.constFind(dir);
+    if (it == operation.realFolders.cend()) {
+        const QString real = QFileInfo(dir).canonicalFilePath();
+        it = operation.realFolders.insert(dir, real.isEmpty() ? dir : real);
+    }
+    return *it;
 }
 
 std::optional<FolderListing> readFolder(const QString& dir)
@@ -131,9 +148,10 @@ std::optional<FolderListing> readFolder(const QString& dir)
 
 const std::optional<FolderListing>& folderListing(const QString& dir)
 {
-    auto it = operation.listings.find(dir);
+    const QString& key = realFolder(dir);
+    auto it = operation.listings.find(key);
     if (it == operation.listings.end())
-        it = operation.listings.insert(dir, readFolder(dir));
+        it = operation.listings.insert(key, readFolder(dir));
     return *it;
 }
 
@@ -141,10 +159,12 @@ const std::optional<FolderListing>& folderListing(const QString& dir)
 // missing one. A folder is listed only once a name in it was not found as written.
 std::optional<QString> lookUpInOperation(const QString& base, const QString& component)
 {
-    const auto listed = operation.listings.constFind(base);
+    const auto listed = operation.listings.constFind(realFolder(base));
     if (listed == operation.listings.cend() || !*listed) {
         const QString key = base + u'/' + component;
-        if (operation.found.contains(key) || QFileInfo::exists(joinLinux(base, component))) {
+        if (operation.found.contains(key))
+            return component;
+        if (QFileInfo::exists(joinLinux(base, component))) {
             operation.found.insert(key, component);
             return component;
         }
@@ -172,7 +192,7 @@ unsigned char direntType(const struct stat& st)
 }
 
 // Our own change of the entry at `path` (created, replaced or removed): the
-// map of its folder follows it.
+// map of its folder follows it, under any spelling of that folder.
 void noteChanged(const QString& path)
 {
     if (operation.depth == 0)
@@ -182,17 +202,25 @@ void noteChanged(const QString& path)
         return;
     const QString dir = slash == 0 ? QStringLiteral("/") : path.left(slash);
     const QString name = path.mid(slash + 1);
-    auto it = operation.listings.find(dir);
     struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) == 0) {
-        if (it != operation.listings.end() && *it)
-            (*it)->add(name, direntType(st));
-    } else {
-        if (it != operation.listings.end() && *it)
-            (*it)->remove(name);
+    const bool exists = ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
+        // A new folder is listed afresh when asked.
+        operation.realFolders.remove(path);
+        operation.listings.remove(QFileInfo(path).canonicalFilePath());
+        operation.listings.remove(path);
+    }
+    if (!exists) {
         operation.found.clear();
         operation.parents.clear();
     }
+    const auto it = operation.listings.find(realFolder(dir));
+    if (it == operation.listings.end() || !*it)
+        return;
+    if (exists)
+        (*it)->add(name, direntType(st));
+    else
+        (*it)->remove(name);
 }
 
 // A new folder and the parents mkpath may have made.

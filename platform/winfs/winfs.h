@@ -62,7 +62,8 @@ bool isReadOnlyFile(const QString& windowsPath);
 bool sameLocation(const QString& windowsPathA, const QString& windowsPathB);
 // Names (not paths) of the files in a folder matching a wildcard pattern such as
 // "*.prg" ("*" any run, "?" one character), compared without regard to ASCII case,
-// sorted the same way; names Windows would refuse are left out.
+// sorted the same way (names that differ only in case in code-point order);
+// names Windows would refuse are left out.
 QStringList listFiles(const QString& windowsDir, const QString& pattern);
 bool matchesWildcard(const QString& name, const QString& pattern);
 // Whether Windows accepts the text as a file name (no control characters, none of \/:*?"<>|).

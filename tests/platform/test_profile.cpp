@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <stdexcept>
+
 using namespace profile;
 
 namespace {
@@ -42,6 +44,26 @@ TEST(ProfileRead, KeysAreFoundByTheWindowsRules)
         EXPECT_EQ(text.value(c.section, c.key), c.value) << c.section << "/" << c.key;
     EXPECT_EQ(text.valueOutsideSections("user"), QString("c:\\Vexora\\User\\"));
     EXPECT_EQ(text.valueOutsideSections("DATA"), std::nullopt);
+    // Only the first section of a name counts.
+    const ProfileText twice = ProfileText::fromBytes(sample + "[KALVO]\r\nLater=x\r\n");
+    EXPECT_EQ(twice.value("Kalvo", "Later"), std::nullopt);
+    EXPECT_EQ(twice.value("Kalvo", "Path"), QString("c:\\Kalvo"));
+}
+
+// Reads after a change see it: an updated key, a new key, a new section.
+TEST(ProfileRead, LookupsFollowChanges)
+{
+    ProfileText text = ProfileText::fromBytes(sample);
+    ASSERT_EQ(text.value("Kalvo", "Path"), QString("c:\\Kalvo"));
+    text.setValue("kalvo", "path", "d:\\new");
+    text.setValue("Kalvo", "Added", "1");
+    text.setValue("Fresh", "Key", "2");
+    text.setValue("VXEDIT", "Path", "3");
+    EXPECT_EQ(text.value("Kalvo", "Path"), QString("d:\\new"));
+    EXPECT_EQ(text.value("KALVO", "added"), QString("1"));
+    EXPECT_EQ(text.value("fresh", "KEY"), QString("2"));
+    EXPECT_EQ(text.value("vxedit", "path"), QString("3"));
+    EXPECT_EQ(text.value("vxedit", "user"), QString("inside"));
 }
 
 TEST(ProfileWrite, OneLineChangesAndEveryOtherByteStays)
@@ -208,5 +230,44 @@ TEST_F(ProfileFile, WriteOnAFullDiskFailsAndLeavesTheOldFile)
         }
         EXPECT_EQ(entries("windows"), QStringList({"Vexora.INI", "big.ini"}));
         QFile::remove(driveC + "/big2.ini");
+    }
+}
+
+// Inside a ParseScope the reads share one parse; our own write is seen by the
+// next read under any name of the file.
+TEST_F(ProfileFile, WriteInsideAParseScopeIsSeenByItsLaterReads)
+{
+    const ParseScope operation;
+    ASSERT_EQ(readProfileString("Kalvo", "Path", "", "vexora.ini"), "c:\\Kalvo");
+    ASSERT_EQ(readProfileString("Kalvo", "Path", "", "C:\\Windows\\VEXORA.ini"), "c:\\Kalvo");
+    ASSERT_TRUE(writeProfileString("KALVO", "path", "d:\\new", "C:\\windows\\vexora.ini"));
+    EXPECT_EQ(readProfileString("Kalvo", "Path", "", "vexora.ini"), "d:\\new");
+    EXPECT_EQ(readProfileString("Kalvo", "Path", "", "C:\\Windows\\VEXORA.ini"), "d:\\new");
+    ASSERT_TRUE(writeProfileString("Kalvo", "Made", "1", "made.ini"));
+    EXPECT_EQ(readProfileInt("Kalvo", "Made", 0, "made.ini"), 1);
+}
+
+// Others change the file too: what they did between two scopes is seen by the
+// next one, however the first one ended.
+TEST_F(ProfileFile, NothingOutlivesTheParseScope)
+{
+    for (const bool throws : {false, true}) {
+        SCOPED_TRACE(throws ? "exception" : "normal end");
+        put("windows/Vexora.INI", sample);
+        try {
+            const ParseScope operation;
+            ASSERT_EQ(readProfileString("Kalvo", "Path", "", "vexora.ini"), "c:\\Kalvo");
+            ASSERT_EQ(readProfileString("Kalvo", "Path", "none", "other.ini"), "none");
+            if (throws)
+                throw std::runtime_error("early exit");
+        } catch (const std::runtime_error&) {
+        }
+        put("windows/Vexora.INI", "[Kalvo]\r\nPath=changed\r\n");
+        put("windows/other.ini", "[Kalvo]\r\nPath=created\r\n");
+        EXPECT_EQ(readProfileString("Kalvo", "Path", "", "vexora.ini"), "changed");
+        const ParseScope next;
+        EXPECT_EQ(readProfileString("Kalvo", "Path", "", "vexora.ini"), "changed");
+        EXPECT_EQ(readProfileString("Kalvo", "Path", "none", "other.ini"), "created");
+        QFile::remove(driveC + "/windows/other.ini");
     }
 }

@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include <optional>
+#include <stdexcept>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -299,4 +302,115 @@ TEST_F(WinfsPaths, RewriteOfANodeThatIsNoRegularFileIsRefused)
     EXPECT_EQ(writeTextLines("c:\\pipe", {"new"}), WriteStatus::CannotCreate);
     EXPECT_TRUE(QFileInfo(driveC + "/pipe").exists());
     EXPECT_FALSE(QFileInfo(driveC + "/pipe").isFile());
+}
+
+// --- operations (FolderScope) -----------------------------------------------------
+
+// Every answer inside an operation is the one a lookup outside it gives.
+TEST_F(WinfsPaths, LookupsInsideAnOperationAgreeWithLookupsOutside)
+{
+    put("Plant/KALVO/PUMPST.PRG", "p");
+    put("Plant/KALVO/a.prg", "1");
+    put("Plant/KALVO/A.PRG", "2");   // twins: the first in code-point order wins a case-blind lookup
+    put("Plant/KALVO/1normal.tsk", "t");
+    QDir().mkpath(driveC + "/Plant/KALVO/Sub.prg");
+    QFile::link("gone.prg", driveC + "/Plant/KALVO/dangling.prg");
+    const char* paths[] = {
+        "c:\\plant\\kalvo\\pumpst.prg", "C:\\Plant\\KALVO\\a.prg",  "c:\\plant\\kalvo\\A.prg",
+        "c:\\PLANT\\Kalvo\\1NORMAL.TSK", "c:\\plant\\kalvo\\sub.PRG", "c:\\plant\\kalvo\\sub.prg\\x",
+        "c:\\plant\\kalvo\\Dangling.PRG", "c:\\plant\\kalvo\\missing\\deeper", "c:\\plant\\missing.prg",
+        "c:\\plant\\kalvo\\..\\KALVO\\pumpst.prg", "c:\\plant\\kalvo\\", "c:\\plant\\\\kalvo\\\\PUMPST.prg",
+        "\\plant\\kalvo\\pumpst.prg", "c:plant\\kalvo\\pumpst.prg",
+    };
+    const char* patterns[] = {"*.prg", "?.PRG", "*.*"};
+    for (int round = 0; round < 2; ++round) {
+        std::optional<FolderScope> scope;
+        for (const char* path : paths) {
+            const QString mappedOutside = mapPath(path);
+            const bool fileOutside = fileExists(path);
+            const bool dirOutside = dirExists(path);
+            scope.emplace();
+            for (int again = 0; again < 2; ++again) {   // the second answer comes from the maps
+                EXPECT_EQ(mapPath(path), mappedOutside) << path << " round " << round;
+                EXPECT_EQ(fileExists(path), fileOutside) << path;
+                EXPECT_EQ(dirExists(path), dirOutside) << path;
+            }
+            if (round == 0)   // the first round ends each operation, the second keeps one for all
+                scope.reset();
+        }
+        for (const char* pattern : patterns) {
+            scope.reset();
+            const QStringList outside = listFiles("c:\\plant\\kalvo", pattern);
+            scope.emplace();
+            EXPECT_EQ(listFiles("c:\\PLANT\\kalvo\\", pattern), outside) << pattern;
+            EXPECT_EQ(listFiles("c:\\PLANT\\kalvo\\", pattern), outside) << pattern;
+        }
+    }
+}
+
+TEST_F(WinfsPaths, OurWritesInsideAnOperationAreSeenByItsLaterLookups)
+{
+    put("k/OLD.PRG", "o");
+    const FolderScope operation;
+    // The folder is listed and a missing name looked up before each change.
+    ASSERT_EQ(listFiles("c:\\k", "*.prg"), QStringList({"OLD.PRG"}));
+    // Also under its real path: c: is a link to drive_c.
+    ASSERT_EQ(listFiles(driveC + "/k", "*.prg"), QStringList({"OLD.PRG"}));
+    ASSERT_FALSE(fileExists("c:\\k\\new.prg"));
+    ASSERT_FALSE(dirExists("c:\\k\\sub\\deep"));
+
+    ASSERT_EQ(writeTextLines("c:\\k\\NEW.PRG", {"n"}), WriteStatus::Ok);
+    EXPECT_TRUE(fileExists("c:\\k\\new.prg"));
+    EXPECT_EQ(mapPath("c:\\K\\new.prg"), prefix + "/dosdevices/c:/k/NEW.PRG");
+    ASSERT_EQ(appendTextLines("c:\\k\\Log.Txt", {"l"}), WriteStatus::Ok);
+    EXPECT_EQ(mapPath("c:\\k\\LOG.TXT"), prefix + "/dosdevices/c:/k/Log.Txt");
+    EXPECT_EQ(listFiles("c:\\k", "*.*"), QStringList({"Log.Txt", "NEW.PRG", "OLD.PRG"}));
+    EXPECT_EQ(listFiles(driveC + "/k", "*.prg"), QStringList({"NEW.PRG", "OLD.PRG"}));
+
+    ASSERT_TRUE(listFiles("c:\\k\\Sub\\Deep", "*.*").isEmpty());
+    ASSERT_TRUE(listFiles(driveC + "/k/Sub/Deep", "*.*").isEmpty());
+    ASSERT_TRUE(createDir("c:\\k\\Sub\\Deep"));
+    EXPECT_TRUE(dirExists("c:\\k\\sub\\deep"));
+    ASSERT_EQ(writeTextLines("c:\\k\\sub\\deep\\x.txt", {"x"}), WriteStatus::Ok);
+    EXPECT_EQ(get("k/Sub/Deep/x.txt"), "x\r\n");
+    EXPECT_EQ(listFiles("c:\\k\\Sub\\Deep", "*.*"), QStringList({"x.txt"}));
+    EXPECT_EQ(listFiles(driveC + "/k/Sub/Deep", "*.*"), QStringList({"x.txt"}));
+
+    ASSERT_TRUE(removeFile("c:\\k\\old.prg"));
+    EXPECT_FALSE(fileExists("c:\\k\\OLD.PRG"));
+    EXPECT_EQ(listFiles("c:\\k", "*.prg"), QStringList({"NEW.PRG"}));
+    // Written again under another spelling, the file takes that spelling.
+    ASSERT_EQ(writeTextLines("c:\\k\\old.prg", {"again"}), WriteStatus::Ok);
+    EXPECT_EQ(entries("k"), QStringList({"Log.Txt", "NEW.PRG", "Sub", "old.prg"}));
+    EXPECT_EQ(listFiles("c:\\k", "*.prg"), QStringList({"NEW.PRG", "old.prg"}));
+}
+
+// Others write into the folders too: what they did between two operations is
+// seen by the next one, however the first one ended.
+TEST_F(WinfsPaths, NothingOutlivesTheOperation)
+{
+    struct Ending {
+        const char* name;
+        bool throws;
+    } endings[] = {{"normal end", false}, {"exception", true}};
+    int round = 0;
+    for (const Ending& ending : endings) {
+        const QString dir = QStringLiteral("k%1").arg(round++);
+        put(dir + "/first.prg", "f");
+        try {
+            const FolderScope operation;
+            ASSERT_EQ(listFiles("c:\\" + dir, "*.prg"), QStringList({"first.prg"}));
+            ASSERT_FALSE(fileExists("c:\\" + dir + "\\other.prg"));
+            if (ending.throws)
+                throw std::runtime_error("early exit");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_FALSE(FolderScope::active()) << ending.name;
+        put(dir + "/OTHER.PRG", "o");
+        EXPECT_TRUE(fileExists("c:\\" + dir + "\\other.prg")) << ending.name;
+        const FolderScope next;
+        EXPECT_EQ(mapPath("c:\\" + dir + "\\other.prg"), prefix + "/dosdevices/c:/" + dir + "/OTHER.PRG")
+                << ending.name;
+        EXPECT_EQ(listFiles("c:\\" + dir, "*.prg"), QStringList({"first.prg", "OTHER.PRG"})) << ending.name;
+    }
 }

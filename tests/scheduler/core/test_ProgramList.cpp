@@ -1,6 +1,11 @@
 #include "SchedulerFolderFixture.h"
 
+#include "ScheduleFolder.h"
+
 #include <winfs.h>
+
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -56,10 +61,53 @@ TEST_F(ProgramListFiles, TitlesAndHeadersFromTheFirstLine)
         {"C:\\Plant\\outside.prg", true, "C:\\Plant\\outside.prg", "C:\\Plant\\outside.prg"},
         {"", true, "", ""},
     };
-    for (const auto& c : cases) {
-        NiceNames = c.nice;
-        EXPECT_EQ(ReadProgramTitle(s(c.fileName)), s(c.title)) << c.fileName << c.nice;
-        EXPECT_EQ(ReadProgramHeader(s(c.fileName)), s(c.header)) << c.fileName << c.nice;
+    // Inside an operation, where each first line is read once, the same.
+    for (const bool inOperation : {false, true}) {
+        std::optional<ScheduleOperation> operation;
+        if (inOperation)
+            operation.emplace();
+        for (const auto& c : cases) {
+            NiceNames = c.nice;
+            EXPECT_EQ(ReadProgramTitle(s(c.fileName)), s(c.title)) << c.fileName << c.nice << inOperation;
+            EXPECT_EQ(ReadProgramHeader(s(c.fileName)), s(c.header)) << c.fileName << c.nice << inOperation;
+        }
+    }
+}
+
+// Inside an operation our own writes and removals are seen by its later reads;
+// what others change in the folder is seen by the next one, however the first
+// one ended.
+TEST_F(ProgramListFiles, TitlesFollowOurWritesAndLastOneOperation)
+{
+    for (const bool throws : {false, true}) {
+        SCOPED_TRACE(throws ? "exception" : "normal end");
+        writeBytes(QStringLiteral("Plant/Kalvo/PUMP.PRG"), "Pump\r\n");
+        QFile::remove(disk(QStringLiteral("Plant/Kalvo/NEW.PRG")));
+        try {
+            const ScheduleOperation operation;
+            LoadProgramList();
+            ASSERT_EQ(ProgramList.size(), 1);
+            ASSERT_EQ(ReadProgramTitle(s("pump.prg")), s("Pump"));
+            ASSERT_EQ(ReadProgramTitle(s("new.prg")), s("new.prg"));
+            ASSERT_TRUE(writeScheduleFile(s("Pump.prg"), {s("Pump 2"), s("A\t1")}));
+            ASSERT_TRUE(writeScheduleFile(s("NEW.PRG"), {s("New")}));
+            EXPECT_EQ(ReadProgramTitle(s("PUMP.PRG")), s("Pump 2"));
+            EXPECT_EQ(ReadProgramTitle(s("new.prg")), s("New"));
+            LoadProgramList();
+            ASSERT_EQ(ProgramList.size(), 2);
+            EXPECT_EQ(ProgramList[0].FileName + u'=' + ProgramList[0].Title, s("NEW.PRG=New"));
+            ASSERT_TRUE(removeScheduleFile(s("pump.prg")));
+            EXPECT_EQ(ReadProgramTitle(s("PUMP.PRG")), s("PUMP.PRG"));
+            if (throws)
+                throw std::runtime_error("early exit");
+        } catch (const std::runtime_error&) {
+        }
+        writeBytes(QStringLiteral("Plant/Kalvo/pump.prg"), "Pump of another program\r\n");
+        const ScheduleOperation next;
+        EXPECT_EQ(ReadProgramTitle(s("PUMP.prg")), s("Pump of another program"));
+        LoadProgramList();
+        EXPECT_EQ(ProgramList.size(), 2);
+        QFile::remove(disk(QStringLiteral("Plant/Kalvo/pump.prg")));
     }
 }
 
