@@ -17,10 +17,14 @@
 #include <Shape.h>
 #include <TextBox.h>
 #include <Timer.h>
+#include <Twips.h>
 #include <WindowlessLayer.h>
 
 #include <QResizeEvent>
 #include <QShowEvent>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Dialvo {
 
@@ -45,29 +49,6 @@ TwipRect rectOfWindow(const W &widget)
             float(widget.heightTwips())};
 }
 
-// Holds back the repaints a widget and its children ask for; the caller
-// repaints their area itself.
-class HeldRepaints
-{
-public:
-    explicit HeldRepaints(QWidget &widget) : m_widgets(widget.findChildren<QWidget *>())
-    {
-        m_widgets.prepend(&widget);
-        for (QWidget *w : m_widgets)
-            w->setAttribute(Qt::WA_UpdatesDisabled, true);
-    }
-    ~HeldRepaints()
-    {
-        for (QWidget *w : m_widgets)
-            w->setAttribute(Qt::WA_UpdatesDisabled, false);
-    }
-    HeldRepaints(const HeldRepaints &) = delete;
-    HeldRepaints &operator=(const HeldRepaints &) = delete;
-
-private:
-    QList<QWidget *> m_widgets;
-};
-
 // Collects the repaints of a host's windowless items and repaints their union
 // with the area given, as one rectangle, when it ends.
 class OneRepaint
@@ -79,18 +60,34 @@ public:
     }
     ~OneRepaint()
     {
-        const QRect area = m_layer.releaseUpdates() | m_also;
-        if (!area.isEmpty())
-            m_host.update(area);
+        QRect area = m_layer.releaseUpdates() | m_also;
+        if (area.isEmpty())
+            return;
+        if (!m_band.isEmpty()) {
+            area.setTop(std::min(area.top(), m_band.top()));
+            area.setBottom(std::max(area.bottom(), m_band.bottom()));
+        }
+        if (!m_coveredAbove.isEmpty() && m_coveredAbove.left() <= area.left()
+            && m_coveredAbove.right() >= area.right() && m_coveredAbove.bottom() < area.bottom())
+            area.setTop(std::max(area.top(), m_coveredAbove.bottom() + 1));
+        m_host.update(area);
     }
     OneRepaint(const OneRepaint &) = delete;
     OneRepaint &operator=(const OneRepaint &) = delete;
     void include(const QRect &area) { m_also |= area; }
+    // The rectangle spans at least these rows, so that equal hosts side by
+    // side repaint equal rows: the window system then merges their areas by
+    // appending instead of by a search through all of them.
+    void spanRows(const QRect &band) { m_band = band; }
+    // What a sibling above covers is left out (it hides the host there).
+    void leaveOutCovered(const QRect &cover) { m_coveredAbove = cover; }
 
 private:
     QWidget &m_host;
     crt::WindowlessLayer &m_layer;
     QRect m_also;
+    QRect m_band;
+    QRect m_coveredAbove;
 };
 
 } // namespace
@@ -212,6 +209,8 @@ void RuroVizur::connectRelays()
     connect(m_title, &crt::TextBox::Click, this, &RuroVizur::raiseClick);
     connect(m_title, &crt::TextBox::DblClick, this, &RuroVizur::raiseDblClick);
     connect(m_reading, &crt::TextBox::Change, this, &RuroVizur::raiseChange);
+    connect(&crt::WindowlessLayer::of(m_pic), &crt::WindowlessLayer::painted, m_reading,
+            &crt::TextBox::paintFolded);
     connect(m_alarmIcon, &crt::Image::DblClick, this, &RuroVizur::imgAlarmDblClick);
     connect(m_timer, &crt::Timer::timeout, this, &RuroVizur::Timer1Timer);
 }
@@ -657,18 +656,42 @@ void RuroVizur::letValue(float value)
     m_value = value;
     {
         // One repaint for the whole change: the needle's old and new place
-        // and the reading that lies over them.
+        // and the reading that lies over them, which the dial paints too.
         OneRepaint repaint(*m_pic);
+        repaint.spanRows(needleSwingRows());
+        if (m_title->isVisible())
+            repaint.leaveOutCovered(m_title->geometry().translated(-m_pic->pos()));
         if (m_reading->isVisible()) {
+            m_reading->foldRepaints();
             repaint.include(m_reading->geometry());
-            const HeldRepaints held(*m_reading);
-            showReading();
-        } else {
-            showReading();
         }
+        showReading();
         MoveNeedle(m_value);
     }
     PropertyChanged("Value");
+}
+
+// Rows of the dial the needle's repaints reach while it moves along the
+// scale: the pivot and the arc from the start to the end angle.
+QRect RuroVizur::needleSwingRows() const
+{
+    const DialPivot &p = m_scale.pivot;
+    const int from = std::min<int>(m_scale.degreeStart, m_scale.degreeEnd);
+    const int to = std::max<int>(m_scale.degreeStart, m_scale.degreeEnd);
+    double top = p.ymid;
+    double bottom = p.ymid;
+    for (const int tenths : {from, to, 900, 2700}) {
+        if (tenths < from || tenths > to)
+            continue;
+        const double y = p.ymid - p.dialRadius * std::sin(tenthsToRadians(tenths));
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    // As far as a needle item's repaint reaches, and a pixel for rounding.
+    constexpr int Reach = 9;
+    const int origin = crt::WindowlessLayer::of(m_pic).origin().toPoint().y();
+    return QRect(0, origin + crt::toPixels(top) - Reach, 1,
+                 crt::toPixels(bottom) - crt::toPixels(top) + 2 * Reach + 1);
 }
 
 qint16 RuroVizur::DegreeStart() const

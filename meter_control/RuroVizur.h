@@ -194,6 +194,7 @@ private:
     void PlaceEngUnit();
     void DrawScale();
     void MoveNeedle(float value);
+    QRect needleSwingRows() const;
     void UpdateAlarmDisplay();
     void SetValueFormat();
     void applyMeterTipText();

@@ -23,7 +23,7 @@ TextBox::TextBox(QWidget* parent, bool multiLine) : QWidget(parent), TwipsPlacem
         connect(m_multi, &QPlainTextEdit::textChanged, this, [this] { dropErrors([this] { emit Change(); }); });
         layout->addWidget(m_multi);
     } else {
-        m_single = new QLineEdit(this);
+        m_single = new LineEdit(this);
         connect(m_single, &QLineEdit::textChanged, this, [this] { dropErrors([this] { emit Change(); }); });
         layout->addWidget(m_single);
     }
@@ -57,9 +57,16 @@ void TextBox::setText(const QString& text)
 {
     if (text == this->text())
         return;
+    if (m_folded && parentWidget())
+        parentWidget()->update(geometry());
     if (m_single) {
         m_single->setText(text);
         m_single->setCursorPosition(0);  // shown from its start
+        if (m_folded && !m_look.prepare(*m_single)) {
+            unfold();
+            update();
+            m_single->update();
+        }
     } else {
         m_setText = text;
         m_multi->setPlainText(text);
@@ -102,6 +109,7 @@ bool TextBox::locked() const
 
 void TextBox::setLocked(bool on)
 {
+    unfold();
     if (m_single)
         m_single->setReadOnly(on);
     else
@@ -116,6 +124,7 @@ void TextBox::setToolTipText(const QString& text)
 
 void TextBox::applyLook()
 {
+    unfold();
     QWidget* e = editor();
     e->setFont(m_font->qfont());
     QPalette p = e->palette();
@@ -141,8 +150,54 @@ void TextBox::setPaintedWithHost(bool on)
     applyLook();
 }
 
+void TextBox::foldRepaints()
+{
+    if (m_folded || !m_single || !isVisible() || !m_look.prepare(*m_single))
+        return;
+    m_folded = true;
+    m_foldedGeometry = geometry();
+    setAttribute(Qt::WA_UpdatesDisabled, true);
+    m_single->setAttribute(Qt::WA_UpdatesDisabled, true);
+}
+
+// What the box showed stays right: the parent painted it as it was. Only a
+// move, resize or hide went by without the repaint of the areas it left.
+void TextBox::unfold()
+{
+    if (!m_folded)
+        return;
+    m_folded = false;
+    m_look.forget();
+    setAttribute(Qt::WA_UpdatesDisabled, false);
+    m_single->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if ((geometry() != m_foldedGeometry || !isVisible()) && parentWidget())
+        parentWidget()->update(QRegion(m_foldedGeometry) + geometry());
+}
+
+void TextBox::paintFolded(const QRect& area)
+{
+    if (!m_folded || !parentWidget())
+        return;
+    const QPoint at = pos() + m_single->pos();
+    const QRect inEditor = area.translated(-at) & m_single->rect();
+    if (inEditor.isEmpty())
+        return;
+    QPainter p(parentWidget());
+    p.translate(at);
+    m_look.paint(p, *m_single, inEditor);
+}
+
+bool TextBox::event(QEvent* event)
+{
+    if (m_folded && event->type() != QEvent::Paint)
+        unfold();
+    return QWidget::event(event);
+}
+
 bool TextBox::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_folded && event->type() != QEvent::Paint)
+        unfold();
     if (event->type() == QEvent::Paint && m_paintedWithHost && watched == editor()) {
         // What the background fill would have painted.
         QPainter p(editor());

@@ -14,13 +14,13 @@
 // swallows the key. Click
 // and DblClick relay mouse clicks on the editor.
 
+#include "LineEditLook.h"
 #include "OleColor.h"
 #include "StdFont.h"
 #include "TwipsPlacement.h"
 
 #include <QWidget>
 
-class QLineEdit;
 class QPlainTextEdit;
 
 namespace crt {
@@ -51,6 +51,15 @@ public:
     // The editor fills its background itself when it paints instead of being
     // marked opaque, so a repaint of the area beneath it repaints it too.
     void setPaintedWithHost(bool on);
+    // Repaints folded into the parent: while folded the window system leaves
+    // the box out of its repaints and the parent paints it within its own
+    // (paintFolded, from the parent's paint event, the same pixels); a text
+    // set meanwhile repaints the box's area of the parent. Anything else that
+    // reaches the box (an event, a property) unfolds it first. Only a
+    // single-line box in its plain state folds (LineEditLook).
+    void foldRepaints();
+    bool repaintsFolded() const { return m_folded; }
+    void paintFolded(const QRect& area);  // parent pixels
 
 signals:
     void Change();
@@ -59,13 +68,15 @@ signals:
     void KeyPress(qint16& KeyAscii);
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool filter(QEvent* event);
 
 private:
     void applyLook();
+    void unfold();
 
-    QLineEdit* m_single = nullptr;
+    LineEdit* m_single = nullptr;
     QPlainTextEdit* m_multi = nullptr;
     qint16 m_alignment = 0;
     qint16 m_borderStyle = 1;
@@ -76,6 +87,9 @@ private:
     bool m_afterDouble = false;
     QString m_setText;   // multi-line: the text last set by code, line ends as given
     bool m_paintedWithHost = false;
+    bool m_folded = false;
+    QRect m_foldedGeometry;
+    LineEditLook m_look;
 };
 
 }

@@ -119,15 +119,19 @@ bool WindowlessLayer::eventFilter(QObject* watched, QEvent* event)
 bool WindowlessLayer::filter(QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::Paint:
-        if (m_inPaint || m_items.isEmpty())
+    case QEvent::Paint: {
+        if (m_inPaint)
             return false;
         // Let the host paint itself first, then paint the items above it.
         m_inPaint = true;
         QCoreApplication::sendEvent(m_host, event);
         m_inPaint = false;
-        paintItems(static_cast<QPaintEvent*>(event)->rect());
+        const QRect area = static_cast<QPaintEvent*>(event)->rect();
+        if (!m_items.isEmpty())
+            paintItems(area);
+        emit painted(area);
         return true;
+    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:

@@ -48,6 +48,11 @@ public:
     QRect releaseUpdates();
     void update(const QRect& area);  // an item's repaint request
 
+signals:
+    // The host's repaint of the area is done, items included: what lies above
+    // them may paint now (on the host, as in its paint event).
+    void painted(const QRect& area);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool filter(QEvent* event);
