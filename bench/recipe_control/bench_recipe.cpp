@@ -1,6 +1,7 @@
 // The recipe control on 100,000 rows x 20 columns: open to first screen,
-// RecordCount, a sort and a filter, each beside a plain QSqlQuery loop that
-// reads the same rows (the floor); the operator's filter and header sort; and
+// RecordCount and a filter, each beside a plain QSqlQuery loop that reads the
+// same rows (the floor); a sort on 100,000 and 1,000,000 rows beside its SQL
+// ORDER BY; the operator's filter and header sort; and
 // the table printed to PDF beside the same texts drawn on a QPdfWriter.
 #include "QtBenchMain.h"
 #include "CommandButton.h"
@@ -16,6 +17,9 @@
 #include "TextBox.h"
 
 #include <QAbstractItemModel>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QPainter>
@@ -29,21 +33,25 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
 
 constexpr int kRows = 100000;
 
-struct Fixture {
-    QTemporaryDir dir;
-    QString file;
-
-    Fixture()
+// The table of `rows` rows x 20 columns (Id, then integer, real and text
+// columns in turn), built once and kept in the temp folder between runs.
+QString tableFile(int rows)
+{
+    const QString file = QDir::temp().filePath(QStringLiteral("vx_bench_recipe_%1.db").arg(rows));
+    if (QFileInfo::exists(file))
+        return file;
+    const QString part = file + QStringLiteral(".part");
+    QFile::remove(part);
     {
-        file = dir.filePath(QStringLiteral("bench.db"));
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_setup"));
-        db.setDatabaseName(file);
+        db.setDatabaseName(part);
         db.open();
         QSqlQuery q(db);
         QStringList cols{QStringLiteral("Id INTEGER PRIMARY KEY")};
@@ -53,10 +61,10 @@ struct Fixture {
         db.transaction();
         QStringList marks(20, QStringLiteral("?"));
         q.prepare(QStringLiteral("INSERT INTO T VALUES (%1)").arg(marks.join(u',')));
-        for (int r = 1; r <= kRows; ++r) {
+        for (int r = 1; r <= rows; ++r) {
             q.addBindValue(r);
             for (int c = 1; c < 20; ++c) {
-                const int v = (r * 7919 + c * 104729) % 1000;
+                const int v = int((qint64(r) * 7919 + c * 104729) % 1000);
                 if (c % 3 == 0)
                     q.addBindValue(QStringLiteral("name%1").arg(v));
                 else if (c % 3 == 1)
@@ -69,9 +77,14 @@ struct Fixture {
         db.commit();
         q = QSqlQuery();
         db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("bench_setup"));
     }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_setup"));
+    QFile::rename(part, file);
+    return file;
+}
+
+struct Fixture {
+    QString file = tableFile(kRows);
     QString connection() const { return QStringLiteral("Data Source=") + file; }
 };
 
@@ -82,37 +95,52 @@ Fixture& fixture()
 }
 
 // The floor: every row of a statement read value by value.
+void readRows(QSqlDatabase& db, const QString& sql, const QVariantList& binds = {})
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (const QVariant& b : binds)
+        q.addBindValue(b);
+    q.exec();
+    const int n = q.record().count();
+    int rows = 0;
+    while (q.next()) {
+        for (int i = 0; i < n; ++i)
+            benchmark::DoNotOptimize(q.value(i));
+        ++rows;
+    }
+    benchmark::DoNotOptimize(rows);
+}
+
 void readAll(benchmark::State& state, const QString& sql, const QVariantList& binds = {})
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_floor"));
     db.setDatabaseName(fixture().file);
     db.open();
-    for (auto _ : state) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.prepare(sql);
-        for (const QVariant& b : binds)
-            q.addBindValue(b);
-        q.exec();
-        const int n = q.record().count();
-        int rows = 0;
-        while (q.next()) {
-            for (int i = 0; i < n; ++i)
-                benchmark::DoNotOptimize(q.value(i));
-            ++rows;
-        }
-        benchmark::DoNotOptimize(rows);
-    }
+    for (auto _ : state)
+        readRows(db, sql, binds);
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("bench_floor"));
 }
 
-void openControl(RecipeMngr& control)
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+void openControl(RecipeMngr& control, const QString& file = fixture().file)
 {
     control.setSizeTwips(12540, 4995);
     control.show();
-    control.setDBConString1(fixture().connection());
+    control.setDBConString1(QStringLiteral("Data Source=") + file);
     control.setCommandType(2);
     control.setRecordSource1(QStringLiteral("T"));
 }
@@ -167,25 +195,49 @@ void BM_RecordCount_Floor(benchmark::State& state)
 }
 BENCHMARK(BM_RecordCount_Floor)->Unit(benchmark::kMillisecond);
 
+// The sort on one text column, each iteration followed by the SQL ORDER BY of
+// the same table and column read row by row (the floor), so that both see the
+// same machine load. The time is the sort's; counters give the floor, the
+// ratio and the resident size with the record source open.
 void BM_Sort(benchmark::State& state)
 {
+    const QString file = tableFile(int(state.range(0)));
     RecipeMngr control;
-    openControl(control);
+    openControl(control, file);
     ado::Recordset* rs = control.Adodc1->recordset();
+    if (!rs->isOpen() || rs->recordCount() != state.range(0)) {
+        state.SkipWithError("record source not open");
+        return;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_sort_floor"));
+    db.setDatabaseName(file);
+    db.open();
+    using Clock = std::chrono::steady_clock;
+    double sortSeconds = 0;
+    double floorSeconds = 0;
     bool desc = false;
     for (auto _ : state) {
         desc = !desc;
+        const auto start = Clock::now();
         rs->setSort(desc ? QStringLiteral("[c3] Desc") : QStringLiteral("[c3] Asc"));
         benchmark::DoNotOptimize(control.grab());
+        const auto sorted = Clock::now();
+        readRows(db, desc ? QStringLiteral("SELECT * FROM T ORDER BY c3 DESC") : QStringLiteral("SELECT * FROM T ORDER BY c3"));
+        const auto floorDone = Clock::now();
+        const double sortTime = std::chrono::duration<double>(sorted - start).count();
+        sortSeconds += sortTime;
+        floorSeconds += std::chrono::duration<double>(floorDone - sorted).count();
+        state.SetIterationTime(sortTime);
     }
+    state.counters["floor_ms"] = benchmark::Counter(floorSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = floorSeconds > 0 ? sortSeconds / floorSeconds : 0;
+    state.counters["rss_mb"] = residentMegabytes();
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_sort_floor"));
 }
-BENCHMARK(BM_Sort)->Unit(benchmark::kMillisecond);
-
-void BM_Sort_Floor(benchmark::State& state)
-{
-    readAll(state, QStringLiteral("SELECT * FROM T ORDER BY c3 DESC"));
-}
-BENCHMARK(BM_Sort_Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sort)->Arg(kRows)->Arg(1000000)->UseManualTime()->Iterations(2)->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Filter(benchmark::State& state)
 {

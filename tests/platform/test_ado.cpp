@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+#include <random>
+
 using namespace ado;
 
 namespace {
@@ -347,6 +350,75 @@ TEST_F(AdoSqlite, SortPutsNullsAtTheLowEndAndKeepsEqualKeysInOrder)
     for (const auto& [sort, expected] : cases) {
         ASSERT_FALSE(rs.setSort(QString::fromUtf8(sort))) << sort;
         EXPECT_EQ(ids(rs).join(u','), QLatin1String(expected)) << sort;
+    }
+}
+
+// On many rows with repeated values, NULLs, negative and fractional numbers,
+// mixed case and accented texts and invalid dates, every sort gives the order
+// of a stable sort by the values' shared comparison, NULLs at the low end.
+TEST_F(AdoSqlite, SortAgreesWithTheValueComparisonOnManyRows)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sortmany"));
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "CREATE TABLE M (Id INTEGER, N INTEGER, R REAL, T TEXT, D DATE, H TIME, DT DATETIME)")));
+        const QVariantList numbers{-1000000, -3, -1, 0, 1, 2, 7, 1LL << 40};
+        const QVariantList reals{-1e300, -2.5, -0.0, 0.0, 1e-9, 0.5, 2.5, 1e300};
+        const QVariantList texts{u"a"_qs, u"A"_qs, u"ab"_qs, u"aB"_qs, u"b"_qs, u""_qs, u"\u00e9"_qs,
+                                 u"\u00c9t\u00e9"_qs, u"Zeta"_qs, u"zeta"_qs, u"10"_qs, u"9"_qs};
+        const QVariantList dates{u"1899-12-30"_qs, u"1970-01-01"_qs, u"2024-02-29"_qs, u"2024-03-01"_qs,
+                                 u"2024-02-30"_qs, u"9999-12-31"_qs};
+        const QVariantList times{u"00:00:00"_qs, u"09:30:00"_qs, u"23:59:59"_qs, u"25:00:00"_qs};
+        const QVariantList stamps{u"1969-12-31 23:59:59"_qs, u"1970-01-01 00:00:00"_qs, u"2024-03-01 10:00:00"_qs,
+                                  u"2024-03-01 09:00:00"_qs, u"2024-13-01 00:00:00"_qs};
+        std::mt19937 random(24);
+        auto pick = [&](const QVariantList& pool) {
+            return random() % 7 == 0 ? QVariant() : pool[qsizetype(random() % pool.size())];
+        };
+        ASSERT_TRUE(db.transaction());
+        q.prepare(QStringLiteral("INSERT INTO M VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        for (int id = 1; id <= 400; ++id) {
+            for (const QVariant& v : {QVariant(id), pick(numbers), pick(reals), pick(texts), pick(dates),
+                                      pick(times), pick(stamps)})
+                q.addBindValue(v);
+            ASSERT_TRUE(q.exec()) << id;
+        }
+        ASSERT_TRUE(db.commit());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("sortmany"));
+    Recordset rs;
+    ASSERT_FALSE(rs.open(connection, QStringLiteral("[M]"), CmdTable));
+    ASSERT_EQ(rs.recordCount(), 400);
+    std::vector<int> sourceOrder(400);
+    std::iota(sourceOrder.begin(), sourceOrder.end(), 0);
+    const char* const sorts[] = {"N", "N Desc", "R", "R Desc", "T", "T Desc", "D", "D Desc", "H", "H Desc",
+                                 "DT", "DT Desc", "T, N Desc", "D Desc, R, T Desc", "H, DT, T"};
+    for (const char* sort : sorts) {
+        SCOPED_TRACE(sort);
+        ASSERT_FALSE(rs.setSort(QString()));
+        const auto keys = std::get<std::vector<SortKey>>(parseSort(QString::fromUtf8(sort), rs.fields()));
+        std::vector<int> rows = sourceOrder;
+        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+            for (const SortKey& k : keys) {
+                const QVariant& x = rs.value(a, k.field);
+                const QVariant& y = rs.value(b, k.field);
+                int c = int(y.isNull()) - int(x.isNull());
+                if (c == 0 && !x.isNull())
+                    c = compareValues(x, y, kindOf(rs.field(k.field).type));
+                if (c != 0)
+                    return k.descending ? c > 0 : c < 0;
+            }
+            return false;
+        });
+        QStringList expected;
+        for (int r : rows)
+            expected << rs.text(r, 0);
+        ASSERT_FALSE(rs.setSort(QString::fromUtf8(sort)));
+        EXPECT_EQ(ids(rs), expected);
     }
 }
 
