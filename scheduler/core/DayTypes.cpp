@@ -1,5 +1,6 @@
 #include "DayTypes.h"
 
+#include "DailyLog.h"
 #include "FileAndTextHelpers.h"
 #include "LanguageTexts.h"
 #include "OpenProject.h"

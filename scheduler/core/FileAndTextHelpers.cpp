@@ -158,6 +158,11 @@ QString GetWindowsDir()
     return AddBackslash(winfs::getWindowsDir());
 }
 
+QString WindowsDirSlash()
+{
+    return GetWindowsDir();
+}
+
 QString ShortenPath(const QString& path, int count)
 {
     if (path.size() < 2 || count < 1)

@@ -53,6 +53,8 @@ QString AddBackslash(const QString& path);
 QString RemoveBackslash(const QString& path);
 // The Windows folder with a trailing "\".
 QString GetWindowsDir();
+// The same, as the run information dialog names it.
+QString WindowsDirSlash();
 // The last count components of a path after "..." ("...\proj\user\site1");
 // unchanged when shorter than 2 characters or with fewer than count "\".
 QString ShortenPath(const QString& path, int count);

@@ -1,6 +1,5 @@
 #include "LanguageTexts.h"
 
-#include "FileAndTextHelpers.h"
 #include "winfs.h"
 
 QString FRM_KALVO_TITEL;
@@ -303,7 +302,7 @@ KeyValue SplitKeyValue(const QString& line)
     const qsizetype p = line.lastIndexOf(QLatin1Char('='));
     if (p <= 0 || p == line.size() - 1)
         return {line, QString()};
-    return {UpperCaseAscii(line.left(p)), line.mid(p + 1)};
+    return {winfs::upperCaseAscii(line.left(p)), line.mid(p + 1)};
 }
 
 QStringList languageTextKeys()
@@ -322,7 +321,7 @@ QString languageText(const QString& key)
 
 void LoadLanguageTexts()
 {
-    LoadLanguageTexts(GetWindowsDir() + QStringLiteral("Horaxis.ini"));
+    LoadLanguageTexts(winfs::getWindowsDir() + QStringLiteral("Horaxis.ini"));
 }
 
 void LoadLanguageTexts(const QString& fileName)

@@ -26,14 +26,6 @@ QString ReadProgramHeader(const QString& fileName)
     return line ? niceName(*line) : fileName;
 }
 
-QString StripKindMarks(const QString& text)
-{
-    QString result = text;
-    result.remove(u'%');
-    result.remove(u'$');
-    return result;
-}
-
 QString CapitalizeName(const QString& text)
 {
     QString result = text;

@@ -2,6 +2,8 @@
 // Program titles as the program lists and the pickers show them, read from the
 // first line of each program file in the scheduler folder (SchedulerDir).
 
+#include "ScheduleFiles.h"   // StripKindMarks
+
 #include <QString>
 
 // The first line of the program file without kind marks, capitalised when
@@ -10,7 +12,5 @@
 QString ReadProgramTitle(const QString& fileName);
 // As ReadProgramTitle, but the line keeps its "%" and "$".
 QString ReadProgramHeader(const QString& fileName);
-// The text without any "%" or "$".
-QString StripKindMarks(const QString& text);
 // First character to upper case, every further 'A'..'Z' to lower case (ASCII only).
 QString CapitalizeName(const QString& text);

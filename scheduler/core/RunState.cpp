@@ -1,14 +1,8 @@
 #include "RunState.h"
 
-#include "MessageSeam.h"
-#include "ScheduleFiles.h"
-#include "ScheduleFolder.h"
-#include "clockseam.h"
 #include "LanguageTexts.h"
-#include "FileAndTextHelpers.h"
-
-#include <profile.h>
-#include <winfs.h>
+#include "MessageSeam.h"
+#include "clockseam.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -116,22 +110,4 @@ qint32 StrToIntZero(const QString& text)
     }
     const quint32 bits = static_cast<quint32>(value);
     return static_cast<qint32>(negative ? 0u - bits : bits);
-}
-
-QString GetLogDir()
-{
-    const QString defaultDir = QStringLiteral("c:\\Vexora\\data\\");
-    const QString dir = profile::readProfileString(QStringLiteral("VXEDIT"), QStringLiteral("DATA"),
-                                                   defaultDir, IniFileName);
-    // An empty key would put the log at the root of a drive.
-    return dir.isEmpty() ? defaultDir : AddBackslash(dir);
-}
-
-void WriteLog(const QString& message)
-{
-    const QDateTime moment = seams::now();
-    const QString path = GetLogDir() + ScheduleFiles::logFileName(moment.date());
-    if (winfs::appendTextLines(path, {ScheduleFiles::logLine(moment, message)})
-        == winfs::WriteStatus::WriteFailed)
-        showFileError(path);
 }

@@ -47,10 +47,3 @@ QString NowTimeText();
 // Decimal, or hexadecimal after "$", "x", "X" or "0x"; reading stops at the
 // first character that does not fit or at a digit that would overflow.
 qint32 StrToIntZero(const QString& text);
-
-// The folder of the daily log: [VXEDIT] DATA of the configuration file with a
-// trailing "\", "c:\Vexora\data\" when the key is missing, empty or unreadable.
-QString GetLogDir();
-// Appends "DD/MM/YYYY HH:MM:SS: message" to the day's log "<D>_<M>_<YYYY>_KalvoLog.txt";
-// a log that cannot be opened is passed over.
-void WriteLog(const QString& message);

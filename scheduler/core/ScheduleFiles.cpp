@@ -3,13 +3,20 @@
 #include "RunState.h"
 #include "FieldSplit.h"
 #include "FileAndTextHelpers.h"
-#include "ProgramTitles.h"
 
 #include <winfs.h>
 
 #include <algorithm>
 #include <utility>
 #include <vector>
+
+QString StripKindMarks(const QString& text)
+{
+    QString result = text;
+    result.remove(u'%');
+    result.remove(u'$');
+    return result;
+}
 
 namespace ScheduleFiles {
 

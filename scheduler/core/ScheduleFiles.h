@@ -18,6 +18,9 @@
 enum ProgramKind { pkVal = 0, pkVarExpr = 1, pkSeq = 2 };
 enum OperandKind { okValueValue = 1, okTagTag = 2, okTagValue = 3 };
 
+// The text without any "%" or "$", the kind marks of a program's first line.
+QString StripKindMarks(const QString& text);
+
 // A program as its file holds it. Row r (1..199) of the editor's grid is
 // rows[r - 1]; its cells are the grid's columns: tag, value (pkVal); tag,
 // operand kind code, operand 1, operator, operand 2 (pkVarExpr); program title,

@@ -1,5 +1,6 @@
 #include "TaskLists.h"
 
+#include "DailyLog.h"
 #include "LanguageTexts.h"
 #include "OpenProject.h"
 #include "ProgramTitles.h"

@@ -84,11 +84,6 @@ void SetVersionText()
     VersionText = FormatVersionText();
 }
 
-QString WindowsDirSlash()
-{
-    return GetWindowsDir();
-}
-
 TAboutform::TAboutform()
     : LabelAbout(new QLabel(this))
     , GroupBox1(new QGroupBox(this))

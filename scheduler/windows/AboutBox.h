@@ -55,5 +55,3 @@ bool GetFileVersion(const QString& fileName, quint16& major, quint16& minor,
 // "major.minor.release Build build" of the running program.
 QString FormatVersionText();
 void SetVersionText();
-// The Windows folder with "\" at the end.
-QString WindowsDirSlash();

@@ -1,6 +1,6 @@
 #include "DayReport.h"
 
-#include "MainWindow.h"
+#include "TaskLists.h"
 #include "LanguageTexts.h"
 #include "DayPrintPreview.h"
 

@@ -9,7 +9,7 @@
 #include "MessageSeam.h"
 #include "TaskBarHider.h"
 #include "DayEditor.h"
-#include "ProgramStart.h"
+#include "DisplayAttachment.h"
 #include "RunState.h"
 #include "ScheduleFolder.h"
 #include "CalendarEditor.h"

@@ -1,10 +1,12 @@
 #include "OverridesEditor.h"
 
+#include "DailyLog.h"
 #include "DateTimePicker.h"
 #include "ModalWindow.h"
+#include "OpenProject.h"
 #include "TabBreakFilter.h"
 #include "TypedEdit.h"
-#include "MainWindow.h"
+#include "TaskLists.h"
 #include "RunState.h"
 #include "ScheduleFiles.h"
 #include "ScheduleFolder.h"

@@ -1,5 +1,6 @@
 #include "ProgramEditor.h"
 
+#include "DailyLog.h"
 #include "MainWindow.h"
 #include "MessageSeam.h"
 #include "DayEditor.h"

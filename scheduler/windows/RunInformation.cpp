@@ -1,7 +1,7 @@
 #include "RunInformation.h"
 
+#include "FileAndTextHelpers.h"
 #include "RunState.h"
-#include "AboutBox.h"
 #include "application.h"
 #include "LanguageTexts.h"
 #include "profile.h"

@@ -1,7 +1,7 @@
 #include "TagUsageGraph.h"
 
 #include "ModalWindow.h"
-#include "ProgramStart.h"
+#include "DisplayAttachment.h"
 #include "RunState.h"
 #include "ScheduleFiles.h"
 #include "desktop.h"

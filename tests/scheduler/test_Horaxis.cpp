@@ -1,6 +1,7 @@
 // The program block on a real X11 display (run under xvfb-run): one
 // instance, the run modes and their windows, and the life of the main form
 // inside the SCADA display window, tick by tick.
+#include "DisplayAttachment.h"
 #include "MainWindow.h"
 #include "MessageBox.h"
 #include "ProgramStart.h"

@@ -1,3 +1,4 @@
+#include "DailyLog.h"
 #include "SchedulerFolderFixture.h"
 
 #include "LanguageTexts.h"

@@ -1,5 +1,6 @@
 // The schedule file readers over bounded, seeded mutations, and bad input
 // through the routines that read files from disk.
+#include "DailyLog.h"
 #include "SchedulerFolderFixture.h"
 
 #include "DemoProject.h"
