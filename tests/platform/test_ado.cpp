@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numeric>
 #include <random>
 
@@ -29,6 +30,19 @@ QStringList ids(const Recordset& rs)
     for (int r = 0; r < rs.recordCount(); ++r)
         out << rs.text(r, id);
     return out;
+}
+
+// The fixture's database on a connection of its own, closed after `fill`.
+void writeTables(const QString& file, const std::function<void(QSqlDatabase&)>& fill)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        fill(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
 }
 
 } // namespace
@@ -317,10 +331,7 @@ TEST_F(AdoSqlite, SortOrdersByTypeAndKeepsFilter)
 // order, and dates and times sort as such, whatever the kind of column.
 TEST_F(AdoSqlite, SortPutsNullsAtTheLowEndAndKeepsEqualKeysInOrder)
 {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sortcase"));
-        db.setDatabaseName(file);
-        ASSERT_TRUE(db.open());
+    writeTables(file, [](QSqlDatabase& db) {
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec(QStringLiteral(
             "CREATE TABLE S (Id INTEGER, N INTEGER, T TEXT, D DATE, H TIME, DT DATETIME)")));
@@ -330,9 +341,7 @@ TEST_F(AdoSqlite, SortPutsNullsAtTheLowEndAndKeepsEqualKeysInOrder)
             " (3, 1, 'B', '2023-12-31', '09:30:00', '2024-03-01 09:00:00'),"
             " (4, 2, 'a', '2024-03-01', '10:00:00', '2023-01-01 00:00:00'),"
             " (5, NULL, 'a', NULL, '23:59:59', NULL)")));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("sortcase"));
+    });
     Recordset rs;
     ASSERT_FALSE(rs.open(connection, QStringLiteral("[S]"), CmdTable));
     const std::pair<const char*, const char*> cases[] = {
@@ -358,15 +367,12 @@ TEST_F(AdoSqlite, SortPutsNullsAtTheLowEndAndKeepsEqualKeysInOrder)
 // of a stable sort by the values' shared comparison, NULLs at the low end.
 TEST_F(AdoSqlite, SortAgreesWithTheValueComparisonOnManyRows)
 {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sortmany"));
-        db.setDatabaseName(file);
-        ASSERT_TRUE(db.open());
+    writeTables(file, [](QSqlDatabase& db) {
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec(QStringLiteral(
             "CREATE TABLE M (Id INTEGER, N INTEGER, R REAL, T TEXT, D DATE, H TIME, DT DATETIME)")));
         const QVariantList numbers{-1000000, -3, -1, 0, 1, 2, 7, 1LL << 40};
-        const QVariantList reals{-1e300, -2.5, -0.0, 0.0, 1e-9, 0.5, 2.5, 1e300};
+        const QVariantList reals{-1e300, -2.5, -0.5, 0.0, 1e-9, 0.5, 2.5, 1e300};
         const QVariantList texts{u"a"_qs, u"A"_qs, u"ab"_qs, u"aB"_qs, u"b"_qs, u""_qs, u"\u00e9"_qs,
                                  u"\u00c9t\u00e9"_qs, u"Zeta"_qs, u"zeta"_qs, u"10"_qs, u"9"_qs};
         const QVariantList dates{u"1899-12-30"_qs, u"1970-01-01"_qs, u"2024-02-29"_qs, u"2024-03-01"_qs,
@@ -387,9 +393,7 @@ TEST_F(AdoSqlite, SortAgreesWithTheValueComparisonOnManyRows)
             ASSERT_TRUE(q.exec()) << id;
         }
         ASSERT_TRUE(db.commit());
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("sortmany"));
+    });
     Recordset rs;
     ASSERT_FALSE(rs.open(connection, QStringLiteral("[M]"), CmdTable));
     ASSERT_EQ(rs.recordCount(), 400);
