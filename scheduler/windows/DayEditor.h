@@ -1,6 +1,6 @@
 #pragma once
 // The day editor: the tasks of one schedule day, one grid row per minute
-// (DayEditorRows of Main1, which fills and saves them). Picks go through the
+// (DayEditorRows of TaskLists, which fills and saves them). Picks go through the
 // program picker; Save and Save as write task files; the printer button hands
 // the day to the printout. Created at start-up, shown modally, one day at a time.
 

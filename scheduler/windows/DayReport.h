@@ -2,7 +2,7 @@
 // The printout of a day's task list: a holder for its report, never shown.
 // The report prints the rows of the main task grid (TaskGridRows) from row 1
 // up to the first row without a title, under the day's name, with a page
-// number on every page; its preview goes to the preview window (prev1).
+// number on every page; its preview goes to the preview window (DayPrintPreview).
 // Created at start-up and reused.
 
 #include <QDialog>

@@ -3,7 +3,7 @@
 // its include projects, with a value to give them.
 //
 // The picker copies no tag: its grid shows the main window's Table1 (the
-// main window opens and filters it, Main1.h), and the tags picked last are
+// main window opens and filters it), and the tags picked last are
 // left in SelectedTags for the caller to read right after SelectTag.
 
 #include <QDialog>

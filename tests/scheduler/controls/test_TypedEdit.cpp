@@ -15,7 +15,7 @@
 namespace {
 
 // A window with the edit under test and a second edit to take the focus.
-class EditNew : public ::testing::Test {
+class TypedEdit : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -60,7 +60,7 @@ protected:
 
 } // namespace
 
-TEST_F(EditNew, DateCompletion)
+TEST_F(TypedEdit, DateCompletion)
 {
     struct Case { QString typed; QString shown; QDate value; };
     const QDate today(2026, 3, 15);
@@ -90,7 +90,7 @@ TEST_F(EditNew, DateCompletion)
     EXPECT_EQ(edit->lengthLimit(), 10);
 }
 
-TEST_F(EditNew, TimeCompletion)
+TEST_F(TypedEdit, TimeCompletion)
 {
     struct Case { bool seconds; QString typed; QString shown; };
     const Case cases[] = {
@@ -118,7 +118,7 @@ TEST_F(EditNew, TimeCompletion)
     }
 }
 
-TEST_F(EditNew, TextOnLeaving)
+TEST_F(TypedEdit, TextOnLeaving)
 {
     struct Case {
         const char* name;
@@ -154,7 +154,7 @@ TEST_F(EditNew, TextOnLeaving)
     }
 }
 
-TEST_F(EditNew, FirstCharUpper)
+TEST_F(TypedEdit, FirstCharUpper)
 {
     edit->setFirstCharUpper(true);
     enter();
@@ -165,7 +165,7 @@ TEST_F(EditNew, FirstCharUpper)
     EXPECT_EQ(edit->text(), "Élan");
 }
 
-TEST_F(EditNew, KeysByEditType)
+TEST_F(TypedEdit, KeysByEditType)
 {
     struct Case { TEditTypes type; const char* keys; QString text; };
     const Case cases[] = {
@@ -191,7 +191,7 @@ TEST_F(EditNew, KeysByEditType)
     }
 }
 
-TEST_F(EditNew, ValuesFollowTheText)
+TEST_F(TypedEdit, ValuesFollowTheText)
 {
     struct Case { TEditTypes type; QString text; int integer; double number; size_t messages; };
     const Case cases[] = {
@@ -223,7 +223,7 @@ TEST_F(EditNew, ValuesFollowTheText)
     }
 }
 
-TEST_F(EditNew, MinusAloneFiresNoChange)
+TEST_F(TypedEdit, MinusAloneFiresNoChange)
 {
     int changes = 0;
     edit->OnChange = [&](QObject* sender) {
@@ -239,7 +239,7 @@ TEST_F(EditNew, MinusAloneFiresNoChange)
     EXPECT_EQ(edit->ValueInteger(), -5);
 }
 
-TEST_F(EditNew, EscapeBringsBackTheTextOfEntry)
+TEST_F(TypedEdit, EscapeBringsBackTheTextOfEntry)
 {
     edit->setText("before");
     edit->setReadOnly(true);   // taking the focus makes it writable
@@ -249,7 +249,7 @@ TEST_F(EditNew, EscapeBringsBackTheTextOfEntry)
     EXPECT_EQ(edit->text(), "before");
 }
 
-TEST_F(EditNew, ColoursWidthAndOverwrite)
+TEST_F(TypedEdit, ColoursWidthAndOverwrite)
 {
     edit->resize(100, edit->height());
     edit->setWidthOnFocus(180);
@@ -280,7 +280,7 @@ TEST_F(EditNew, ColoursWidthAndOverwrite)
     EXPECT_EQ(exited, 1);
 }
 
-TEST_F(EditNew, EditKeyByTabMovesOn)
+TEST_F(TypedEdit, EditKeyByTabMovesOn)
 {
     edit->setEditKeyByTab(QChar(13));
     enter();
@@ -290,7 +290,7 @@ TEST_F(EditNew, EditKeyByTabMovesOn)
     EXPECT_EQ(edit->text(), "ab");
 }
 
-TEST_F(EditNew, SetIntegerTextOnlyForIntegers)
+TEST_F(TypedEdit, SetIntegerTextOnlyForIntegers)
 {
     edit->SetIntegerText(7);
     EXPECT_EQ(edit->text(), "");
@@ -300,7 +300,7 @@ TEST_F(EditNew, SetIntegerTextOnlyForIntegers)
     EXPECT_EQ(edit->ValueInteger(), -7);
 }
 
-TEST_F(EditNew, HintShowsOnTheSecondTickWhenTheTextDoesNotFit)
+TEST_F(TypedEdit, HintShowsOnTheSecondTickWhenTheTextDoesNotFit)
 {
     THintController& hint = HintController();
     struct Case { QString text; bool shown; int x; };
@@ -336,7 +336,7 @@ TEST_F(EditNew, HintShowsOnTheSecondTickWhenTheTextDoesNotFit)
 // The hint appears under the resting pointer: the pointer now lies over the
 // hint window, which the edit hears as a leave and the hint as a move to the
 // same spot. Neither hides it; a real move does, over the hint or away from it.
-TEST_F(EditNew, HintStaysUnderARestingPointerUntilItMovesOrLeaves)
+TEST_F(TypedEdit, HintStaysUnderARestingPointerUntilItMovesOrLeaves)
 {
     THintController& hint = HintController();
     enum class Then { MoveOverHint, MoveAway };
@@ -364,7 +364,7 @@ TEST_F(EditNew, HintStaysUnderARestingPointerUntilItMovesOrLeaves)
     }
 }
 
-TEST_F(EditNew, HintControllerHidesForAnotherControlAndOnUnregister)
+TEST_F(TypedEdit, HintControllerHidesForAnotherControlAndOnUnregister)
 {
     THintController& hint = HintController();
     const int registered = hint.RegisteredCount();

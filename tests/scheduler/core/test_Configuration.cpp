@@ -1,5 +1,6 @@
 #include "DailyLog.h"
 #include "SchedulerFolderFixture.h"
+#include "text_helpers.h"
 
 #include "LanguageTexts.h"
 
@@ -8,11 +9,6 @@
 #include <QFile>
 
 namespace {
-
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 class Configuration : public SchedulerFolderFixture {
 protected:

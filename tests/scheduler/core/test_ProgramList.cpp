@@ -1,4 +1,5 @@
 #include "SchedulerFolderFixture.h"
+#include "text_helpers.h"
 
 #include "ScheduleFolder.h"
 
@@ -8,11 +9,6 @@
 #include <stdexcept>
 
 namespace {
-
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 TEST(ProgramTitleText, KindMarksAndCapitals)
 {

@@ -1,4 +1,5 @@
 #include "SchedulerFolderFixture.h"
+#include "text_helpers.h"
 
 #include "DbfWriter.h"
 #include "DemoInstallation.h"
@@ -7,11 +8,6 @@
 #include <winfs.h>
 
 namespace {
-
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 demogen::DbfContent masterTable()
 {

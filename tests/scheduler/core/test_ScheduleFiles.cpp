@@ -1,4 +1,5 @@
 #include "SchedulerFolderFixture.h"
+#include "text_helpers.h"
 
 #include "ScheduleFiles.h"
 #include "DayTypes.h"
@@ -11,11 +12,6 @@
 using namespace ScheduleFiles;
 
 namespace {
-
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QStringList lines(std::initializer_list<const char*> texts)
 {

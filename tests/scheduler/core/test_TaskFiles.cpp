@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 #include "SchedulerFolderFixture.h"
+#include "text_helpers.h"
 
 #include "LanguageTexts.h"
 #include "FileAndTextHelpers.h"
@@ -12,11 +13,6 @@
 #include <functional>
 
 namespace {
-
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 TEST(TimeToRow, MinuteRowOfFiveCharacterTexts)
 {
