@@ -133,22 +133,6 @@ extern TTimeSchedulerForm* TimeSchedulerForm;
 // with the table closed, when there is no such table or it cannot be read.
 bool OpenVariableTable(TTimeSchedulerForm* form);
 
-// Whether a tag name passes the picker's mask: "*", an empty mask or an empty
-// name always; without "*" the mask occurs in the name ("?" as it stands);
-// else only the mask's last "*" stands for any characters and each "?" for
-// one. Letters compare without regard to ASCII case.
-bool MatchMask(const QString& mask, const QString& name);
-struct StarSplit {
-    QString before;
-    QString after;
-    int position = 0;   // 1-based position of the last "*", 0 for none
-};
-// The mask around its last "*"; a "*" at the end, or an empty mask, gives the
-// mask without its last character and the mask's length.
-StarSplit SplitAtLastStar(const QString& mask);
-// Equal lengths, neither empty, each character equal or "?" in piece.
-bool SameWithWildcards(const QString& piece, const QString& text);
-
 // The project picker's list from Master.dbf.
 void FillProjectList();
 // Include tables and the tag picker's include list for the open project.

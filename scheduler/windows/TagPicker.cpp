@@ -26,11 +26,6 @@
 
 #include <algorithm>
 
-std::array<TagRecord, 251> SelectedTags;
-qint32 SelectedTagCount = 0;
-QString SelectedTagValue;
-QString TagNameMask;
-
 TSearchTagForm* SearchTagForm = nullptr;
 
 namespace {

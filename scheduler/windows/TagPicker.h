@@ -6,6 +6,8 @@
 // main window opens and filters it), and the tags picked last are
 // left in SelectedTags for the caller to read right after SelectTag.
 
+#include "TagTable.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -19,23 +21,6 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class TEditN;
-
-struct TagRecord {
-    QString Name;       // NAME
-    QString Comment;    // COMMENT
-    QString EngUnits;   // ENG_UNITS
-};
-
-// The most tags one pick takes.
-inline constexpr int MaxSelectedTags = 199;
-// Used from index 1; at most MaxSelectedTags are filled.
-extern std::array<TagRecord, 251> SelectedTags;
-// Records filled by the last collection (0 when one tag was taken alone).
-extern qint32 SelectedTagCount;
-// The value the last SelectTag returned.
-extern QString SelectedTagValue;
-// The tag-name mask of the filter; empty for every name.
-extern QString TagNameMask;
 
 // Opens the picker modally. mode 1..5 sets selection, buttons and value entry
 // (0 and above 5 leave them as the last call did); multiple counts in mode 5
