@@ -1,12 +1,14 @@
 #include "DayEditor.h"
 
-#include "MainWindow.h"
+#include "MainWindowLinks.h"
 #include "DayReport.h"
+#include "OpenProject.h"
 #include "RunState.h"
 #include "TargetDayPicker.h"
 #include "LanguageTexts.h"
 #include "FileAndTextHelpers.h"
 #include "ProgramPicker.h"
+#include "TaskLists.h"
 
 #include <Report.h>
 #include <application.h>
@@ -76,8 +78,8 @@ QString editedDayName()
 
 void reloadMainTaskList()
 {
-    if (TimeSchedulerForm)
-        TimeSchedulerForm->ReloadDay();
+    if (TMainWindowLinks* main = mainWindowLinks())
+        main->ReloadDay();
 }
 
 QIcon printerIcon()

@@ -189,10 +189,11 @@ TTimeSchedulerForm::TTimeSchedulerForm()
     , StatusBar1(new QStatusBar(this))
     , Timer1(new QTimer(this))
     , NoTask1(new TNoTask(this))
-    , Table1(new dbase::DbfDataSet(this))
-    , DataSource1(Table1)
+    , DataSource1(nullptr)
     , m_taskModel(std::make_unique<TaskGridModel>())
 {
+    Table1 = new dbase::DbfDataSet(this);
+    DataSource1 = Table1;
     setObjectName(QStringLiteral("TimeSchedulerForm"));
     setWindowTitle(QStringLiteral("Vexora Time Scheduler"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -653,7 +654,14 @@ std::array<ReadTagTable, 2> readTagTables;
 
 } // namespace
 
-bool OpenVariableTable(TTimeSchedulerForm* form)
+TMainWindowLinks* mainWindowLinks(bool create)
+{
+    if (!TimeSchedulerForm && create)
+        desktop::application().createForm(TimeSchedulerForm);
+    return TimeSchedulerForm;
+}
+
+bool OpenVariableTable(TMainWindowLinks* form)
 {
     form->Table1->Close();
     const int item = SearchTagForm ? SearchTagForm->IncludeComboBox->currentIndex() : -1;

@@ -3,6 +3,7 @@
 // tasks, and the menus of the scheduler.
 
 #include "Configuration.h"
+#include "MainWindowLinks.h"
 #include "OpenProject.h"
 #include "ProgramList.h"
 #include "ProjectTables.h"
@@ -35,7 +36,7 @@ extern bool StartUpPending;
 // The main window of run mode 0 (hidden in mode 1): the open project's
 // schedule days, the tasks of the selected day and the menus. The task grid
 // shows TaskGridRows; the program lists are rebuilt from ProgramList.
-class TTimeSchedulerForm : public QWidget {
+class TTimeSchedulerForm : public QWidget, public TMainWindowLinks {
     Q_OBJECT
 public:
     TTimeSchedulerForm();
@@ -66,13 +67,8 @@ public:
     QLabel* StatusPanels[4];
     QTimer* Timer1;
     TNoTask* NoTask1;
-    // The tag table of the open project ("variable.dbf"), filtered by the tag
-    // picker; DataSource1 is the same data set as the model its grid shows.
-    dbase::DbfDataSet* Table1;
+    // The same data set as Table1, as the model the tag picker's grid shows.
     QAbstractItemModel* DataSource1;
-    // Program file names and titles in the order of ProgramList.
-    QStringList liblist1;
-    QStringList Liblist2;
 
     void FormCreate();
     // First tick one second after the start, then every three seconds.
@@ -80,11 +76,11 @@ public:
     virtual void StartUp();
     void FillDayList();
     void ComboBox1Change();
-    void ReloadDay();
+    void ReloadDay() override;
     void ClearTaskGrid();
     void ResetDayEditor();
     void StringGrid1Click();
-    void LoadProgramList();
+    void LoadProgramList() override;
     void SetMenuCaptions();
     void Calendrier1Click();
     void Squence1Click();
@@ -104,8 +100,8 @@ public:
     void OpenPriStbyDir();
     void Fermer1Click();
 
-    // Shows TaskGridRows and the captions of TaskView.
-    void showTaskGrid();
+    void showTaskGrid() override;
+    QWidget* mainForm() override { return this; }
 
     // The status-bar panel texts, and its hint.
     QString panelText(int panel) const;
@@ -128,10 +124,6 @@ private:
 
 extern TTimeSchedulerForm* TimeSchedulerForm;
 
-// Opens Table1 on VARIABLE.DBF of the include project chosen in the tag
-// picker (ProjectPath when none is chosen or its folder is unknown); false,
-// with the table closed, when there is no such table or it cannot be read.
-bool OpenVariableTable(TTimeSchedulerForm* form);
 
 // The project picker's list from Master.dbf.
 void FillProjectList();

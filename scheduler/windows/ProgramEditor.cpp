@@ -1,9 +1,12 @@
 #include "ProgramEditor.h"
 
+#include "Configuration.h"
 #include "DailyLog.h"
-#include "MainWindow.h"
+#include "MainWindowLinks.h"
 #include "MessageSeam.h"
 #include "DayEditor.h"
+#include "OpenProject.h"
+#include "ProgramList.h"
 #include "RunState.h"
 #include "ScheduleFiles.h"
 #include "ScheduleFolder.h"
@@ -14,6 +17,7 @@
 #include "ProgramPicker.h"
 #include "TabBreakFilter.h"
 #include "TagPicker.h"
+#include "TaskLists.h"
 
 #include "StringGridInplaceEdit.h"
 #include "StringGrid.h"
@@ -85,11 +89,9 @@ QTableWidget* makeTwoColumnGrid(QWidget* parent)
     return grid;
 }
 
-TTimeSchedulerForm* mainWindow()
+TMainWindowLinks* mainWindow()
 {
-    if (!TimeSchedulerForm)
-        desktop::application().createForm(TimeSchedulerForm);
-    return TimeSchedulerForm;
+    return mainWindowLinks(true);
 }
 
 QListWidget* pickerList()
@@ -820,8 +822,8 @@ void PurgeDeletedProgram()
     ClearTaskGrid();
     LoadTaskGrid(SelectedDay);
     LoadDayEditor(SelectedDay);
-    if (TimeSchedulerForm)
-        TimeSchedulerForm->showTaskGrid();
+    if (TMainWindowLinks* main = mainWindowLinks())
+        main->showTaskGrid();
     if (PrgEditForm)
         PrgEditForm->refresh();
 }
@@ -844,8 +846,8 @@ void PickTagsForValueGrid(TPRGForm* form, int mode)
             PutTagInValueGrid(form, row, rowTag.isEmpty() ? SelectedTags[1].Name : rowTag, value);
         }
     }
-    if (TimeSchedulerForm)
-        TimeSchedulerForm->Table1->Close();
+    if (TMainWindowLinks* main = mainWindowLinks())
+        main->Table1->Close();
 }
 
 void PutMultipleTags(TPRGForm* form)

@@ -1,6 +1,6 @@
 #include "ProgramPicker.h"
 
-#include "MainWindow.h"
+#include "MainWindowLinks.h"
 #include "ModalWindow.h"
 #include "ScheduleFiles.h"
 #include "ScheduleFolder.h"
@@ -104,14 +104,14 @@ void takePick(const TPrglistForm* form, QString& fileName, QString& title)
     const int index = form->ComboBox1->currentRow();
     const QListWidgetItem* item = form->ComboBox1->currentItem();
     title = item ? item->text() : QString();
-    fileName = index >= 1 ? TimeSchedulerForm->liblist1.value(index - 1) : QString();
+    fileName = index >= 1 ? mainWindowLinks()->liblist1.value(index - 1) : QString();
 }
 
 } // namespace
 
 void PickProgramAndTime(QString& fileName, QString& title, QString& time)
 {
-    if (!TimeSchedulerForm || TimeSchedulerForm->liblist1.isEmpty()) {
+    if (!mainWindowLinks() || mainWindowLinks()->liblist1.isEmpty()) {
         ShowTimedMessage(MSG_NOPRGDEFINED);
         return;
     }
@@ -131,14 +131,15 @@ void PickProgramAndTime(QString& fileName, QString& title, QString& time)
 
 void PickProgram(QString& fileName, QString& title)
 {
-    if (!TimeSchedulerForm || TimeSchedulerForm->liblist1.isEmpty()) {
+    if (!mainWindowLinks() || mainWindowLinks()->liblist1.isEmpty()) {
         ShowTimedMessage(MSG_NOPRGDEFINED);
         return;
     }
     TPrglistForm* form = programPicker();
     form->TimeEdit->hide();
     form->Label1->hide();
-    form->move(TimeSchedulerForm->x() + 175, TimeSchedulerForm->y() + 12);
+    const QWidget* main = mainWindowLinks()->mainForm();
+    form->move(main->x() + 175, main->y() + 12);
     if (showModal(form)) {
         takePick(form, fileName, title);
     } else {

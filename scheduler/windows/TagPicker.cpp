@@ -4,7 +4,7 @@
 #include "ModalWindow.h"
 #include "TabBreakFilter.h"
 #include "TypedEdit.h"
-#include "MainWindow.h"
+#include "MainWindowLinks.h"
 #include "RunState.h"
 #include "LanguageTexts.h"
 #include "FileAndTextHelpers.h"
@@ -32,13 +32,14 @@ namespace {
 
 dbase::DbfDataSet* tagTable()
 {
-    return TimeSchedulerForm ? TimeSchedulerForm->Table1 : nullptr;
+    TMainWindowLinks* main = mainWindowLinks();
+    return main ? main->Table1 : nullptr;
 }
 
 void openTagTable()
 {
-    if (TimeSchedulerForm)
-        OpenVariableTable(TimeSchedulerForm);
+    if (TMainWindowLinks* main = mainWindowLinks())
+        OpenVariableTable(main);
 }
 
 void filterTagTable()
