@@ -54,7 +54,7 @@ TwipRect rectOfWindow(const W &widget)
 class OneRepaint
 {
 public:
-    explicit OneRepaint(QWidget &host) : m_host(host), m_layer(crt::WindowlessLayer::of(&host))
+    explicit OneRepaint(crt::WindowlessLayer &layer) : m_host(*layer.host()), m_layer(layer)
     {
         m_layer.holdUpdates();
     }
@@ -138,6 +138,7 @@ void RuroVizur::buildFace()
     m_pic->setBackColor(0xFFFFFF);
     m_pic->setFont(crt::StdFont::create("MS Serif", 6.75));
     m_pic->setBorderStyle(1);
+    m_dialLayer = &crt::WindowlessLayer::of(m_pic);
 
     m_title = new crt::TextBox(this);
     m_title->moveTwips(0, 0, 2115, 315);
@@ -209,7 +210,7 @@ void RuroVizur::connectRelays()
     connect(m_title, &crt::TextBox::Click, this, &RuroVizur::raiseClick);
     connect(m_title, &crt::TextBox::DblClick, this, &RuroVizur::raiseDblClick);
     connect(m_reading, &crt::TextBox::Change, this, &RuroVizur::raiseChange);
-    connect(&crt::WindowlessLayer::of(m_pic), &crt::WindowlessLayer::painted, m_reading,
+    connect(m_dialLayer, &crt::WindowlessLayer::painted, m_reading,
             &crt::TextBox::paintFolded);
     connect(m_alarmIcon, &crt::Image::DblClick, this, &RuroVizur::imgAlarmDblClick);
     connect(m_timer, &crt::Timer::timeout, this, &RuroVizur::Timer1Timer);
@@ -657,7 +658,7 @@ void RuroVizur::letValue(float value)
     {
         // One repaint for the whole change: the needle's old and new place
         // and the reading that lies over them, which the dial paints too.
-        OneRepaint repaint(*m_pic);
+        OneRepaint repaint(*m_dialLayer);
         repaint.spanRows(needleSwingRows());
         if (m_title->isVisible())
             repaint.leaveOutCovered(m_title->geometry().translated(-m_pic->pos()));
@@ -689,7 +690,7 @@ QRect RuroVizur::needleSwingRows() const
     }
     // As far as a needle item's repaint reaches, and a pixel for rounding.
     constexpr int Reach = 9;
-    const int origin = crt::WindowlessLayer::of(m_pic).origin().toPoint().y();
+    const int origin = m_dialLayer->origin().toPoint().y();
     return QRect(0, origin + crt::toPixels(top) - Reach, 1,
                  crt::toPixels(bottom) - crt::toPixels(top) + 2 * Reach + 1);
 }

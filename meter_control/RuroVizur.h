@@ -29,6 +29,7 @@ class PictureBox;
 class Shape;
 class TextBox;
 class Timer;
+class WindowlessLayer;
 }
 
 namespace Dialvo {
@@ -236,6 +237,7 @@ private:
     // Constituents, owned as Qt children.
     crt::TextBox *m_title = nullptr;
     crt::PictureBox *m_pic = nullptr;
+    crt::WindowlessLayer *m_dialLayer = nullptr;
     crt::Timer *m_timer = nullptr;
     crt::TextBox *m_reading = nullptr;
     crt::Image *m_logo = nullptr;

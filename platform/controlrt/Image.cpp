@@ -14,6 +14,18 @@ QRect Image::paintedRect() const
     return pixelRect() | QRect(pixelRect().topLeft(), m_picture->image().size());
 }
 
+const QImage& Image::drawn() const
+{
+    const QImage& image = m_picture->image();
+    if (image.hasAlphaChannel() || image.format() == QImage::Format_RGB32)
+        return image;
+    if (m_drawn.isNull() || m_drawnFrom != image.cacheKey()) {
+        m_drawn = image.convertToFormat(QImage::Format_RGB32);
+        m_drawnFrom = image.cacheKey();
+    }
+    return m_drawn;
+}
+
 void Image::paint(QPainter& painter) const
 {
     if (!m_picture)
@@ -22,7 +34,7 @@ void Image::paint(QPainter& painter) const
     if (m_stretch)
         painter.drawImage(r, m_picture->image());
     else
-        painter.drawImage(r.topLeft(), m_picture->image());
+        painter.drawImage(r.topLeft(), drawn());
 }
 
 }

@@ -21,8 +21,14 @@ public:
     QRect paintedRect() const override;
 
 private:
+    const QImage& drawn() const;
+
     PictureRef m_picture;
     bool m_stretch = false;
+    // An opaque picture in the screen's pixel format, made once: drawn by
+    // copying instead of converting on every paint.
+    mutable QImage m_drawn;
+    mutable qint64 m_drawnFrom = 0;
 };
 
 }

@@ -35,6 +35,8 @@ bool LineEditLook::prepare(const LineEdit& edit)
         || (text.isEmpty() && !edit.placeholderText().isEmpty()) || edit.style()->inherits("QStyleSheetStyle"))
         return false;
 
+    if (edit.font() != m_font)
+        m_glyphBoxes.clear();
     if (text != m_text || edit.font() != m_font) {
         m_text = text;
         m_font = edit.font();
@@ -56,7 +58,7 @@ bool LineEditLook::prepare(const LineEdit& edit)
     QRect r = edit.style()->subElementRect(QStyle::SE_LineEditContents, &panel, &edit);
     r = r.marginsRemoved(edit.textMargins());
     const QFontMetrics fm = edit.fontMetrics();
-    const int fmHeight = std::max(fm.boundingRect(text).height(), fm.height());
+    const int fmHeight = textHeight(fm, text);
     const Qt::LayoutDirection direction =
         text.isEmpty() ? Qt::LayoutDirectionAuto : (text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     const Qt::Alignment va = QStyle::visualAlignment(direction, edit.alignment());
@@ -80,6 +82,28 @@ bool LineEditLook::prepare(const LineEdit& edit)
     m_textClip = r;
     m_ready = true;
     return true;
+}
+
+// The height the editor gives its text line: that of the text's glyph box,
+// at least the font's. Latin glyphs each well inside the font's height keep
+// the text inside it too (the box spans theirs), without shaping the text.
+int LineEditLook::textHeight(const QFontMetrics& fm, const QString& text)
+{
+    int top = 0;
+    int bottom = 0;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x250 || c.category() == QChar::Mark_NonSpacing)
+            return std::max(fm.boundingRect(text).height(), fm.height());
+        auto box = m_glyphBoxes.constFind(c.unicode());
+        if (box == m_glyphBoxes.cend())
+            box = m_glyphBoxes.insert(c.unicode(), fm.boundingRect(c));
+        top = std::min(top, box->top());
+        bottom = std::max(bottom, box->bottom());
+    }
+    constexpr int Rounding = 2;
+    if (bottom - top + 1 + Rounding < fm.height())
+        return fm.height();
+    return std::max(fm.boundingRect(text).height(), fm.height());
 }
 
 void LineEditLook::paint(QPainter& p, const LineEdit& edit, const QRect& area)

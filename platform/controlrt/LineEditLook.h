@@ -6,6 +6,7 @@
 // fits. Background and panel are kept as a picture until the size, palette or
 // state changes; only the text is drawn anew.
 
+#include <QHash>
 #include <QImage>
 #include <QLineEdit>
 #include <QPoint>
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QTextLayout>
 
+class QFontMetrics;
 class QPainter;
 
 namespace crt {
@@ -46,7 +48,10 @@ private:
         bool operator==(const PanelKey&) const = default;
     };
 
+    int textHeight(const QFontMetrics& fm, const QString& text);
+
     QTextLayout m_layout;
+    QHash<char16_t, QRect> m_glyphBoxes;  // of m_font
     PanelKey m_panelKey;
     QImage m_panel;  // background and panel as the editor paints them
     QString m_text;

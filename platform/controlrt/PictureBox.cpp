@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace crt {
@@ -178,14 +179,14 @@ bool PictureBox::event(QEvent* event)
     return eventDroppingErrors([&] { return QWidget::event(event); });
 }
 
-void PictureBox::paintEvent(QPaintEvent*)
+void PictureBox::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     const QRect inner = contentsRect();
     if (m_picture)
         p.drawImage(inner.topLeft(), m_picture->image());
     p.drawImage(inner.topLeft(), m_image, QRect(QPoint(), inner.size()));
-    if (m_borderStyle == 1) {
+    if (m_borderStyle == 1 && !inner.contains(event->rect())) {
         p.setPen(palette().color(QPalette::Shadow));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }

@@ -7,9 +7,16 @@
 
 namespace crt {
 
-WindowlessControl::WindowlessControl(QWidget* host) : QObject(host)
+WindowlessControl::WindowlessControl(QWidget* host) : QObject(host), m_layer(&WindowlessLayer::of(host))
 {
-    WindowlessLayer::of(host).add(this);
+    m_layer->add(this);
+}
+
+WindowlessLayer* WindowlessControl::layer() const
+{
+    if (!m_layer && host())
+        return &WindowlessLayer::of(host());
+    return m_layer;
 }
 
 WindowlessControl::~WindowlessControl() = default;
@@ -47,14 +54,15 @@ void WindowlessControl::ZOrder(int position)
 
 QRect WindowlessControl::pixelRect() const
 {
-    const QPointF o = host() ? WindowlessLayer::of(host()).origin() : QPointF();
+    const WindowlessLayer* l = layer();
+    const QPointF o = l ? l->origin() : QPointF();
     return toPixelRect(m_rect.left(), m_rect.top(), m_rect.width(), m_rect.height()).translated(o.toPoint());
 }
 
 void WindowlessControl::update()
 {
-    if (QWidget* h = host())
-        WindowlessLayer::of(h).update(pixelRect().adjusted(-8, -8, 8, 8));
+    if (WindowlessLayer* l = layer())
+        l->update(pixelRect().adjusted(-8, -8, 8, 8));
 }
 
 }

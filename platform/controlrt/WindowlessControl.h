@@ -7,6 +7,7 @@
 #include "MouseArgs.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QRectF>
 #include <QString>
@@ -15,6 +16,8 @@ class QPainter;
 class QWidget;
 
 namespace crt {
+
+class WindowlessLayer;
 
 class WindowlessControl : public QObject {
     Q_OBJECT
@@ -60,6 +63,9 @@ signals:
     void MouseUp(qint16& Button, qint16& Shift, float& X, float& Y);
 
 private:
+    WindowlessLayer* layer() const;
+
+    QPointer<WindowlessLayer> m_layer;  // the host's, found once
     QRectF m_rect;
     bool m_visible = true;
     QString m_toolTip;

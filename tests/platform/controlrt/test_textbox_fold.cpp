@@ -45,7 +45,8 @@ struct Host {
         pic->setFocus();
         box->setText("0");
         // Done with what showing and activating the window brings.
-        QTest::qWaitForWindowActive(pic.get());
+        if (!QTest::qWaitForWindowActive(pic.get()))
+            ADD_FAILURE() << "the window never became active";
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
@@ -97,6 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LookCase{"left_bold", "-12.5", "MS Sans Serif", 10, true, 0, 1, 0xFFFFFF, 0},
                     LookCase{"right_borderless", "99 %", "MS Serif", 6.75, false, 1, 0, 0xC0C0C0, 0xFF},
                     LookCase{"empty", "", "MS Sans Serif", 8.25, false, 2, 1, 0xFFFF, 0x808080},
+                    LookCase{"greek", QString::fromUtf8("\xce\xa9 \xce\xbc"), "MS Sans Serif", 8.25, false, 2, 1,
+                             0xFFFFFF, 0},
                     LookCase{"accents_and_control", QString::fromUtf8("\xc3\x89t\x01\xc3\xa9"), "Arial", 9, false,
                              2, 1, 0xFFFFFF, 0x800000}),
     [](const testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
