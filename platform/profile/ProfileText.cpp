@@ -108,18 +108,16 @@ const ProfileText::Index& ProfileText::index() const
         const QByteArray& text = lines_[i].text;
         if (const auto name = sectionName(text)) {
             header = i;
-            const QString folded = winfs::upperCaseAscii(winfs::decode1252(*name));
-            if (!built->sections.contains(folded))   // the first section of a name wins
-                built->sections.insert(folded, i);
+            // The first section of a name wins.
+            built->sections.try_emplace(winfs::upperCaseAscii(winfs::decode1252(*name)), i);
             continue;
         }
         const qsizetype equals = text.indexOf('=');
         if (equals < 0)
             continue;
-        std::pair<std::size_t, QString> key{
-            header, winfs::upperCaseAscii(winfs::decode1252(trimBlanks(text.left(equals))))};
-        if (!built->keys.contains(key))   // and its first key of a name
-            built->keys.insert(std::move(key), i);
+        // And its first key of a name.
+        built->keys.try_emplace({header, winfs::upperCaseAscii(winfs::decode1252(trimBlanks(text.left(equals))))},
+                                i);
     }
     index_ = std::move(built);
     return *index_;
@@ -128,19 +126,19 @@ const ProfileText::Index& ProfileText::index() const
 std::optional<QString> ProfileText::lookUp(std::size_t header, const QString& key) const
 {
     const Index& lookups = index();
-    const auto line = lookups.keys.constFind({header, winfs::upperCaseAscii(key)});
-    if (line == lookups.keys.cend())
+    const auto line = lookups.keys.find({header, winfs::upperCaseAscii(key)});
+    if (line == lookups.keys.end())
         return std::nullopt;
-    return valueOf(lines_[*line].text);
+    return valueOf(lines_[line->second].text);
 }
 
 std::optional<QString> ProfileText::value(const QString& section, const QString& key) const
 {
     const Index& lookups = index();
-    const auto header = lookups.sections.constFind(winfs::upperCaseAscii(section));
-    if (header == lookups.sections.cend())
+    const auto header = lookups.sections.find(winfs::upperCaseAscii(section));
+    if (header == lookups.sections.end())
         return std::nullopt;
-    return lookUp(*header, key);
+    return lookUp(header->second, key);
 }
 
 std::optional<QString> ProfileText::valueOutsideSections(const QString& key) const

@@ -13,10 +13,11 @@
 #include <QByteArray>
 #include <QString>
 
-#include <QHash>
+#include <winfs.h>
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -46,9 +47,16 @@ private:
     std::size_t findKey(std::size_t from, const QString& key) const;
     void insertLine(std::size_t at, const QByteArray& text);
     // The lookups' index: built at the first lookup, dropped by every change.
+    using KeyOfSection = std::pair<std::size_t, QString>;   // header line, folded key
+    struct KeyHash {
+        std::size_t operator()(const KeyOfSection& key) const noexcept
+        {
+            return winfs::TextHash{}(key.second) ^ (key.first * 0x9E3779B97F4A7C15ull);
+        }
+    };
     struct Index {
-        QHash<QString, std::size_t> sections;                         // folded name -> first header
-        QHash<std::pair<std::size_t, QString>, std::size_t> keys;     // (header, folded key) -> first line
+        std::unordered_map<QString, std::size_t, winfs::TextHash> sections;   // folded name -> first header
+        std::unordered_map<KeyOfSection, std::size_t, KeyHash> keys;          // -> first line of the key
     };
     const Index& index() const;
     std::optional<QString> lookUp(std::size_t header, const QString& key) const;

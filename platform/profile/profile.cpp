@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +13,7 @@
 #include <climits>
 #include <cctype>
 #include <memory>
+#include <unordered_map>
 
 namespace profile {
 
@@ -23,7 +23,7 @@ struct Parses {
     int depth = 0;
     // File name as the caller gave it -> the parse of its file; null for a
     // file that could not be read.
-    QHash<QString, std::shared_ptr<const ProfileText>> files;
+    std::unordered_map<QString, std::shared_ptr<const ProfileText>, winfs::TextHash> files;
 };
 
 thread_local Parses parses;
@@ -41,10 +41,10 @@ std::shared_ptr<const ProfileText> load(const QString& fileName)
 {
     if (parses.depth == 0)
         return parse(profilePath(fileName));
-    auto it = parses.files.constFind(fileName);
-    if (it == parses.files.cend())
-        it = parses.files.insert(fileName, parse(profilePath(fileName)));
-    return *it;
+    auto it = parses.files.find(fileName);
+    if (it == parses.files.end())
+        it = parses.files.emplace(fileName, parse(profilePath(fileName))).first;
+    return it->second;
 }
 
 // Room for the whole new text is taken before a byte changes, so a full disk

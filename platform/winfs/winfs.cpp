@@ -3,13 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSysInfo>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -76,26 +77,29 @@ QString findCaseBlind(const QString& dir, const QString& name)
 
 // --- the maps of one operation (FolderScope) ---
 
+template<typename Value>
+using TextMap = std::unordered_map<QString, Value, TextHash>;
+
 struct FolderListing {
-    QHash<QString, unsigned char> types;   // name -> dirent type
-    QHash<QString, QString> byFolded;      // folded name -> first such name in code-point order
+    TextMap<unsigned char> types;   // name -> dirent type
+    TextMap<QString> byFolded;      // folded name -> first such name in code-point order
 
     void add(const QString& name, unsigned char type)
     {
-        types.insert(name, type);
+        types.insert_or_assign(name, type);
         QString& first = byFolded[upperCaseAscii(name)];
         if (first.isEmpty() || name < first)
             first = name;
     }
     void remove(const QString& name)
     {
-        if (!types.remove(name))
+        if (types.erase(name) == 0)
             return;
         const QString folded = upperCaseAscii(name);
-        byFolded.remove(folded);
-        for (auto it = types.cbegin(); it != types.cend(); ++it) {
-            if (upperCaseAscii(it.key()) == folded)
-                add(it.key(), it.value());
+        byFolded.erase(folded);
+        for (const auto& [other, type] : types) {
+            if (upperCaseAscii(other) == folded)
+                add(other, type);
         }
     }
 };
@@ -103,15 +107,16 @@ struct FolderListing {
 struct Operation {
     int depth = 0;
     // Real folder path -> its names; nullopt for a folder that could not be listed.
-    QHash<QString, std::optional<FolderListing>> listings;
+    TextMap<std::optional<FolderListing>> listings;
     // Folder as spelled -> its real path (links resolved), the key of `listings`,
     // so that every spelling of a folder shares one map.
-    QHash<QString, QString> realFolders;
-    // base + "/" + component -> that name, for names found by a plain stat in
-    // folders that were not listed.
-    QHash<QString, QString> found;
+    TextMap<QString> realFolders;
+    // base + "/" + component, for names found by a plain stat in folders that
+    // were not listed.
+    std::unordered_set<QString, TextHash> found;
     // Windows folder -> its Linux path, for folders whose every component exists.
-    QHash<QString, QString> parents;
+    TextMap<QString> parents;
+    quint64 changes = 0;
 };
 
 thread_local Operation operation;
@@ -123,12 +128,12 @@ bool inOperation(const QString& dir)
 
 const QString& realFolder(const QString& dir)
 {
-    auto it = operation.realFolders.constFind(dir);
-    if (it == operation.realFolders.cend()) {
+    auto it = operation.realFolders.find(dir);
+    if (it == operation.realFolders.end()) {
         const QString real = QFileInfo(dir).canonicalFilePath();
-        it = operation.realFolders.insert(dir, real.isEmpty() ? dir : real);
+        it = operation.realFolders.emplace(dir, real.isEmpty() ? dir : real).first;
     }
-    return *it;
+    return it->second;
 }
 
 std::optional<FolderListing> readFolder(const QString& dir)
@@ -151,21 +156,21 @@ const std::optional<FolderListing>& folderListing(const QString& dir)
     const QString& key = realFolder(dir);
     auto it = operation.listings.find(key);
     if (it == operation.listings.end())
-        it = operation.listings.insert(key, readFolder(dir));
-    return *it;
+        it = operation.listings.emplace(key, readFolder(dir)).first;
+    return it->second;
 }
 
 // The name on disk of `component` in `base` inside an operation, nothing for a
 // missing one. A folder is listed only once a name in it was not found as written.
 std::optional<QString> lookUpInOperation(const QString& base, const QString& component)
 {
-    const auto listed = operation.listings.constFind(realFolder(base));
-    if (listed == operation.listings.cend() || !*listed) {
-        const QString key = base + u'/' + component;
+    const auto listed = operation.listings.find(realFolder(base));
+    if (listed == operation.listings.end() || !listed->second) {
+        QString key = base + u'/' + component;
         if (operation.found.contains(key))
             return component;
         if (QFileInfo::exists(joinLinux(base, component))) {
-            operation.found.insert(key, component);
+            operation.found.insert(std::move(key));
             return component;
         }
     }
@@ -174,10 +179,10 @@ std::optional<QString> lookUpInOperation(const QString& base, const QString& com
         return std::nullopt;
     if (listing->types.contains(component))
         return component;
-    const QString first = listing->byFolded.value(upperCaseAscii(component));
-    if (first.isEmpty())
+    const auto first = listing->byFolded.find(upperCaseAscii(component));
+    if (first == listing->byFolded.end())
         return std::nullopt;
-    return first;
+    return first->second;
 }
 
 unsigned char direntType(const struct stat& st)
@@ -197,6 +202,7 @@ void noteChanged(const QString& path)
 {
     if (operation.depth == 0)
         return;
+    ++operation.changes;
     const qsizetype slash = path.lastIndexOf(u'/');
     if (slash < 0)
         return;
@@ -206,21 +212,21 @@ void noteChanged(const QString& path)
     const bool exists = ::lstat(QFile::encodeName(path).constData(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) {
         // A new folder is listed afresh when asked.
-        operation.realFolders.remove(path);
-        operation.listings.remove(QFileInfo(path).canonicalFilePath());
-        operation.listings.remove(path);
+        operation.realFolders.erase(path);
+        operation.listings.erase(QFileInfo(path).canonicalFilePath());
+        operation.listings.erase(path);
     }
     if (!exists) {
         operation.found.clear();
         operation.parents.clear();
     }
     const auto it = operation.listings.find(realFolder(dir));
-    if (it == operation.listings.end() || !*it)
+    if (it == operation.listings.end() || !it->second)
         return;
     if (exists)
-        (*it)->add(name, direntType(st));
+        it->second->add(name, direntType(st));
     else
-        (*it)->remove(name);
+        it->second->remove(name);
 }
 
 // A new folder and the parents mkpath may have made.
@@ -294,12 +300,18 @@ FolderScope::~FolderScope()
         operation.listings.clear();
         operation.found.clear();
         operation.parents.clear();
+        operation.changes = 0;
     }
 }
 
 bool FolderScope::active()
 {
     return operation.depth > 0;
+}
+
+quint64 FolderScope::changes()
+{
+    return operation.changes;
 }
 
 QString wineprefix()
@@ -352,16 +364,16 @@ QString mapPath(const QString& windowsPath)
         const QString last = windowsPath.mid(cut + 1);
         if (last != u"." && last != u"..") {
             const QString parentPath = windowsPath.left(cut);
-            auto parent = operation.parents.constFind(parentPath);
-            if (parent == operation.parents.cend()) {
+            auto parent = operation.parents.find(parentPath);
+            if (parent == operation.parents.end()) {
                 bool complete = false;
                 const QString resolved = mapPathFully(parentPath, &complete);
                 if (complete && resolved.startsWith(u'/'))
-                    parent = operation.parents.insert(parentPath, resolved);
+                    parent = operation.parents.emplace(parentPath, resolved).first;
             }
-            if (parent != operation.parents.cend()) {
-                const std::optional<QString> found = lookUpInOperation(*parent, last);
-                return joinLinux(*parent, found ? *found : last);
+            if (parent != operation.parents.end()) {
+                const std::optional<QString> found = lookUpInOperation(parent->second, last);
+                return joinLinux(parent->second, found ? *found : last);
             }
         }
     }
@@ -489,8 +501,8 @@ QStringList listFiles(const QString& windowsDir, const QString& pattern)
         const std::optional<FolderListing>& listing = folderListing(dir);
         if (!listing)
             return {};
-        for (auto it = listing->types.cbegin(); it != listing->types.cend(); ++it)
-            take(it.key(), it.value());
+        for (const auto& [name, type] : listing->types)
+            take(name, type);
     } else {
         DIR* stream = ::opendir(QFile::encodeName(dir).constData());
         if (!stream)

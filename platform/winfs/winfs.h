@@ -21,8 +21,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 namespace winfs {
 
@@ -48,6 +50,10 @@ public:
     FolderScope& operator=(const FolderScope&) = delete;
     // Whether a scope lives on this thread.
     static bool active();
+    // How many of our own changes the maps followed since the outermost scope
+    // began: a cache of file contents kept for an operation compares it to
+    // drop what one of our writes may have changed.
+    static quint64 changes();
 };
 
 bool fileExists(const QString& windowsPath);  // a file, not a folder
@@ -77,6 +83,16 @@ bool setFileDate(const QString& windowsPath, const QDateTime& date);
 // U+0081, U+008D, U+008F, U+0090, U+009D; characters the code page lacks become "?".
 QString decode1252(const QByteArray& bytes);
 QByteArray encode1252(const QString& text);
+
+// A text's hash for std::unordered_map: the standard library's, which costs a
+// small part of QHash's on short names here.
+struct TextHash {
+    std::size_t operator()(const QString& text) const noexcept
+    {
+        return std::hash<std::u16string_view>{}(
+                std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())));
+    }
+};
 
 // ASCII-only case changes and comparison (accented letters are left alone).
 QString upperCaseAscii(const QString& text);

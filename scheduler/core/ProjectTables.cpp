@@ -9,17 +9,18 @@
 #include <profile.h>
 #include <winfs.h>
 
-#include <QHash>
-
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
 // The folders of Master.dbf's projects by upper-case name, the first row of a
 // name winning; nothing when UserDir is empty or the table cannot be read.
-QHash<QString, QString> readProjectPaths()
+using ProjectPaths = std::unordered_map<QString, QString, winfs::TextHash>;
+
+ProjectPaths readProjectPaths()
 {
-    QHash<QString, QString> paths;
+    ProjectPaths paths;
     if (UserDir.isEmpty())
         return paths;
     const dbase::DbfTable table = dbase::DbfTable::open(UserDir, QStringLiteral("Master.dbf"));
@@ -28,9 +29,7 @@ QHash<QString, QString> readProjectPaths()
     if (!table.isOpen() || name < 0 || path < 0)
         return paths;
     for (int record = 0; record < table.recordCount(); ++record) {
-        const QString key = UpperCaseAscii(table.text(record, name));
-        if (!paths.contains(key))
-            paths.insert(key, RemoveBackslash(table.text(record, path)));
+        paths.try_emplace(UpperCaseAscii(table.text(record, name)), RemoveBackslash(table.text(record, path)));
     }
     return paths;
 }
@@ -39,7 +38,9 @@ QHash<QString, QString> readProjectPaths()
 
 QString GetProjectPath(const QString& projectName)
 {
-    return readProjectPaths().value(UpperCaseAscii(projectName));
+    const ProjectPaths paths = readProjectPaths();
+    const auto found = paths.find(UpperCaseAscii(projectName));
+    return found == paths.end() ? QString() : found->second;
 }
 
 void LoadIncludeProjects()
@@ -62,10 +63,11 @@ void LoadIncludeProjects()
     // Rows past the tables' last entry are left out.
     const int count = std::min(table.recordCount(), IncludeTableSize - 1);
     // Master.dbf is read once for all of them.
-    const QHash<QString, QString> projectPaths = count > 0 ? readProjectPaths() : QHash<QString, QString>();
+    const ProjectPaths projectPaths = count > 0 ? readProjectPaths() : ProjectPaths();
     for (int k = 1; k <= count; ++k) {
         IncludeNames[k] = UpperCaseAscii(table.text(k - 1, name));
-        IncludePaths[k] = projectPaths.value(IncludeNames[k]);
+        const auto found = projectPaths.find(IncludeNames[k]);
+        IncludePaths[k] = found == projectPaths.end() ? QString() : found->second;
         if (IncludeAliases[k].isEmpty())
             IncludeAliases[k] = IncludeNames[k];
     }

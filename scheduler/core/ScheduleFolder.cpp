@@ -11,17 +11,39 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
+#include <unordered_map>
 
 namespace {
 
-struct FirstLines {
+// What one operation read: each file once, until one of our writes.
+struct Reads {
     int depth = 0;
+    quint64 changes = 0;   // winfs::FolderScope::changes() when these were read
+    template<typename Value>
+    using TextMap = std::unordered_map<QString, Value, winfs::TextHash>;
     // Linux path -> the file's first line, nothing for an unreadable file.
-    QHash<QString, std::optional<QString>> lines;
+    TextMap<std::optional<QString>> firstLines;
+    // SchedulerDir + program file name as given -> the same.
+    TextMap<std::optional<QString>> firstLinesByName;
+    // SchedulerDir + file name -> the file's lines.
+    TextMap<QStringList> files;
+
+    // True inside an operation, with what a write of ours may have changed dropped.
+    bool kept()
+    {
+        if (depth == 0)
+            return false;
+        if (changes != winfs::FolderScope::changes()) {
+            firstLines.clear();
+            firstLinesByName.clear();
+            files.clear();
+            changes = winfs::FolderScope::changes();
+        }
+        return true;
+    }
 };
 
-thread_local FirstLines firstLines;
+thread_local Reads reads;
 
 std::optional<QString> readFirstLine(const QString& path)
 {
@@ -38,17 +60,29 @@ std::optional<QString> readFirstLine(const QString& path)
     return winfs::decode1252(line);
 }
 
+std::optional<QString> readFirstLineOnce(const QString& path)
+{
+    auto it = reads.firstLines.find(path);
+    if (it == reads.firstLines.end())
+        it = reads.firstLines.emplace(path, readFirstLine(path)).first;
+    return it->second;
+}
+
 } // namespace
 
 ScheduleOperation::ScheduleOperation()
 {
-    ++firstLines.depth;
+    if (reads.depth++ == 0)
+        reads.changes = winfs::FolderScope::changes();
 }
 
 ScheduleOperation::~ScheduleOperation()
 {
-    if (--firstLines.depth == 0)
-        firstLines.lines.clear();
+    if (--reads.depth == 0) {
+        reads.firstLines.clear();
+        reads.firstLinesByName.clear();
+        reads.files.clear();
+    }
 }
 
 // Only the first line is read: the program lists read every program's title.
@@ -56,32 +90,42 @@ std::optional<QString> readProgramFirstLine(const QString& fileName)
 {
     if (!ScheduleFiles::isPlainProgramFileName(fileName))
         return std::nullopt;
-    const QString path = winfs::mapPath(SchedulerDir + fileName);
-    if (path.isEmpty())
-        return std::nullopt;
-    if (firstLines.depth == 0)
-        return readFirstLine(path);
-    auto it = firstLines.lines.constFind(path);
-    if (it == firstLines.lines.cend())
-        it = firstLines.lines.insert(path, readFirstLine(path));
-    return *it;
+    if (!reads.kept()) {
+        const QString path = winfs::mapPath(SchedulerDir + fileName);
+        return path.isEmpty() ? std::nullopt : readFirstLine(path);
+    }
+    const QString name = SchedulerDir + fileName;
+    auto it = reads.firstLinesByName.find(name);
+    if (it == reads.firstLinesByName.end()) {
+        // Names in another case share the read of their file.
+        const QString path = winfs::mapPath(name);
+        it = reads.firstLinesByName.emplace(name, path.isEmpty() ? std::nullopt : readFirstLineOnce(path)).first;
+    }
+    return it->second;
 }
 
 std::optional<QStringList> readScheduleFile(const QString& fileName)
 {
     const QString path = SchedulerDir + fileName;
+    const bool kept = reads.kept();
+    if (kept) {
+        const auto it = reads.files.find(path);
+        if (it != reads.files.end())
+            return it->second;
+    }
     winfs::TextLines file = winfs::readTextLines(path);
     if (file.status == winfs::ReadStatus::ReadFailed)
         showFileError(path);
     if (file.status != winfs::ReadStatus::Ok)
         return std::nullopt;
+    if (kept)
+        reads.files.insert_or_assign(path, file.lines);
     return std::move(file.lines);
 }
 
 bool writeScheduleFile(const QString& fileName, const QStringList& lines)
 {
     const QString path = SchedulerDir + fileName;
-    firstLines.lines.clear();
     switch (winfs::writeTextLines(path, lines)) {
     case winfs::WriteStatus::Ok:
         return true;
@@ -96,7 +140,6 @@ bool writeScheduleFile(const QString& fileName, const QStringList& lines)
 
 bool removeScheduleFile(const QString& fileName)
 {
-    firstLines.lines.clear();
     return winfs::removeFile(SchedulerDir + fileName);
 }
 

@@ -16,11 +16,12 @@
 
 // One operation on the scheduler folder (opening a project, loading the program
 // list, loading a day): while one lives (they nest; the outermost one decides),
-// each folder is listed at most once (winfs::FolderScope) and each program
-// file's first line is read once, shared by the program lists, the task grid
-// and the day editor. Our own writes and removals here update both. Other
-// programs and the partner server write into the folder too, so nothing
-// outlives the outermost operation. Never hold one across a modal wait.
+// each folder is listed at most once (winfs::FolderScope), and each program
+// file's first line and each schedule file are read once, shared by the program
+// lists, the task grid and the day editor. Our own writes and removals update
+// the folder maps and drop what was read. Other programs and the partner server
+// write into the folder too, so nothing outlives the outermost operation.
+// Never hold one across a modal wait.
 class ScheduleOperation {
 public:
     ScheduleOperation();

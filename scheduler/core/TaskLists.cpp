@@ -10,9 +10,8 @@
 
 #include <winfs.h>
 
-#include <QHash>
-
 #include <optional>
+#include <unordered_map>
 
 QList<int> DayIndexMap;
 QStringList DayListItems;
@@ -54,26 +53,27 @@ bool aDayIsSelected()
 // The programs of one task file: a day names the same programs many times.
 class ProgramFiles {
 public:
-    QString title(const QString& fileName)
+    const QString& title(const QString& fileName)
     {
-        auto it = m_titles.constFind(fileName);
-        if (it == m_titles.cend())
-            it = m_titles.insert(fileName, ReadProgramTitle(fileName));
-        return *it;
+        auto it = m_titles.find(fileName);
+        if (it == m_titles.end())
+            it = m_titles.emplace(fileName, ReadProgramTitle(fileName)).first;
+        return it->second;
     }
     bool exists(const QString& fileName)
     {
-        auto it = m_exists.constFind(fileName);
-        if (it == m_exists.cend()) {
-            it = m_exists.insert(fileName, ScheduleFiles::isPlainProgramFileName(fileName)
-                                               && winfs::fileExists(SchedulerDir + fileName));
+        auto it = m_exists.find(fileName);
+        if (it == m_exists.end()) {
+            it = m_exists.emplace(fileName, ScheduleFiles::isPlainProgramFileName(fileName)
+                                                && winfs::fileExists(SchedulerDir + fileName))
+                         .first;
         }
-        return *it;
+        return it->second;
     }
 
 private:
-    QHash<QString, QString> m_titles;
-    QHash<QString, bool> m_exists;
+    std::unordered_map<QString, QString, winfs::TextHash> m_titles;
+    std::unordered_map<QString, bool, winfs::TextHash> m_exists;
 };
 
 void writeDayTasks(int day, bool needTitle)

@@ -4,6 +4,7 @@
 
 #include "LanguageTexts.h"
 #include "FileAndTextHelpers.h"
+#include "ScheduleFolder.h"
 
 #include <winfs.h>
 
@@ -278,6 +279,36 @@ TEST_F(TaskFiles, MissingUnwritableAndReadOnlyPlacesArePassedOver)
     }
     EXPECT_FALSE(exists(QStringLiteral("Nowhere")));
     EXPECT_TRUE(boxes.asked.empty());
+}
+
+// One operation reads each file once; what we write in it is read back, what
+// others write between two operations is read by the next one.
+TEST_F(TaskFiles, AnOperationReadsOurOwnWritesBack)
+{
+    writeBytes(QStringLiteral("Plant/Kalvo/PUMP.PRG"), QByteArray("Pump\r\n"));
+    writeBytes(QStringLiteral("Plant/Kalvo/1normal.tsk"), QByteArray("06:00\tpump.prg\r\n07:00\tgone.prg\r\n"));
+    {
+        const ScheduleOperation purge;
+        ASSERT_TRUE(LoadDayEditorChecked(0));
+        RewriteDayTasks(0);   // drops 07:00
+        ClearTaskGrid();
+        LoadTaskGrid(0);
+        EXPECT_EQ(TaskGridRows[1].title, s("Pump"));
+        EXPECT_TRUE(TaskGridRows[2].time.isEmpty());
+        // A write that does not go through the schedule-file writer is read back too.
+        ASSERT_EQ(winfs::writeTextLines(SchedulerDir + s("PUMP.prg"), {s("Pump 2")}), winfs::WriteStatus::Ok);
+        ASSERT_EQ(winfs::writeTextLines(SchedulerDir + s("1Normal.Tsk"), {s("08:00\tpump.prg")}),
+                  winfs::WriteStatus::Ok);
+        ClearTaskGrid();
+        LoadTaskGrid(0);
+        EXPECT_EQ(TaskGridRows[1].time + u' ' + TaskGridRows[1].title, s("08:00 Pump 2"));
+    }
+    writeBytes(QStringLiteral("Plant/Kalvo/1normal.tsk"), QByteArray("09:00\tpump.prg\r\n"));
+    writeBytes(QStringLiteral("Plant/Kalvo/PUMP.PRG"), QByteArray("Pump 3\r\n"));
+    const ScheduleOperation next;
+    ClearTaskGrid();
+    LoadTaskGrid(0);
+    EXPECT_EQ(TaskGridRows[1].time + u' ' + TaskGridRows[1].title, s("09:00 Pump 3"));
 }
 
 } // namespace
