@@ -72,3 +72,24 @@ void LoadIncludeProjects()
             IncludeAliases[k] = IncludeNames[k];
     }
 }
+
+void loadIncludeTables(const QString& name)
+{
+    LoadIncludeProjects();
+    IncludeNames[0] = UpperCaseAscii(name);
+    IncludePaths[0] = ProjectPath;
+    if (IncludeAliases[0].isEmpty())
+        IncludeAliases[0] = name;
+}
+
+std::optional<QStringList> readProjectNames()
+{
+    const dbase::DbfTable table = dbase::DbfTable::open(UserDir, QStringLiteral("Master.dbf"));
+    if (!table.isOpen())
+        return std::nullopt;
+    QStringList names;
+    const int name = table.fieldIndex(QStringLiteral("NAME"));
+    for (int record = 0; name >= 0 && record < table.recordCount(); ++record)
+        names.append(UpperCaseAscii(table.text(record, name)));
+    return names;
+}

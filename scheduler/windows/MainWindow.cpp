@@ -780,17 +780,16 @@ void FillProjectList()
     picker->ListBox1->clear();
     if (UserDir.isEmpty())
         return;
-    const dbase::DbfTable table = dbase::DbfTable::open(UserDir, QStringLiteral("Master.dbf"));
-    if (!table.isOpen()) {
+    const std::optional<QStringList> names = readProjectNames();
+    if (!names) {
         ShowMessageDialog(QStringLiteral("Master.dbf"),
                           MSG_ERR_FILEOPEN + QStringLiteral(": ") + UserDir + u'\\'
                               + QStringLiteral("Master.dbf!"),
                           0);
         return;
     }
-    const int name = table.fieldIndex(QStringLiteral("NAME"));
-    for (int record = 0; name >= 0 && record < table.recordCount(); ++record)
-        picker->AddProject(UpperCaseAscii(table.text(record, name)));
+    for (const QString& name : *names)
+        picker->AddProject(name);
     if (picker->ListBox1->count() > 0)
         picker->ListBox1->setCurrentRow(0);
 }
@@ -907,11 +906,7 @@ void TTimeSchedulerForm::Fermer1Click()
 
 void SetProject(const QString& name)
 {
-    LoadIncludeProjects();
-    IncludeNames[0] = UpperCaseAscii(name);
-    IncludePaths[0] = ProjectPath;
-    if (IncludeAliases[0].isEmpty())
-        IncludeAliases[0] = name;
+    loadIncludeTables(name);
     FillIncludeCombo();
 }
 
