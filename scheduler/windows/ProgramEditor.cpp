@@ -148,13 +148,6 @@ QStringList programLines(const TPRGForm* form, const QString& title)
     return ScheduleFiles::programFileLines(program);
 }
 
-void logProgram(const QString& firstWords, const QStringList& lines)
-{
-    WriteLog(firstWords + lines.value(0));
-    for (qsizetype i = 1; i < lines.size(); ++i)
-        WriteLog(QStringLiteral("   ") + lines[i]);
-}
-
 // The program lists with one new entry at their ends.
 void appendProgram(TPRGForm* form, const QString& title, const QString& fileName)
 {
@@ -611,11 +604,7 @@ bool SaveProgram(TPRGForm* form)
     if (fileName.isEmpty() || !ScheduleFiles::isPlainProgramFileName(fileName))
         return false;
     const QStringList lines = programLines(form, selectedTitle(form));
-    if (!writeScheduleFile(fileName, lines))
-        return false;
-    logProgram(QStringLiteral("Save program "), lines);
-    copyToStandby(fileName);
-    return true;
+    return writeProgramFile(fileName, lines, QStringLiteral("Save program "));
 }
 
 QString SaveProgramAs(TPRGForm* form, bool* written)
@@ -637,12 +626,10 @@ QString SaveProgramAs(TPRGForm* form, bool* written)
         && !AskYesNo(MSG_SAVEAS_PRG1, MSG_FILEEXIST1 + u' ' + title + u' ' + MSG_FILEEXIST2))
         return selected;
     const QStringList lines = programLines(form, title);
-    if (!writeScheduleFile(name.fileName, lines))
+    if (!writeProgramFile(name.fileName, lines, QStringLiteral("Save program as ")))
         return selected;
     if (written)
         *written = true;
-    logProgram(QStringLiteral("Save program as "), lines);
-    copyToStandby(name.fileName);
     if (existed) {
         mainWindow()->LoadProgramList();
         return selected;
@@ -751,22 +738,6 @@ void TPRGForm::SupprimerButtonClick()
     mainWindow()->LoadProgramList();
 }
 
-ProgramFileName MakeProgramFileName(const QString& title)
-{
-    if (title.isEmpty())
-        return {};
-    const QString base = CleanFileName(false, title).left(6);
-    const QString plain = base + QStringLiteral(".prg");
-    if (!winfs::fileExists(SchedulerDir + plain))
-        return {QString(), plain};
-    for (int n = 1; n <= 99; ++n) {
-        const QString numbered = base + QString::number(n) + QStringLiteral(".prg");
-        if (!winfs::fileExists(SchedulerDir + numbered))
-            return {u'_' + QString::number(n), numbered};
-    }
-    return {QString(), plain};
-}
-
 bool ProgramTitleExists(const QString& title)
 {
     const QStringList& titles = mainWindow()->Liblist2;
@@ -774,54 +745,11 @@ bool ProgramTitleExists(const QString& title)
                        [&](const QString& entry) { return SameTextNotEmpty(entry, title); });
 }
 
-QString RemoveSpaces(const QString& text)
-{
-    QString result = text;
-    return result.remove(u' ');
-}
-
-QString CleanTypedTitle(const QString& text)
-{
-    QString title = StripTabsAndBreaks(RemoveSpaces(text));
-    qsizetype marks = 0;
-    while (marks < title.size() && (title[marks] == u'%' || title[marks] == u'$'))
-        ++marks;
-    return title.mid(marks);
-}
-
-QString OperandKindText(const QString& code)
-{
-    bool ok = false;
-    const int value = code.toInt(&ok);
-    if (ok && value == 2)
-        return SEQ_SELTYPE2;
-    if (ok && value == 3)
-        return SEQ_SELTYPE3;
-    return SEQ_SELTYPE1;
-}
-
-int OperandKindCode(const QString& text)
-{
-    if (sameTextAscii(text, SEQ_SELTYPE1))
-        return okValueValue;
-    if (sameTextAscii(text, SEQ_SELTYPE3))
-        return okTagValue;
-    return okTagTag;
-}
-
 void PurgeDeletedProgram()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    const ScheduleOperation purge;
-    for (int day = 0; day < int(DayListItems.size()); ++day) {
-        ResetDayEditor();
-        if (LoadDayEditorChecked(day))
-            RewriteDayTasks(day);
-    }
-    ClearTaskGrid();
-    LoadTaskGrid(SelectedDay);
-    LoadDayEditor(SelectedDay);
+    PurgeMissingProgramTasks();
     if (TMainWindowLinks* main = mainWindowLinks())
         main->showTaskGrid();
     if (PrgEditForm)

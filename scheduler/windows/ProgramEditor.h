@@ -7,6 +7,8 @@
 // grid of that kind. Program files live in SchedulerDir; saves are logged and
 // copied to the standby folder. Main thread only.
 
+#include "ProgramFiles.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -118,22 +120,11 @@ QString SaveProgramAs(TPRGForm* form, bool* written = nullptr);
 // program selected again; false when asked and declined, or when not asked and
 // nothing could be written.
 bool SaveCurrentProgram(TPRGForm* form, bool ask);
-// A free file name for a new program and the suffix its title takes when the
-// title is taken.
-struct ProgramFileName {
-    QString suffix;
-    QString fileName;
-};
-ProgramFileName MakeProgramFileName(const QString& title);
+// Whether a program of the main window's lists has that title (ASCII case
+// ignored).
 bool ProgramTitleExists(const QString& title);
-QString RemoveSpaces(const QString& text);
-// A typed program title: no blanks, TAB, CR or LF, and no "%" or "$" in front
-// (those would turn it into another kind's title line).
-QString CleanTypedTitle(const QString& text);
-QString OperandKindText(const QString& code);
-int OperandKindCode(const QString& text);
 // Removes from every task file the tasks whose program file is missing, then
-// reloads the selected day.
+// shows the selected day again.
 void PurgeDeletedProgram();
 
 // --- tag picking ---------------------------------------------------------------
