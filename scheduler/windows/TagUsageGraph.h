@@ -5,6 +5,8 @@
 // month definition of today, the day's task file and the programs the tasks
 // name, all from GraphDir; it writes nothing.
 
+#include "TagUsage.h"
+
 #include <QDialog>
 
 #include <array>
@@ -16,32 +18,6 @@ class QTableWidget;
 class QPushButton;
 class QFrame;
 class QTimer;
-
-// The scheduler folder read, with a trailing "\".
-extern QString GraphDir;
-extern QString GraphTag;
-// 1..7 the weekdays (Sunday first), 8..27 the lines of jour.lst (line n:
-// special day type n + 1), 28..30 empty.
-extern std::array<QString, 31> GraphDayNames;
-// Tab t (1-based) shows GraphDayNames[GraphTabDays[t]]; GraphDayTabs is the
-// inverse (0: no tab).
-extern std::array<int, 31> GraphTabDays;
-extern std::array<int, 31> GraphDayTabs;
-// One value per 3-minute slot of the day; slot 480 is the midnight that ends it.
-inline constexpr int UsageSlots = 481;
-extern std::array<double, UsageSlots> UsageCurve;
-
-// 0 when hi = lo, else (v - lo) * 100 / (hi - lo) rounded half to even.
-int ScaleToPercent(qint64 hi, qint64 lo, double v);
-// A value text as the curve counts it: its leading number ("12abc" is 12),
-// 0 for a text that starts with no number or for a non-finite one, held to
-// +-1e15.
-double UsageValue(const QString& text);
-// Whether the program file (relative to GraphDir) sets the tag: its first line
-// and the value it gives ("0" for an empty one). A file name that would leave
-// the folder counts as missing.
-bool LookupTagValue(const QString& tag, const QString& fileName, QString& title, QString& value);
-void LoadGraphDayNames();
 
 // A row of tabs over a framed area that holds the graph's parts.
 class TGraphTabControl : public QWidget {

@@ -1,0 +1,39 @@
+#pragma once
+// What the schedule gives one tag over a day, as the tag usage graph shows it:
+// the folder and tag of search mode, the day names, the value of each 3-minute
+// slot, and the routines that read them from jour.lst and the program files
+// in GraphDir. GraphDir and GraphTag are set by the graph's ShowTagUsage (and
+// at start in search mode); everything here is read by the graph only.
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// The scheduler folder read, with a trailing "\".
+extern QString GraphDir;
+extern QString GraphTag;
+// 1..7 the weekdays (Sunday first), 8..27 the lines of jour.lst (line n:
+// special day type n + 1), 28..30 empty.
+extern std::array<QString, 31> GraphDayNames;
+// Tab t (1-based) shows GraphDayNames[GraphTabDays[t]]; GraphDayTabs is the
+// inverse (0: no tab).
+extern std::array<int, 31> GraphTabDays;
+extern std::array<int, 31> GraphDayTabs;
+// One value per 3-minute slot of the day; slot 480 is the midnight that ends it.
+inline constexpr int UsageSlots = 481;
+extern std::array<double, UsageSlots> UsageCurve;
+
+// 0 when hi = lo, else (v - lo) * 100 / (hi - lo) rounded half to even.
+int ScaleToPercent(qint64 hi, qint64 lo, double v);
+// A value text as the curve counts it: its leading number ("12abc" is 12),
+// 0 for a text that starts with no number or for a non-finite one, held to
+// +-1e15.
+double UsageValue(const QString& text);
+// Whether the program file (relative to GraphDir) sets the tag: its first line
+// and the value it gives ("0" for an empty one). A file name that would leave
+// the folder counts as missing.
+bool LookupTagValue(const QString& tag, const QString& fileName, QString& title, QString& value);
+void LoadGraphDayNames();
+// The lines of a file in GraphDir; none when it is missing or unreadable.
+QStringList readGraphFile(const QString& fileName);
