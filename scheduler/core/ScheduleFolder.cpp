@@ -10,7 +10,14 @@
 #include <winfs.h>
 
 #include <QFile>
-#include <QFileInfo>
+#include <QScopeGuard>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace {
@@ -45,18 +52,36 @@ struct Reads {
 
 thread_local Reads reads;
 
+// The first line of a regular file, read in blocks up to its first line end:
+// the program lists read the first line of every program.
 std::optional<QString> readFirstLine(const QString& path)
 {
-    if (!QFileInfo(path).isFile())
+    // Non-blocking, so that a pipe under a program's name is refused, not waited on.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
-    QByteArray line = file.readLine();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    if (line.endsWith('\n'))
-        line.chop(line.endsWith("\r\n") ? 2 : 1);
+    QByteArray line;
+    char block[512];
+    for (;;) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        const auto end = static_cast<const char*>(std::memchr(block, '\n', std::size_t(got)));
+        line.append(block, end ? end - block : got);
+        if (end) {
+            if (line.endsWith('\r'))   // "\r" only as part of a CR LF line end
+                line.chop(1);
+            break;
+        }
+        if (got == 0)
+            break;
+    }
     return winfs::decode1252(line);
 }
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 namespace {
 
 TEST(ProgramTitleText, KindMarksAndCapitals)
@@ -41,6 +43,13 @@ TEST_F(ProgramListFiles, TitlesAndHeadersFromTheFirstLine)
     writeBytes(QStringLiteral("Plant/Kalvo/empty2.prg"), "");
     writeBytes(QStringLiteral("Plant/Kalvo/x.prg"), "X~\r\n");
     writeBytes(QStringLiteral("Plant/outside.prg"), "Outside\r\n");
+    const QByteArray longTitle(1500, 'L');
+    writeBytes(QStringLiteral("Plant/Kalvo/long.prg"), longTitle + "\r\nAB\t1\r\n");
+    writeBytes(QStringLiteral("Plant/Kalvo/lf.prg"), "Lf only\nAB\t1\n");
+    writeBytes(QStringLiteral("Plant/Kalvo/noend.prg"), "No end");
+    writeBytes(QStringLiteral("Plant/Kalvo/cr.prg"), "Cr at the end\r");
+    ASSERT_TRUE(QDir().mkpath(disk(QStringLiteral("Plant/Kalvo/folder.prg"))));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(disk(QStringLiteral("Plant/Kalvo/pipe.prg"))).constData(), 0644), 0);
     const struct {
         const char* fileName;
         bool nice;
@@ -56,6 +65,12 @@ TEST_F(ProgramListFiles, TitlesAndHeadersFromTheFirstLine)
         {"..\\outside.prg", true, "..\\outside.prg", "..\\outside.prg"},
         {"C:\\Plant\\outside.prg", true, "C:\\Plant\\outside.prg", "C:\\Plant\\outside.prg"},
         {"", true, "", ""},
+        {"long.prg", false, longTitle.constData(), longTitle.constData()},
+        {"lf.prg", false, "Lf only", "Lf only"},
+        {"noend.prg", false, "No end", "No end"},
+        {"cr.prg", false, "Cr at the end\r", "Cr at the end\r"},   // a CR alone ends no line
+        {"folder.prg", true, "folder.prg", "folder.prg"},
+        {"pipe.prg", true, "pipe.prg", "pipe.prg"},                   // refused, not waited on
     };
     // Inside an operation, where each first line is read once, the same.
     for (const bool inOperation : {false, true}) {
