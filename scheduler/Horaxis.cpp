@@ -1,11 +1,11 @@
 // Program block of the scheduler.
-#include "DialogSeam.h"
-#include "MessageSeam.h"
-#include "ProgramStart.h"
 #include "application.h"
 #include "desktop.h"
+#include "DialogSeam.h"
 #include "instancelock.h"
 #include "LanguageTexts.h"
+#include "MessageSeam.h"
+#include "ProgramStart.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #include "StringGridInplaceEdit.h"
 
-#include "StringGrid.h"
 #include "clockseam.h"
+#include "StringGrid.h"
 
 #include <QApplication>
 #include <QKeyEvent>

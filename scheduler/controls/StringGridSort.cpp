@@ -1,9 +1,9 @@
 // Sorting and filtering of TImpStringgrid.
 #include "StringGrid.h"
 
-#include "StringGridModel.h"
 #include "LocaleText.h"
 #include "MessageSeam.h"
+#include "StringGridModel.h"
 #include "winfs.h"
 
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 #include "TypedEdit.h"
 
+#include "clockseam.h"
 #include "LocaleText.h"
 #include "MessageSeam.h"
-#include "clockseam.h"
 
 #include <QApplication>
 #include <QFocusEvent>

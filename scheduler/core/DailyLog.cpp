@@ -1,10 +1,10 @@
 #include "DailyLog.h"
 
+#include "clockseam.h"
 #include "FileAndTextHelpers.h"
 #include "RunState.h"
 #include "ScheduleFiles.h"
 #include "ScheduleFolder.h"
-#include "clockseam.h"
 
 #include <profile.h>
 #include <winfs.h>

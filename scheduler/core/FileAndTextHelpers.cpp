@@ -1,7 +1,7 @@
 #include "FileAndTextHelpers.h"
 
-#include "MessageSeam.h"
 #include "LanguageTexts.h"
+#include "MessageSeam.h"
 #include "winfs.h"
 
 #include <QFile>

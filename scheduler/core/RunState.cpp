@@ -1,8 +1,8 @@
 #include "RunState.h"
 
+#include "clockseam.h"
 #include "LanguageTexts.h"
 #include "MessageSeam.h"
-#include "clockseam.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,8 +1,8 @@
 #include "ScheduleFiles.h"
 
-#include "RunState.h"
 #include "FieldSplit.h"
 #include "FileAndTextHelpers.h"
+#include "RunState.h"
 
 #include <winfs.h>
 

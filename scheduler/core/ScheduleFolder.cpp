@@ -1,8 +1,8 @@
 #include "ScheduleFolder.h"
 
-#include "OpenProject.h"
-#include "MessageSeam.h"
 #include "FileAndTextHelpers.h"
+#include "MessageSeam.h"
+#include "OpenProject.h"
 #include "Redundancy.h"
 
 #include "ScheduleFiles.h"

@@ -1,12 +1,12 @@
 #include "AboutBox.h"
 
-#include "ModalWindow.h"
-#include "RunState.h"
 #include "application.h"
 #include "desktop.h"
-#include "RunInformation.h"
-#include "LanguageTexts.h"
 #include "FileAndTextHelpers.h"
+#include "LanguageTexts.h"
+#include "ModalWindow.h"
+#include "RunInformation.h"
+#include "RunState.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

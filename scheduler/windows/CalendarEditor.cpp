@@ -1,11 +1,11 @@
 #include "CalendarEditor.h"
 
 #include "CalendarGrid.h"
+#include "FileAndTextHelpers.h"
+#include "LanguageTexts.h"
 #include "MessageSeam.h"
 #include "RunState.h"
 #include "ScheduleFiles.h"
-#include "LanguageTexts.h"
-#include "FileAndTextHelpers.h"
 #include "TabBreakFilter.h"
 #include "TimeEdit.h"
 

@@ -1,8 +1,8 @@
 #include "DateTimePicker.h"
 
-#include "TypedEdit.h"
-#include "RunState.h"
 #include "LanguageTexts.h"
+#include "RunState.h"
+#include "TypedEdit.h"
 
 #include <clockseam.h>
 #include <localeseam.h>

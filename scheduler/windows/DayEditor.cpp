@@ -1,13 +1,13 @@
 #include "DayEditor.h"
 
-#include "MainWindowLinks.h"
 #include "DayReport.h"
+#include "FileAndTextHelpers.h"
+#include "LanguageTexts.h"
+#include "MainWindowLinks.h"
 #include "OpenProject.h"
+#include "ProgramPicker.h"
 #include "RunState.h"
 #include "TargetDayPicker.h"
-#include "LanguageTexts.h"
-#include "FileAndTextHelpers.h"
-#include "ProgramPicker.h"
 #include "TaskLists.h"
 
 #include <Report.h>

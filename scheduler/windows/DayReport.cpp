@@ -1,8 +1,8 @@
 #include "DayReport.h"
 
-#include "TaskLists.h"
-#include "LanguageTexts.h"
 #include "DayPrintPreview.h"
+#include "LanguageTexts.h"
+#include "TaskLists.h"
 
 #include <Report.h>
 #include <application.h>

@@ -1,11 +1,11 @@
 #include "DialogSeam.h"
 
-#include "MessageBox.h"
-#include "YesNoDialog.h"
-#include "RunState.h"
 #include "application.h"
 #include "desktop.h"
 #include "InputBox.h"
+#include "MessageBox.h"
+#include "RunState.h"
+#include "YesNoDialog.h"
 
 #include <QMessageBox>
 

@@ -1,10 +1,10 @@
 #include "DisplayAttachment.h"
 
+#include "application.h"
+#include "desktop.h"
 #include "OpenProject.h"
 #include "ProgramList.h"
 #include "RunState.h"
-#include "application.h"
-#include "desktop.h"
 
 #include <QWidget>
 

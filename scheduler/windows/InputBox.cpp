@@ -1,10 +1,10 @@
 #include "InputBox.h"
 
-#include "ModalWindow.h"
-#include "RunState.h"
 #include "application.h"
 #include "desktop.h"
 #include "LanguageTexts.h"
+#include "ModalWindow.h"
+#include "RunState.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "MessageBox.h"
 
-#include "MessageSeam.h"
 #include "application.h"
+#include "MessageSeam.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #include "ModalWindow.h"
 
-#include "RunState.h"
 #include "desktop.h"
+#include "RunState.h"
 
 #include <QDialog>
 

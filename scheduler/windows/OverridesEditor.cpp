@@ -1,19 +1,18 @@
 #include "OverridesEditor.h"
 
-#include "DailyLog.h"
 #include "DateTimePicker.h"
+#include "FileAndTextHelpers.h"
+#include "LanguageTexts.h"
 #include "ModalWindow.h"
 #include "OpenProject.h"
-#include "TabBreakFilter.h"
-#include "TypedEdit.h"
-#include "TaskLists.h"
+#include "OverrideLists.h"
+#include "ProgramPicker.h"
 #include "RunState.h"
 #include "ScheduleFiles.h"
-#include "ScheduleFolder.h"
-#include "LanguageTexts.h"
-#include "FileAndTextHelpers.h"
-#include "ProgramPicker.h"
+#include "TabBreakFilter.h"
 #include "TagPicker.h"
+#include "TaskLists.h"
+#include "TypedEdit.h"
 
 #include <application.h>
 #include <localeseam.h>
@@ -215,10 +214,7 @@ void TDerogationForm::loadList(QTableWidget* grid, const QString& fileName)
     finishEditing(grid);
     for (int row = 1; row <= EntryRows; ++row)
         clearRow(grid, row);
-    const std::optional<QStringList> lines = readScheduleFile(fileName);
-    if (!lines)
-        return;
-    const QList<OverrideEntry> entries = ScheduleFiles::parseOverrideList(*lines);
+    const QList<OverrideEntry> entries = readOverrideList(fileName);
     for (int i = 0; i < entries.size(); ++i) {
         setCell(grid, 0, i + 1, entries[i].name);
         setCell(grid, 1, i + 1, entries[i].date);
@@ -238,17 +234,11 @@ void TDerogationForm::LoadOverrideSeqList()
 
 void TDerogationForm::saveList(QTableWidget* grid, const QString& fileName, const QString& logText)
 {
-    WriteLog(logText);
     QList<OverrideEntry> rows;
     rows.reserve(EntryRows);
     for (int row = 1; row <= EntryRows; ++row)
         rows.append({cell(grid, 0, row), cell(grid, 1, row), cell(grid, 2, row)});
-    const QStringList lines = ScheduleFiles::overrideListLines(rows);
-    if (!writeScheduleFile(fileName, lines))
-        return;
-    for (const QString& line : lines)
-        WriteLog(QStringLiteral("     ") + line);
-    copyToStandby(fileName);
+    writeOverrideList(fileName, rows, logText);
 }
 
 void TDerogationForm::SaveVarList()

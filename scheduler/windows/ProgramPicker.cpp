@@ -5,8 +5,8 @@
 #include "ScheduleFiles.h"
 #include "ScheduleFolder.h"
 
-#include "RunState.h"
 #include "LanguageTexts.h"
+#include "RunState.h"
 #include "TimeEdit.h"
 
 #include <application.h>

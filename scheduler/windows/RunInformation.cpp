@@ -1,10 +1,10 @@
 #include "RunInformation.h"
 
-#include "FileAndTextHelpers.h"
-#include "RunState.h"
 #include "application.h"
+#include "FileAndTextHelpers.h"
 #include "LanguageTexts.h"
 #include "profile.h"
+#include "RunState.h"
 #include "winfs.h"
 
 #include <QFrame>

@@ -1,13 +1,13 @@
 #include "TagPicker.h"
 
 #include "DbfDataSet.h"
+#include "FileAndTextHelpers.h"
+#include "LanguageTexts.h"
+#include "MainWindowLinks.h"
 #include "ModalWindow.h"
+#include "RunState.h"
 #include "TabBreakFilter.h"
 #include "TypedEdit.h"
-#include "MainWindowLinks.h"
-#include "RunState.h"
-#include "LanguageTexts.h"
-#include "FileAndTextHelpers.h"
 
 #include <application.h>
 #include <desktop.h>

@@ -1,12 +1,12 @@
 #include "TagUsageGraph.h"
 
-#include "ModalWindow.h"
+#include "desktop.h"
 #include "DisplayAttachment.h"
+#include "FileAndTextHelpers.h"
+#include "LanguageTexts.h"
+#include "ModalWindow.h"
 #include "RunState.h"
 #include "ScheduleFiles.h"
-#include "desktop.h"
-#include "LanguageTexts.h"
-#include "FileAndTextHelpers.h"
 
 #include <clockseam.h>
 #include <winfs.h>

@@ -1,8 +1,8 @@
 #include "TargetDayPicker.h"
 
+#include "LanguageTexts.h"
 #include "ModalWindow.h"
 #include "RunState.h"
-#include "LanguageTexts.h"
 
 #include <application.h>
 #include <desktop.h>

@@ -1,7 +1,7 @@
 #include "YesNoDialog.h"
 
-#include "MessageSeam.h"
 #include "application.h"
+#include "MessageSeam.h"
 
 #include <QEventLoop>
 #include <QLabel>

@@ -5,6 +5,7 @@
 // with the seven weekdays in the day list; the clock and the message boxes in
 // the test's hands. The current folder is an empty folder of its own.
 
+#include "clockseam.h"
 #include "Configuration.h"
 #include "DayTypes.h"
 #include "OpenProject.h"
@@ -15,7 +16,6 @@
 #include "RunState.h"
 #include "ScriptedMessageSeam.h"
 #include "TaskLists.h"
-#include "clockseam.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,11 +3,11 @@
 // programs Alpha (a.prg) and Beta (b.prg) and Friday's task "08:00 a.prg";
 // the printer is a PDF file in a folder of the test's own.
 
-#include "text_helpers.h"
 #include "scada_installation_fixture.h"
+#include "text_helpers.h"
 
-#include "MainWindow.h"
 #include "LanguageTexts.h"
+#include "MainWindow.h"
 #include "modal_driver.h"
 #include "ProjectPicker.h"
 

@@ -1,20 +1,20 @@
 // The program block on a real X11 display (run under xvfb-run): one
 // instance, the run modes and their windows, and the life of the main form
 // inside the SCADA display window, tick by tick.
-#include "DisplayAttachment.h"
-#include "MainWindow.h"
-#include "MessageBox.h"
-#include "ProgramStart.h"
-#include "RunState.h"
-#include "ScriptedMessageSeam.h"
 #include "AboutBox.h"
 #include "application.h"
 #include "demo_fixture.h"
 #include "desktop.h"
-#include "TagUsageGraph.h"
+#include "DisplayAttachment.h"
 #include "instancelock.h"
 #include "LanguageTexts.h"
+#include "MainWindow.h"
+#include "MessageBox.h"
 #include "ProgramEditor.h"
+#include "ProgramStart.h"
+#include "RunState.h"
+#include "ScriptedMessageSeam.h"
+#include "TagUsageGraph.h"
 #include "vxdsp_process.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 // One window with a grid and one typed edit of each kind, used only through
 // keys and the mouse, as a user would.
-#include "TypedEdit.h"
-#include "StringGridInplaceEdit.h"
 #include "StringGrid.h"
+#include "StringGridInplaceEdit.h"
+#include "TypedEdit.h"
 
 #include "clockseam.h"
 #include "localeseam.h"

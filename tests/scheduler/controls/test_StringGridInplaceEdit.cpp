@@ -1,7 +1,7 @@
 #include "GridFixture.h"
 
-#include "StringGridInplaceEdit.h"
 #include "clockseam.h"
+#include "StringGridInplaceEdit.h"
 
 #include <QDialog>
 #include <QPushButton>

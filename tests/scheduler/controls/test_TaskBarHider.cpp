@@ -1,6 +1,6 @@
 // The task-bar hiding component.
-#include "TaskBarHider.h"
 #include "application.h"
+#include "TaskBarHider.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "schedule_fuzz.h"
 
+#include "fuzzing.h"
 #include "OpenProject.h"
 #include "ScheduleFiles.h"
-#include "fuzzing.h"
 #include "TaskLists.h"
 
 #include <winfs.h>

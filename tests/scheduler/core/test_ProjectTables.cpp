@@ -1,9 +1,9 @@
 #include "SchedulerFolderFixture.h"
 #include "text_helpers.h"
 
+#include "DayTypes.h"
 #include "DbfWriter.h"
 #include "DemoInstallation.h"
-#include "DayTypes.h"
 
 #include <winfs.h>
 

@@ -1,7 +1,7 @@
-#include "RunState.h"
-#include "ScriptedMessageSeam.h"
 #include "clockseam.h"
 #include "LanguageTexts.h"
+#include "RunState.h"
+#include "ScriptedMessageSeam.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "SchedulerFolderFixture.h"
 #include "text_helpers.h"
 
-#include "ScheduleFiles.h"
 #include "DayTypes.h"
 #include "LanguageTexts.h"
+#include "ScheduleFiles.h"
 
 #include <winfs.h>
 

@@ -2,8 +2,8 @@
 #include "SchedulerFolderFixture.h"
 #include "text_helpers.h"
 
-#include "LanguageTexts.h"
 #include "FileAndTextHelpers.h"
+#include "LanguageTexts.h"
 #include "ScheduleFolder.h"
 
 #include <winfs.h>

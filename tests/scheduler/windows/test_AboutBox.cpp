@@ -1,15 +1,15 @@
 // The project picker, the about box, the information dialog and the two
 // windows that are never shown.
-#include "prefix_fixture.h"
-#include "RunState.h"
 #include "AboutBox.h"
-#include "ProjectPicker.h"
 #include "application.h"
-#include "ProgressWindow.h"
-#include "RunInformation.h"
+#include "DirectoryPicker.h"
 #include "LanguageTexts.h"
 #include "modal_driver.h"
-#include "DirectoryPicker.h"
+#include "prefix_fixture.h"
+#include "ProgressWindow.h"
+#include "ProjectPicker.h"
+#include "RunInformation.h"
+#include "RunState.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "CalendarEditor.h"
 #include "MainWindow.h"
-#include "text_helpers.h"
 #include "SchedulerFolderFixture.h"
+#include "text_helpers.h"
 
 #include "CalendarGrid.h"
 #include "LanguageTexts.h"

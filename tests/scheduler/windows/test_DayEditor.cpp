@@ -2,11 +2,11 @@
 #include "MainWindow.h"
 
 #include "DayEditor.h"
-#include "DayReport.h"
-#include "TargetDayPicker.h"
-#include "FileAndTextHelpers.h"
 #include "DayPrintPreview.h"
+#include "DayReport.h"
+#include "FileAndTextHelpers.h"
 #include "ProgramPicker.h"
+#include "TargetDayPicker.h"
 #include "TimeEdit.h"
 
 #include <Report.h>

@@ -1,8 +1,8 @@
 #include "day_editor_fixture.h"
 #include "MainWindow.h"
 
-#include "DayReport.h"
 #include "DayPrintPreview.h"
+#include "DayReport.h"
 
 #include <Report.h>
 

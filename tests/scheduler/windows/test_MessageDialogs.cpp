@@ -1,12 +1,12 @@
 // The message and input dialogs: countdowns driven tick by tick, sizes,
 // keyboard results, and the queue of the kept yes/no window.
-#include "DialogSeam.h"
-#include "MessageBox.h"
-#include "YesNoDialog.h"
 #include "application.h"
+#include "DialogSeam.h"
 #include "InputBox.h"
 #include "LanguageTexts.h"
+#include "MessageBox.h"
 #include "modal_driver.h"
+#include "YesNoDialog.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -3,13 +3,13 @@
 #include "SchedulerFolderFixture.h"
 
 #include "DateTimePicker.h"
-#include "OverridesEditor.h"
-#include "TypedEdit.h"
+#include "DemoProject.h"
 #include "LanguageTexts.h"
 #include "localeseam.h"
 #include "modal_driver.h"
+#include "OverridesEditor.h"
 #include "TagPicker.h"
-#include "DemoProject.h"
+#include "TypedEdit.h"
 
 #include <application.h>
 

@@ -1,17 +1,17 @@
 #include "MainWindow.h"
-#include "text_helpers.h"
 #include "SchedulerFolderFixture.h"
+#include "text_helpers.h"
 
-#include "StringGridInplaceEdit.h"
-#include "StringGrid.h"
-#include "LanguageTexts.h"
+#include "DbfDataSet.h"
+#include "DemoProject.h"
 #include "FileAndTextHelpers.h"
+#include "LanguageTexts.h"
 #include "modal_driver.h"
 #include "ProgramEditor.h"
 #include "ProgramPicker.h"
+#include "StringGrid.h"
+#include "StringGridInplaceEdit.h"
 #include "TagPicker.h"
-#include "DemoProject.h"
-#include "DbfDataSet.h"
 
 #include <application.h>
 #include <winfs.h>

@@ -6,12 +6,12 @@
 #include "DbfDataSet.h"
 #include "DbfWriter.h"
 #include "DemoProject.h"
-#include "TypedEdit.h"
+#include "FileAndTextHelpers.h"
 #include "LanguageTexts.h"
 #include "modal_driver.h"
-#include "FileAndTextHelpers.h"
-#include "TagUsageGraph.h"
 #include "TagPicker.h"
+#include "TagUsageGraph.h"
+#include "TypedEdit.h"
 
 #include <application.h>
 

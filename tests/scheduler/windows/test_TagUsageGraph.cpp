@@ -1,11 +1,11 @@
 // The tag usage graph: tabs, today's tab, grid, curve and scale from the
 // files of a scheduler folder, and search mode's folder argument.
 #include "MainWindow.h"
-#include "text_helpers.h"
 #include "SchedulerFolderFixture.h"
+#include "text_helpers.h"
 
-#include "TagUsageGraph.h"
 #include "LanguageTexts.h"
+#include "TagUsageGraph.h"
 
 #include <application.h>
 

@@ -1,12 +1,12 @@
 // Line edits and grid cell editors that must not take TAB, CR or LF from the
 // user, and the one way reused modal windows are shown.
+#include "application.h"
+#include "FileAndTextHelpers.h"
+#include "modal_driver.h"
 #include "ModalWindow.h"
+#include "RunState.h"
 #include "StringGrid.h"
 #include "StringGridInplaceEdit.h"
-#include "RunState.h"
-#include "application.h"
-#include "modal_driver.h"
-#include "FileAndTextHelpers.h"
 #include "TabBreakFilter.h"
 
 #include <QClipboard>
