@@ -7,6 +7,7 @@
 
 #include "MainWindow.h"
 #include "SchedulerFolderFixture.h"
+#include "text_helpers.h"
 
 #include "DbfWriter.h"
 #include "LanguageTexts.h"
@@ -48,9 +49,6 @@ protected:
 
     void writeIni()
     {
-        QByteArray bytes;
-        for (const QString& line : ini)
-            bytes += line.toLatin1() + "\r\n";
-        writeBytes(QStringLiteral("windows/vexora.ini"), bytes);
+        writeBytes(QStringLiteral("windows/vexora.ini"), crlf(ini));
     }
 };
