@@ -36,6 +36,26 @@ QString twoDigits(int value)
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
+// The 26 task files of a scheduler folder, a task every minute naming the
+// programs in turn (`program`: %1 the number), and the day list (`dayName`:
+// %1 the day type).
+void writeDays(const QString& kalvo, const QString& program, const QString& dayName)
+{
+    QStringList tasks;
+    for (int minute = 0; minute < 1440; ++minute) {
+        tasks.append(twoDigits(minute / 60) + u':' + twoDigits(minute % 60) + u'\t'
+                     + program.arg(minute % ProgramCount));
+    }
+    QStringList dayNames;
+    for (int day = 1; day <= 7; ++day)
+        winfs::writeTextLines(kalvo + QString::number(day) + QStringLiteral("Normal.Tsk"), tasks);
+    for (int type = 2; type <= 20; ++type) {
+        winfs::writeTextLines(kalvo + QString::number(type) + QStringLiteral("Special.Tsk"), tasks);
+        dayNames.append(dayName.arg(type));
+    }
+    winfs::writeTextLines(kalvo + QStringLiteral("jour.lst"), dayNames);
+}
+
 struct Installation {
     Installation()
     {
@@ -48,19 +68,7 @@ struct Installation {
             winfs::writeTextLines(kalvo + QStringLiteral("prog%1.prg").arg(i),
                                   {QStringLiteral("$$Program %1").arg(ProgramCount - i), QStringLiteral("TAG\t1")});
         }
-        QStringList tasks;
-        for (int minute = 0; minute < 1440; ++minute) {
-            tasks.append(twoDigits(minute / 60) + u':' + twoDigits(minute % 60) + u'\t'
-                         + QStringLiteral("prog%1.prg").arg(minute % ProgramCount));
-        }
-        QStringList dayNames;
-        for (int day = 1; day <= 7; ++day)
-            winfs::writeTextLines(kalvo + QString::number(day) + QStringLiteral("Normal.Tsk"), tasks);
-        for (int type = 2; type <= 20; ++type) {
-            winfs::writeTextLines(kalvo + QString::number(type) + QStringLiteral("Special.Tsk"), tasks);
-            dayNames.append(QStringLiteral("Special %1").arg(type));
-        }
-        winfs::writeTextLines(kalvo + QStringLiteral("jour.lst"), dayNames);
+        writeDays(kalvo, QStringLiteral("prog%1.prg"), QStringLiteral("Special %1"));
         demogen::DbfContent master;
         master.fields = {{"NAME", 'C', 12}, {"PATH", 'C', 60}};
         master.rows = {{QStringLiteral("PLANT"), QStringLiteral("C:\\Plant")},
@@ -88,19 +96,7 @@ struct Installation {
                                   {QStringLiteral("$$Hard program %1").arg(ProgramCount - i),
                                    QStringLiteral("TAG%1\t1").arg(i), QStringLiteral("TAG%1\t0").arg(i + 1)});
         }
-        QStringList tasks;
-        for (int minute = 0; minute < 1440; ++minute) {
-            tasks.append(twoDigits(minute / 60) + u':' + twoDigits(minute % 60) + u'\t'
-                         + QStringLiteral("p%1.prg").arg(minute % ProgramCount));
-        }
-        QStringList dayNames;
-        for (int day = 1; day <= 7; ++day)
-            winfs::writeTextLines(kalvo + QString::number(day) + QStringLiteral("Normal.Tsk"), tasks);
-        for (int type = 2; type <= 20; ++type) {
-            winfs::writeTextLines(kalvo + QString::number(type) + QStringLiteral("Special.Tsk"), tasks);
-            dayNames.append(QStringLiteral("Hard special %1").arg(type));
-        }
-        winfs::writeTextLines(kalvo + QStringLiteral("jour.lst"), dayNames);
+        writeDays(kalvo, QStringLiteral("p%1.prg"), QStringLiteral("Hard special %1"));
         QStringList programList;
         QStringList overrides;
         for (int i = 0; i < ProgramCount; ++i) {
