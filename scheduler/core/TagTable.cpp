@@ -2,11 +2,16 @@
 
 #include "Configuration.h"
 #include "FileAndTextHelpers.h"
+#include "OpenProject.h"
 
 #include <CodePage.h>
+#include <DbfDataSet.h>
 #include <DbfTable.h>
+#include <winfs.h>
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
@@ -433,4 +438,41 @@ bool SameWithWildcards(const QString& piece, const QString& text)
 bool MatchMask(const QString& mask, const QString& name)
 {
     return matchUpperMask(QStringView(UpperCaseAscii(mask)), mask.lastIndexOf(u'*') + 1, QStringView(name));
+}
+
+namespace {
+
+// The tag tables read last: the open project's and the last include
+// project's. A table whose file keeps its path, date and size is not read again.
+struct ReadTagTable {
+    QString path;
+    QDateTime date;
+    qint64 size = -1;
+    dbase::DbfTable table;
+};
+std::array<ReadTagTable, 2> readTagTables;
+
+} // namespace
+
+bool openTagTable(dbase::DbfDataSet& dataSet, int includeItem)
+{
+    dataSet.Close();
+    QString dir = includeItem >= 0 && includeItem < IncludeTableSize ? IncludePaths[std::size_t(includeItem)]
+                                                                     : QString();
+    const bool project = includeItem <= 0 || dir.isEmpty();
+    if (dir.isEmpty())
+        dir = ProjectPath;
+    const QString fileName = QStringLiteral("VARIABLE.DBF");
+    if (!winfs::fileExists(dir + u'\\' + fileName))
+        return false;
+    dataSet.DatabaseName = dir;
+    dataSet.TableName = fileName;
+    const QFileInfo file(winfs::mapPath(dir + u'\\' + fileName));
+    ReadTagTable& read = readTagTables[project ? 0 : 1];
+    if (read.path != file.absoluteFilePath() || read.date != file.lastModified() || read.size != file.size()
+        || !read.table.isOpen()) {
+        read = {file.absoluteFilePath(), file.lastModified(), file.size(),
+                dbase::DbfTable::open(dir, fileName)};
+    }
+    return dataSet.Open(read.table);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace dbase {
+class DbfDataSet;
 class DbfTable;
 }
 
@@ -60,3 +61,10 @@ struct StarSplit {
 StarSplit SplitAtLastStar(const QString& mask);
 // Equal lengths, neither empty, each character equal or "?" in piece.
 bool SameWithWildcards(const QString& piece, const QString& text);
+
+// Opens the data set on VARIABLE.DBF of an include project (an index of the
+// include tables; the open project, ProjectPath, for 0, a negative index or a
+// project whose folder is unknown); false, with the data set closed, when there
+// is no such table or it cannot be read. The open project's table and the last
+// include project's are kept while their file keeps its path, date and size.
+bool openTagTable(dbase::DbfDataSet& dataSet, int includeItem);

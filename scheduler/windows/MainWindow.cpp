@@ -640,20 +640,6 @@ bool TTimeSchedulerForm::Table1FilterRecord(const dbase::DbfTable& table, int re
     return TagRecordShown(table, record, shownTagTypes());
 }
 
-namespace {
-
-// The tag tables read last: the open project's and the last include
-// project's. A table whose file keeps its path, date and size is not read again.
-struct ReadTagTable {
-    QString path;
-    QDateTime date;
-    qint64 size = -1;
-    dbase::DbfTable table;
-};
-std::array<ReadTagTable, 2> readTagTables;
-
-} // namespace
-
 TMainWindowLinks* mainWindowLinks(bool create)
 {
     if (!TimeSchedulerForm && create)
@@ -663,25 +649,8 @@ TMainWindowLinks* mainWindowLinks(bool create)
 
 bool OpenVariableTable(TMainWindowLinks* form)
 {
-    form->Table1->Close();
     const int item = SearchTagForm ? SearchTagForm->IncludeComboBox->currentIndex() : -1;
-    QString dir = item >= 0 && item < IncludeTableSize ? IncludePaths[std::size_t(item)] : QString();
-    const bool project = item <= 0 || dir.isEmpty();
-    if (dir.isEmpty())
-        dir = ProjectPath;
-    const QString fileName = QStringLiteral("VARIABLE.DBF");
-    if (!winfs::fileExists(dir + u'\\' + fileName))
-        return false;
-    form->Table1->DatabaseName = dir;
-    form->Table1->TableName = fileName;
-    const QFileInfo file(winfs::mapPath(dir + u'\\' + fileName));
-    ReadTagTable& read = readTagTables[project ? 0 : 1];
-    if (read.path != file.absoluteFilePath() || read.date != file.lastModified() || read.size != file.size()
-        || !read.table.isOpen()) {
-        read = {file.absoluteFilePath(), file.lastModified(), file.size(),
-                dbase::DbfTable::open(dir, fileName)};
-    }
-    return form->Table1->Open(read.table);
+    return openTagTable(*form->Table1, item);
 }
 
 void TTimeSchedulerForm::Ouvrir1Click()
