@@ -26,10 +26,9 @@ QString displayText(QString text)
 
 }
 
-bool LineEditLook::prepare(const LineEdit& edit)
+bool LineEditLook::prepare(const LineEdit& edit, const QString& text)
 {
     m_ready = false;
-    const QString text = edit.text();
     if (edit.hasFocus() || edit.hasSelectedText() || edit.echoMode() != QLineEdit::Normal
         || !edit.inputMask().isEmpty() || !edit.actions().isEmpty() || edit.isClearButtonEnabled()
         || (text.isEmpty() && !edit.placeholderText().isEmpty()) || edit.style()->inherits("QStyleSheetStyle"))

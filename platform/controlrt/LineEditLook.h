@@ -28,9 +28,9 @@ public:
 
 class LineEditLook {
 public:
-    // Lays the text out as the editor would; false when the editor's state
-    // needs its own paint.
-    bool prepare(const LineEdit& edit);
+    // Lays the text out as the editor would show it; false when the editor's
+    // state needs its own paint.
+    bool prepare(const LineEdit& edit, const QString& text);
     // Paints the prepared look with the painter's origin at the editor's
     // top-left corner; area: editor pixels.
     void paint(QPainter& painter, const LineEdit& edit, const QRect& area);

@@ -24,7 +24,10 @@ TextBox::TextBox(QWidget* parent, bool multiLine) : QWidget(parent), TwipsPlacem
         layout->addWidget(m_multi);
     } else {
         m_single = new LineEdit(this);
-        connect(m_single, &QLineEdit::textChanged, this, [this] { dropErrors([this] { emit Change(); }); });
+        connect(m_single, &QLineEdit::textChanged, this, [this] {
+            if (!m_flushing)
+                dropErrors([this] { emit Change(); });
+        });
         layout->addWidget(m_single);
     }
     editor()->installEventFilter(this);
@@ -36,7 +39,22 @@ TextBox::TextBox(QWidget* parent, bool multiLine) : QWidget(parent), TwipsPlacem
 
 QWidget* TextBox::editor() const
 {
+    flushText();
     return m_single ? static_cast<QWidget*>(m_single) : m_multi;
+}
+
+// A text set while folded reaches the editor when anything else does (its
+// Change was raised when it was set).
+void TextBox::flushText() const
+{
+    if (!m_pending)
+        return;
+    m_pending = false;
+    m_flushing = true;
+    m_single->setText(m_pendingText);
+    m_single->setCursorPosition(0);
+    m_flushing = false;
+    m_pendingText.clear();
 }
 
 // The multi-line editor keeps paragraphs, not line ends: a text set by code
@@ -45,7 +63,7 @@ QWidget* TextBox::editor() const
 QString TextBox::text() const
 {
     if (m_single)
-        return m_single->text();
+        return m_pending ? m_pendingText : m_single->text();
     const QString shown = m_multi->toPlainText();
     QString set = m_setText;
     if (set.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n') == shown)
@@ -59,10 +77,18 @@ void TextBox::setText(const QString& text)
         return;
     if (m_folded && parentWidget())
         parentWidget()->update(geometry());
+    if (m_folded && m_look.prepare(*m_single, text)) {
+        // Only the folded paint shows it until anything else reaches the box.
+        m_pendingText = text;
+        m_pending = true;
+        dropErrors([this] { emit Change(); });
+        return;
+    }
     if (m_single) {
+        flushText();
         m_single->setText(text);
         m_single->setCursorPosition(0);  // shown from its start
-        if (m_folded && !m_look.prepare(*m_single)) {
+        if (m_folded) {
             unfold();
             update();
             m_single->update();
@@ -152,7 +178,7 @@ void TextBox::setPaintedWithHost(bool on)
 
 void TextBox::foldRepaints()
 {
-    if (m_folded || !m_single || !isVisible() || !m_look.prepare(*m_single))
+    if (m_folded || !m_single || !isVisible() || !m_look.prepare(*m_single, m_single->text()))
         return;
     m_folded = true;
     m_foldedGeometry = geometry();
@@ -166,6 +192,7 @@ void TextBox::unfold()
 {
     if (!m_folded)
         return;
+    flushText();
     m_folded = false;
     m_look.forget();
     setAttribute(Qt::WA_UpdatesDisabled, false);

@@ -75,6 +75,7 @@ protected:
 private:
     void applyLook();
     void unfold();
+    void flushText() const;
 
     LineEdit* m_single = nullptr;
     QPlainTextEdit* m_multi = nullptr;
@@ -88,6 +89,9 @@ private:
     QString m_setText;   // multi-line: the text last set by code, line ends as given
     bool m_paintedWithHost = false;
     bool m_folded = false;
+    mutable bool m_pending = false;   // m_pendingText not yet in the editor
+    mutable bool m_flushing = false;
+    mutable QString m_pendingText;
     QRect m_foldedGeometry;
     LineEditLook m_look;
 };

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
@@ -141,5 +142,48 @@ INSTANTIATE_TEST_SUITE_P(
                     TouchCase{"hidden", [](TextBox& b) { b.hide(); }, false},
                     TouchCase{"disabled", [](TextBox& b) { b.setEnabled(false); }, false}),
     [](const testing::TestParamInfo<TouchCase>& info) { return std::string(info.param.name); });
+
+// Texts set while folded: each raises Change once with the new text readable,
+// and whatever next reaches the editor finds the last one in it, shown from
+// its start and without an undo step, as after a plain set.
+struct ReachCase {
+    const char* name;
+    std::function<void(TextBox&)> reach;
+    int changes;  // raised by the reach
+};
+
+class FoldedTexts : public testing::TestWithParam<ReachCase> {};
+
+TEST_P(FoldedTexts, ReachTheEditor)
+{
+    Host h;
+    QStringList seen;
+    QObject::connect(h.box, &TextBox::Change, [&] { seen << h.box->text(); });
+    h.box->foldRepaints();
+    for (const char* text : {"12.5", "0", "88.8"})
+        h.box->setText(text);
+    EXPECT_EQ(seen, QStringList({"12.5", "0", "88.8"}));
+    GetParam().reach(*h.box);
+    auto* line = h.box->findChild<QLineEdit*>();
+    EXPECT_EQ(line->text(), "88.8");
+    EXPECT_EQ(line->cursorPosition(), 0);
+    EXPECT_FALSE(line->isUndoAvailable());
+    EXPECT_EQ(seen.size(), 3 + GetParam().changes);
+    EXPECT_EQ(h.box->text(), "88.8");
+    EXPECT_TRUE(shown(*h.pic) == h.freshPaint());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reaches, FoldedTexts,
+    testing::Values(ReachCase{"editor_asked_for", [](TextBox& b) { b.editor(); }, 0},
+                    ReachCase{"pointer_over", [](TextBox& b) { QTest::mouseMove(b.findChild<QLineEdit*>()); }, 0},
+                    ReachCase{"locked", [](TextBox& b) { b.setLocked(false); }, 0},
+                    ReachCase{"too_long",
+                              [](TextBox& b) {
+                                  b.setText("123456789012345678901234567890");
+                                  b.setText("88.8");
+                              },
+                              2}),
+    [](const testing::TestParamInfo<ReachCase>& info) { return std::string(info.param.name); });
 
 }
