@@ -124,3 +124,45 @@ void LoadGraphDayNames()
     for (qsizetype n = 0; n < lines.size() && n < 20; ++n)
         GraphDayNames[std::size_t(8 + n)] = lines[n];
 }
+
+std::optional<TagUsageDay> ReadTagUsage(int tab)
+{
+    UsageCurve.fill(0.0);
+    QString taskFile;
+    if (tab >= 0 && tab < 7)
+        taskFile = GraphDir + ScheduleFiles::weekdayTaskFileName(tab + 1);
+    else if (tab >= 7 && tab + 1 < int(GraphTabDays.size()))
+        taskFile = GraphDir + ScheduleFiles::specialTaskFileName(GraphTabDays[std::size_t(tab + 1)] - 6);
+    winfs::TextLines tasks;
+    if (!taskFile.isEmpty() && winfs::fileExists(taskFile))
+        tasks = winfs::readTextLines(taskFile);
+    if (tasks.status != winfs::ReadStatus::Ok)
+        return std::nullopt;
+    TagUsageDay day;
+    int lastSlot = 0;
+    double lastValue = 0.0;
+    for (const QString& line : std::as_const(tasks.lines)) {
+        if (line.isEmpty())
+            continue;
+        const TabSplit split = SplitAtLastTab(line);
+        QString title;
+        QString valueText;
+        if (!LookupTagValue(GraphTag, split.second, title, valueText))
+            continue;
+        if (ScheduleFiles::isTaskTime(split.first)) {
+            const double v = UsageValue(valueText);
+            const int slot = (60 * split.first.left(2).toInt() + split.first.mid(3, 2).toInt()) / 3;
+            for (int s = lastSlot; s <= slot; ++s)
+                UsageCurve[std::size_t(s)] = lastValue;
+            lastValue = v;
+            lastSlot = slot;
+            day.max = std::max(day.max, v);
+            day.min = std::min(day.min, v);
+        }
+        day.rows.append({split.first, title, valueText});
+    }
+    lastSlot = std::min(lastSlot, UsageSlots - 1);
+    for (int s = lastSlot; s < UsageSlots; ++s)
+        UsageCurve[std::size_t(s)] = lastValue;
+    return day;
+}

@@ -8,7 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QList>
+
 #include <array>
+#include <optional>
 
 // The scheduler folder read, with a trailing "\".
 extern QString GraphDir;
@@ -37,3 +40,22 @@ bool LookupTagValue(const QString& tag, const QString& fileName, QString& title,
 void LoadGraphDayNames();
 // The lines of a file in GraphDir; none when it is missing or unreadable.
 QStringList readGraphFile(const QString& fileName);
+
+// One task of the shown day that sets the tag: its time, its program's first
+// line and the value the program gives.
+struct TagUsageRow {
+    QString time;
+    QString title;
+    QString value;
+};
+struct TagUsageDay {
+    QList<TagUsageRow> rows;   // in file order; none: the tag is set by no task
+    double max = 0.0;          // of the plotted values, and at least 0
+    double min = 0.0;          // of the plotted values, and at most 0
+};
+// The tasks of a tab's day (0..6 the weekdays, 7.. the special day of
+// GraphTabDays) that set GraphTag, with UsageCurve filled from their values:
+// each value holds from its slot to the next task's, the last one to the end
+// of the day. A time outside 00:00..23:59 is listed but not plotted. Nothing,
+// with UsageCurve all 0, when the day's task file is missing or unreadable.
+std::optional<TagUsageDay> ReadTagUsage(int tab);

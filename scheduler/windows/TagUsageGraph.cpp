@@ -2,14 +2,11 @@
 
 #include "desktop.h"
 #include "DisplayAttachment.h"
-#include "FileAndTextHelpers.h"
 #include "LanguageTexts.h"
 #include "ModalWindow.h"
 #include "RunState.h"
-#include "ScheduleFiles.h"
 
 #include <clockseam.h>
-#include <winfs.h>
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -271,61 +268,25 @@ int TGraphForm::TodayDayIndex() const
 void TGraphForm::BuildTagUsage()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    bool found = false;
-    int row = 1;
     QPixmap curve(Image1->size());
     curve.fill(Qt::black);
     Image1->setPixmap(curve);
     clearGrid();
-    UsageCurve.fill(0.0);
 
-    const int t = TabControl1->Tabs->currentIndex();
-    QString taskFile;
-    if (t >= 0 && t < 7)
-        taskFile = GraphDir + ScheduleFiles::weekdayTaskFileName(t + 1);
-    else if (t >= 7 && t + 1 < int(GraphTabDays.size()))
-        taskFile = GraphDir + ScheduleFiles::specialTaskFileName(GraphTabDays[std::size_t(t + 1)] - 6);
-    int lastSlot = 0;
-    double lastValue = 0.0;
-    double max = 0.0;
-    double min = 0.0;
-    winfs::TextLines tasks;
-    if (!taskFile.isEmpty() && winfs::fileExists(taskFile))
-        tasks = winfs::readTextLines(taskFile);
-    if (tasks.status != winfs::ReadStatus::Ok) {
+    const std::optional<TagUsageDay> day = ReadTagUsage(TabControl1->Tabs->currentIndex());
+    if (!day) {
         QGuiApplication::restoreOverrideCursor();
         return;
     }
-    for (const QString& line : std::as_const(tasks.lines)) {
-        if (line.isEmpty())
-            continue;
-        const TabSplit split = SplitAtLastTab(line);
-        QString title;
-        QString valueText;
-        if (!LookupTagValue(GraphTag, split.second, title, valueText))
-            continue;
-        found = true;
-        // A time outside 00:00..23:59 has no slot: it is listed, not plotted.
-        if (ScheduleFiles::isTaskTime(split.first)) {
-            const double v = UsageValue(valueText);
-            const int slot = (60 * split.first.left(2).toInt() + split.first.mid(3, 2).toInt()) / 3;
-            for (int s = lastSlot; s <= slot; ++s)
-                UsageCurve[std::size_t(s)] = lastValue;
-            lastValue = v;
-            lastSlot = slot;
-            max = std::max(max, v);
-            min = std::min(min, v);
-        }
-        if (row <= GridRows) {
-            StringGrid1->setItem(row - 1, 0, new QTableWidgetItem(split.first));
-            StringGrid1->setItem(row - 1, 1, new QTableWidgetItem(title));
-            StringGrid1->setItem(row - 1, 2, new QTableWidgetItem(valueText));
-        }
-        ++row;
+    const bool found = !day->rows.isEmpty();
+    const double max = day->max;
+    const double min = day->min;
+    for (int row = 0; row < day->rows.size() && row < GridRows; ++row) {
+        const TagUsageRow& usage = day->rows[row];
+        StringGrid1->setItem(row, 0, new QTableWidgetItem(usage.time));
+        StringGrid1->setItem(row, 1, new QTableWidgetItem(usage.title));
+        StringGrid1->setItem(row, 2, new QTableWidgetItem(usage.value));
     }
-    lastSlot = std::min(lastSlot, UsageSlots - 1);
-    for (int s = lastSlot; s < UsageSlots; ++s)
-        UsageCurve[std::size_t(s)] = lastValue;
 
     qint64 hi = qint64(roundHalfEven(max)) + (std::floor(max) != max ? 1 : 0);
     qint64 lo = qint64(roundHalfEven(min)) - (std::floor(min) != min ? 1 : 0);
