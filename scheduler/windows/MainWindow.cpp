@@ -1,18 +1,15 @@
 #include "MainWindow.h"
 
-#include "CodePage.h"
-#include "DbfDataSet.h"
-#include "ModalWindow.h"
-#include "TagTable.h"
-
 #include "AboutBox.h"
 #include "CalendarEditor.h"
 #include "DayEditor.h"
+#include "DbfDataSet.h"
 #include "DisplayAttachment.h"
 #include "FileAndTextHelpers.h"
 #include "LanguageTexts.h"
 #include "MenuToolBar.h"
 #include "MessageSeam.h"
+#include "ModalWindow.h"
 #include "OverridesEditor.h"
 #include "ProgramEditor.h"
 #include "ProgramPicker.h"
@@ -21,6 +18,7 @@
 #include "RunState.h"
 #include "ScheduleFolder.h"
 #include "TagPicker.h"
+#include "TagTable.h"
 #include "TagUsageGraph.h"
 #include "TargetDayPicker.h"
 #include "TaskBarHider.h"
@@ -37,12 +35,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QHash>
-#include <QScopeGuard>
-
-#include <exception>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -54,6 +47,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <optional>
 
