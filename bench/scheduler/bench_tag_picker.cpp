@@ -14,7 +14,9 @@
 #include <winfs.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -36,6 +38,11 @@ public:
             QDir().mkpath(m_dir.path() + "/dosdevices/c:/" + sub);
         SetDefaultTexts();
         demogen::writeVariableTable(TablePath, demogen::demoTags(TagCount));
+        // A tag table is written long before it is picked from: one dated just
+        // now would be read again on every reopen.
+        QFile table(winfs::mapPath(TablePath));
+        if (table.open(QIODevice::ReadWrite))
+            table.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
         ProjectPath = QStringLiteral("C:\\Plant");
         SchedulerDir = QStringLiteral("C:\\Plant\\Kalvo\\");
         IncludeNames.fill(QString());

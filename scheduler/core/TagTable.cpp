@@ -448,9 +448,20 @@ struct ReadTagTable {
     QString path;
     QDateTime date;
     qint64 size = -1;
+    QDateTime readAt;
     dbase::DbfTable table;
 };
 std::array<ReadTagTable, 2> readTagTables;
+
+// File dates are coarse (a few milliseconds here, two seconds on some shares):
+// a file dated this close to our read may change again under the same date.
+constexpr qint64 SettledMs = 2000;
+
+bool stillValid(const ReadTagTable& read, const QFileInfo& file)
+{
+    return read.table.isOpen() && read.path == file.absoluteFilePath() && read.date == file.lastModified()
+            && read.size == file.size() && read.date.msecsTo(read.readAt) > SettledMs;
+}
 
 } // namespace
 
@@ -469,9 +480,8 @@ bool openTagTable(dbase::DbfDataSet& dataSet, int includeItem)
     dataSet.TableName = fileName;
     const QFileInfo file(winfs::mapPath(dir + u'\\' + fileName));
     ReadTagTable& read = readTagTables[project ? 0 : 1];
-    if (read.path != file.absoluteFilePath() || read.date != file.lastModified() || read.size != file.size()
-        || !read.table.isOpen()) {
-        read = {file.absoluteFilePath(), file.lastModified(), file.size(),
+    if (!stillValid(read, file)) {
+        read = {file.absoluteFilePath(), file.lastModified(), file.size(), QDateTime::currentDateTime(),
                 dbase::DbfTable::open(dir, fileName)};
     }
     return dataSet.Open(read.table);

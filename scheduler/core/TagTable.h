@@ -66,5 +66,6 @@ bool SameWithWildcards(const QString& piece, const QString& text);
 // include tables; the open project, ProjectPath, for 0, a negative index or a
 // project whose folder is unknown); false, with the data set closed, when there
 // is no such table or it cannot be read. The open project's table and the last
-// include project's are kept while their file keeps its path, date and size.
+// include project's are kept while their file keeps its path, date and size
+// (and only when it was dated more than two seconds before it was read).
 bool openTagTable(dbase::DbfDataSet& dataSet, int includeItem);

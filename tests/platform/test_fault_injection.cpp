@@ -173,6 +173,13 @@ TEST_F(FaultInjection, AKilledInPlaceRewriteLeavesOldNewOrZeroBytesUnderBothName
         }
         torn += now != versions[0] && now != versions[1];
     }
+    // A torn file stays torn outside the key a rewrite changes: start the
+    // rewrites from a whole version.
+    {
+        QFile restore(names[0]);
+        ASSERT_TRUE(restore.open(QIODevice::WriteOnly));
+        ASSERT_EQ(restore.write(versions[0]), versions[0].size());
+    }
     for (int v : {1, 0}) {
         ASSERT_TRUE(write(v));
         EXPECT_EQ(get("windows/vexora.ini"), versions[v]);

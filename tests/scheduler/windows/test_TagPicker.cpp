@@ -210,25 +210,34 @@ TEST_F(TagPicker, RecordBytesGiveTheRowsOfTheDecodedNames)
 TEST_F(TagPicker, UnchangedTagTableIsNotReadAgain)
 {
     const QString path = disk(QStringLiteral("Plant/VARIABLE.DBF"));
-    writeTags(QStringLiteral("C:\\Plant\\VARIABLE.DBF"), {tag("OLD_1", "REAL"), tag("OLD_2", "REAL")});
-    ASSERT_TRUE(OpenVariableTable(TimeSchedulerForm));
-    EXPECT_EQ(shownNames(), QStringList({"OLD_1", "OLD_2"}));
-    const QDateTime date = QFileInfo(path).lastModified();
-    // Same size, same date: the table in memory stands.
-    writeTags(QStringLiteral("C:\\Plant\\VARIABLE.DBF"), {tag("NEW_1", "REAL"), tag("NEW_2", "REAL")});
-    {
+    const auto setDate = [&](const QDateTime& date) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(date, QFileDevice::FileModificationTime));
-    }
+    };
+    // A file dated just now may change again under the same date: it is read again.
+    const QDateTime now = QDateTime::currentDateTime();
+    writeTags(QStringLiteral("C:\\Plant\\VARIABLE.DBF"), {tag("FIRST", "REAL")});
+    setDate(now);
+    ASSERT_TRUE(OpenVariableTable(TimeSchedulerForm));
+    EXPECT_EQ(shownNames(), QStringList({"FIRST"}));
+    writeTags(QStringLiteral("C:\\Plant\\VARIABLE.DBF"), {tag("OTHER", "REAL")});
+    setDate(now);
+    ASSERT_TRUE(OpenVariableTable(TimeSchedulerForm));
+    EXPECT_EQ(shownNames(), QStringList({"OTHER"}));
+    // An older file keeps its table while its date and size stay.
+    const QDateTime date = now.addSecs(-3600);
+    writeTags(QStringLiteral("C:\\Plant\\VARIABLE.DBF"), {tag("OLD_1", "REAL"), tag("OLD_2", "REAL")});
+    setDate(date);
+    ASSERT_TRUE(OpenVariableTable(TimeSchedulerForm));
+    EXPECT_EQ(shownNames(), QStringList({"OLD_1", "OLD_2"}));
+    // Same size, same date: the table in memory stands.
+    writeTags(QStringLiteral("C:\\Plant\\VARIABLE.DBF"), {tag("NEW_1", "REAL"), tag("NEW_2", "REAL")});
+    setDate(date);
     ASSERT_TRUE(OpenVariableTable(TimeSchedulerForm));
     EXPECT_EQ(shownNames(), QStringList({"OLD_1", "OLD_2"}));
     // A rewritten file is read again.
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(date.addSecs(1), QFileDevice::FileModificationTime));
-    }
+    setDate(date.addSecs(1));
     ASSERT_TRUE(OpenVariableTable(TimeSchedulerForm));
     EXPECT_EQ(shownNames(), QStringList({"NEW_1", "NEW_2"}));
     writeTags(QStringLiteral("C:\\Plant\\VARIABLE.DBF"), {tag("NEW_1", "REAL")});
