@@ -16,6 +16,7 @@
 #include <cmath>
 #include <numeric>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace ado {
@@ -412,15 +413,6 @@ quint64 valueKey(const QVariant& v, ValueKind kind)
     }
 }
 
-// A text as a hash key, hashed by the standard library: with Qt's string
-// hash this pass took three times as long.
-struct TextKey {
-    std::u16string_view text;
-    bool operator==(const TextKey&) const = default;
-};
-
-size_t qHash(const TextKey& key, size_t seed) { return std::hash<std::u16string_view>{}(key.text) ^ seed; }
-
 // Texts are told apart as they stand; only the distinct ones are folded and
 // ranked, and a text's key is the rank of its case-folded form.
 class TextRanks {
@@ -434,13 +426,11 @@ public:
             m_converted.push_back(v.toString());
             text = m_converted.back();
         }
-        const TextKey key{std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()))};
-        auto it = m_ids.constFind(key);
-        if (it == m_ids.constEnd()) {
-            it = m_ids.insert(key, quint32(m_distinct.size()));
+        const std::u16string_view key(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+        const auto [it, added] = m_ids.try_emplace(key, quint32(m_distinct.size()));
+        if (added)
             m_distinct.push_back(text);
-        }
-        return *it;
+        return it->second;
     }
 
     // The rank of each id's folded text; equal folded texts share one.
@@ -466,7 +456,9 @@ public:
     }
 
 private:
-    QHash<TextKey, quint32> m_ids;
+    // The standard library's hash: with Qt's string hash this pass took three
+    // times as long.
+    std::unordered_map<std::u16string_view, quint32> m_ids;
     std::vector<QStringView> m_distinct;
     std::vector<QString> m_converted;   // texts of values that hold no QString
 };

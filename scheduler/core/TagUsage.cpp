@@ -38,6 +38,19 @@ QStringList readGraphFile(const QString& fileName)
     return file.status == winfs::ReadStatus::Ok ? file.lines : QStringList();
 }
 
+UsageScale UsageScaleFor(double max, double min)
+{
+    UsageScale scale{qint64(roundHalfEven(max)) + (std::floor(max) != max ? 1 : 0),
+                     qint64(roundHalfEven(min)) - (std::floor(min) != min ? 1 : 0)};
+    if (min < 0) {
+        if (scale.hi > -scale.lo)
+            scale.lo = -scale.hi;
+        else
+            scale.hi = -scale.lo;
+    }
+    return scale;
+}
+
 int ScaleToPercent(qint64 hi, qint64 lo, double v)
 {
     if (hi == lo)

@@ -27,6 +27,14 @@ extern std::array<int, 31> GraphDayTabs;
 inline constexpr int UsageSlots = 481;
 extern std::array<double, UsageSlots> UsageCurve;
 
+// The curve's scale for its highest and lowest values: each rounded half to
+// even and moved out to the next whole number when it has a fraction; made
+// symmetric about 0 when the lowest is negative.
+struct UsageScale {
+    qint64 hi = 0;
+    qint64 lo = 0;
+};
+UsageScale UsageScaleFor(double max, double min);
 // 0 when hi = lo, else (v - lo) * 100 / (hi - lo) rounded half to even.
 int ScaleToPercent(qint64 hi, qint64 lo, double v);
 // A value text as the curve counts it: its leading number ("12abc" is 12),

@@ -29,11 +29,6 @@ namespace {
 
 constexpr int GridRows = 1440;
 
-double roundHalfEven(double value)
-{
-    return std::nearbyint(value);
-}
-
 } // namespace
 
 // --- the tab control ------------------------------------------------------------
@@ -288,14 +283,7 @@ void TGraphForm::BuildTagUsage()
         StringGrid1->setItem(row, 2, new QTableWidgetItem(usage.value));
     }
 
-    qint64 hi = qint64(roundHalfEven(max)) + (std::floor(max) != max ? 1 : 0);
-    qint64 lo = qint64(roundHalfEven(min)) - (std::floor(min) != min ? 1 : 0);
-    if (min < 0) {
-        if (hi > -lo)
-            lo = -hi;
-        else
-            hi = -lo;
-    }
+    const auto [hi, lo] = UsageScaleFor(max, min);
     setScaleLabel(LabelLowY, QString::number(lo));
     setScaleLabel(LabelMidY, QString::number(lo + (hi - lo) / 2));
     setScaleLabel(LabelHighY, QString::number(hi));
