@@ -298,6 +298,7 @@ FolderScope::~FolderScope()
 {
     if (--operation.depth == 0) {
         operation.listings.clear();
+        operation.realFolders.clear();
         operation.found.clear();
         operation.parents.clear();
         operation.changes = 0;

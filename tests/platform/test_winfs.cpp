@@ -413,4 +413,16 @@ TEST_F(WinfsPaths, NothingOutlivesTheOperation)
                 << ending.name;
         EXPECT_EQ(listFiles("c:\\" + dir, "*.prg"), QStringList({"first.prg", "OTHER.PRG"})) << ending.name;
     }
+    // A folder link turned elsewhere between two operations is followed anew.
+    put("linkA/a.prg", "a");
+    put("linkB/b.prg", "b");
+    ASSERT_TRUE(QFile::link("linkA", driveC + "/lnk"));
+    {
+        const FolderScope operation;
+        ASSERT_EQ(listFiles("c:\\lnk", "*.prg"), QStringList({"a.prg"}));
+    }
+    ASSERT_TRUE(QFile::remove(driveC + "/lnk"));
+    ASSERT_TRUE(QFile::link("linkB", driveC + "/lnk"));
+    const FolderScope next;
+    EXPECT_EQ(listFiles("c:\\lnk", "*.prg"), QStringList({"b.prg"}));
 }
