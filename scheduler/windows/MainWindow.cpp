@@ -475,30 +475,25 @@ void TTimeSchedulerForm::FillDayList()
     const int today = seams::now().date().dayOfWeek() % 7;   // Sunday 0
     ComboBoxPrgList->setCurrentRow(today);
     target->ComboBox1->setCurrentIndex(today);
-    DayListItemIndex = today;
-
-    SelectedDay = today;
-    ClearTaskGrid();
-    LoadTaskGrid(SelectedDay);
-    showTaskGrid();
-    selectTaskRow(1);
-    ResetDayEditor();
-    LoadDayEditor(SelectedDay);
-    createdForm(PrgEditForm)->refresh();
+    loadDay(today);
 }
 
 void TTimeSchedulerForm::ComboBox1Change()
 {
     const ScheduleOperation dayLoad;
-    SelectedDay = ComboBoxPrgList->currentRow();
-    DayListItemIndex = SelectedDay;
-    Label2->clear();
+    loadDay(ComboBoxPrgList->currentRow());
+}
+
+void TTimeSchedulerForm::loadDay(int day)
+{
+    SelectedDay = day;
+    DayListItemIndex = day;
     ClearTaskGrid();
-    ResetDayEditor();
-    LoadTaskGrid(SelectedDay);
+    LoadTaskGrid(day);
     showTaskGrid();
     selectTaskRow(1);
-    LoadDayEditor(SelectedDay);
+    ResetDayEditor();
+    LoadDayEditor(day);
     createdForm(PrgEditForm)->refresh();
 }
 

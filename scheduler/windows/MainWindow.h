@@ -117,6 +117,8 @@ private:
     void showProjectParts();
     void setProjectMenuShown(bool shown);
     void selectTaskRow(int row);
+    // Shows `day` (an index of the day list) in the task grid and the day editor.
+    void loadDay(int day);
 
     std::unique_ptr<TaskGridModel> m_taskModel;
     bool m_created = false;
