@@ -7,9 +7,19 @@
 
 #include <PictureBox.h>
 
+#include <Numeric.h>
+
 #include <QApplication>
 #include <QPainter>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWidget>
+
+#include <cmath>
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -40,37 +50,262 @@ void BM_ValueChange(benchmark::State &state)
 }
 BENCHMARK(BM_ValueChange)->Args({2160, 1860})->Args({8000, 8000})->Unit(benchmark::kMicrosecond);
 
-// A page of N meters, all visible; each tick gives every meter a new value
-// and lets the window system path repaint what changed.
+// A page of N meters; each tick gives every meter a new value and lets the
+// window system path repaint what changed.
 constexpr int PageColumns = 50;
+constexpr int PageColumnStep = 145;
+constexpr int PageRowStep = 125;
 
-void BM_MeterPageTick(benchmark::State &state)
+float pageValue(float tickValue, int index)
+{
+    return tickValue + float(index % 7);
+}
+
+float nextTickValue(float value)
+{
+    return value >= 100 ? 0 : value + 0.7f;
+}
+
+QPoint pagePlace(int index)
+{
+    return {(index % PageColumns) * PageColumnStep, (index / PageColumns) * PageRowStep};
+}
+
+QSize pageSize(int count)
+{
+    return {PageColumns * PageColumnStep, (count + PageColumns - 1) / PageColumns * PageRowStep};
+}
+
+// The page shown: alone, all of it visible; or hidden, in a 1920 x 1080
+// scroll area whose viewport shows an empty strip below the widgets.
+class PageView
+{
+public:
+    PageView(QWidget *page, int count, bool hidden)
+    {
+        QSize size = pageSize(count);
+        if (!hidden) {
+            m_top.reset(page);
+            page->resize(size);
+            page->show();
+        } else {
+            auto *area = new QScrollArea;
+            m_top.reset(area);
+            area->resize(1920, 1080);
+            size.rheight() += 1080;
+            page->resize(size);
+            area->setWidget(page);
+            area->show();
+            QCoreApplication::processEvents();
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        }
+        QCoreApplication::processEvents();
+    }
+    void countUpdates(benchmark::State &state, int count) const
+    {
+        state.counters["us_per_update"] = benchmark::Counter(double(count) * 1e-6,
+                                                             benchmark::Counter::kIsIterationInvariantRate
+                                                                 | benchmark::Counter::kInvert);
+    }
+
+private:
+    std::unique_ptr<QWidget> m_top;
+};
+
+void meterPageTick(benchmark::State &state, bool hidden)
 {
     const int count = int(state.range(0));
-    QWidget page;
+    auto *page = new QWidget;
     std::vector<Dialvo::RuroVizur *> meters;
     for (int i = 0; i < count; ++i) {
-        auto *meter = new Dialvo::RuroVizur(&page);
+        auto *meter = new Dialvo::RuroVizur(page);
         meter->setSizeTwips(2160, 1860);
-        meter->move((i % PageColumns) * 145, (i / PageColumns) * 125);
+        meter->move(pagePlace(i));
         meter->letValueFormat(1);
         meters.push_back(meter);
     }
-    page.resize(PageColumns * 145, (count + PageColumns - 1) / PageColumns * 125);
-    page.show();
-    QCoreApplication::processEvents();
+    const PageView view(page, count, hidden);
     float value = 0;
     for (auto _ : state) {
-        value = value >= 100 ? 0 : value + 0.7f;
+        value = nextTickValue(value);
         for (int i = 0; i < count; ++i)
-            meters[i]->letValue(value + float(i % 7));
+            meters[i]->letValue(pageValue(value, i));
         QCoreApplication::processEvents();
     }
-    state.counters["us_per_update"] = benchmark::Counter(double(count) * 1e-6,
-                                                         benchmark::Counter::kIsIterationInvariantRate
-                                                             | benchmark::Counter::kInvert);
+    view.countUpdates(state, count);
 }
-BENCHMARK(BM_MeterPageTick)->Arg(100)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_MeterPageTick(benchmark::State &state)
+{
+    meterPageTick(state, false);
+}
+
+void BM_MeterPageTickHidden(benchmark::State &state)
+{
+    meterPageTick(state, true);
+}
+
+// A plain hand-written dial beside the meter, shaped as the meter's default
+// face: the face (arc, ticks, labels, title) painted once into a pixmap; a
+// value change repaints the whole widget: the face, an antialiased needle,
+// the hub and the reading in a line-edit panel. Places in twips, as the
+// meter's defaults put them at 2160 x 1860.
+class PlainDial : public QWidget
+{
+public:
+    explicit PlainDial(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setGeometry(QRect(QPoint(), QSize(px(Width), px(Height))));
+        m_font = QFont("MS Sans Serif");
+        m_font.setPointSizeF(8.25);
+    }
+
+    void letValue(float value)
+    {
+        m_value = value;
+        m_text = crt::formatNumber(value, QStringLiteral("0.0"), crt::SingleDigits);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.drawPixmap(0, 0, face(size()));
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPointF pivot(pxF(Xmid), pxF(DialTop + Ymid));
+        const double rad = angleOf(m_value) * 3.1415926535 / 180;
+        p.setPen(QPen(Qt::black, NeedleWidth, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(pivot, pivot + QPointF(pxF(Radius) * std::cos(rad), -pxF(Radius) * std::sin(rad)));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawEllipse(pivot, pxF(Hub) / 2, pxF(Hub) / 2);
+        p.setRenderHint(QPainter::Antialiasing, false);
+
+        const QRect reading(px(ReadingLeft), px(DialTop + ReadingTop), px(ReadingWidth), px(ReadingHeight));
+        QStyleOptionFrame panel;
+        panel.initFrom(this);
+        panel.rect = reading;
+        panel.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, this);
+        panel.state |= QStyle::State_Sunken | QStyle::State_ReadOnly;
+        p.fillRect(reading, palette().base());
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &p, this);
+        p.setFont(m_font);
+        p.setPen(palette().text().color());
+        p.drawText(reading, Qt::AlignCenter, m_text);
+    }
+
+private:
+    // Twips of the meter's default face.
+    static constexpr double Width = 2160, Height = 1860;
+    static constexpr double TitleHeight = 315, DialTop = 360;
+    static constexpr double Xmid = 1065, Ymid = 1045, Radius = 958.5, Hub = 130;
+    static constexpr double ReadingLeft = 1200, ReadingTop = 1080, ReadingWidth = 915, ReadingHeight = 315;
+    static constexpr double DegreeStart = 10, DegreeEnd = 170;
+    static constexpr int NeedleWidth = 2;
+
+    static int px(double twips) { return int(std::lround(twips / 15)); }
+    static double pxF(double twips) { return twips / 15; }
+
+    static double angleOf(float value)
+    {
+        // Clockwise from the end angle, as the meter turns by default.
+        return DegreeEnd - double(value) / 100.0 * (DegreeEnd - DegreeStart);
+    }
+
+    static QPixmap face(QSize size)
+    {
+        static QPixmap cached;
+        if (cached.size() == size)
+            return cached;
+        cached = QPixmap(size);
+        cached.fill(Qt::white);
+        QPainter p(&cached);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPointF pivot(pxF(Xmid), pxF(DialTop + Ymid));
+        const double r = pxF(Radius);
+        p.setPen(QPen(Qt::black, 1));
+        p.drawArc(QRectF(pivot.x() - r, pivot.y() - r, 2 * r, 2 * r), int(DegreeStart * 16),
+                  int((DegreeEnd - DegreeStart) * 16));
+        QFont labelFont("MS Serif");
+        labelFont.setPointSizeF(6.75);
+        p.setFont(labelFont);
+        for (int k = 0; k <= 25; ++k) {
+            const double deg = DegreeStart + k * (DegreeEnd - DegreeStart) / 25;
+            const QPointF d(std::cos(deg * 3.1415926535 / 180), -std::sin(deg * 3.1415926535 / 180));
+            const bool major = k % 5 == 0;
+            p.drawLine(pivot + r * d, pivot + (major ? 0.9 : 0.93) * r * d);
+            if (major) {
+                const QPointF centre = pivot + 0.7 * r * d;
+                p.drawText(QRectF(centre - QPointF(15, 8), QSizeF(30, 16)), Qt::AlignCenter,
+                           QString::number(100 - k * 4));
+            }
+        }
+        p.setRenderHint(QPainter::Antialiasing, false);
+        const QRect title(0, 0, px(2115), px(TitleHeight));
+        p.fillRect(title, QColor(0, 0, 255));
+        QFont titleFont("MS Sans Serif");
+        titleFont.setPointSizeF(8.25);
+        titleFont.setBold(true);
+        p.setFont(titleFont);
+        p.setPen(Qt::white);
+        p.drawText(title, Qt::AlignCenter, QStringLiteral("Title"));
+        p.setPen(Qt::black);
+        p.drawRect(title.adjusted(0, 0, -1, -1));
+        p.drawRect(QRect(0, px(DialTop), size.width(), size.height() - px(DialTop)).adjusted(0, 0, -1, -1));
+        return cached;
+    }
+
+    QFont m_font;
+    QString m_text;
+    float m_value = 0;
+};
+
+void plainDialPageTick(benchmark::State &state, bool hidden)
+{
+    const int count = int(state.range(0));
+    auto *page = new QWidget;
+    std::vector<PlainDial *> dials;
+    for (int i = 0; i < count; ++i) {
+        auto *dial = new PlainDial(page);
+        dial->move(pagePlace(i));
+        dials.push_back(dial);
+    }
+    const PageView view(page, count, hidden);
+    float value = 0;
+    for (auto _ : state) {
+        value = nextTickValue(value);
+        for (int i = 0; i < count; ++i)
+            dials[i]->letValue(pageValue(value, i));
+        QCoreApplication::processEvents();
+    }
+    view.countUpdates(state, count);
+}
+
+void BM_PlainDialPageTick(benchmark::State &state)
+{
+    plainDialPageTick(state, false);
+}
+
+void BM_PlainDialPageTickHidden(benchmark::State &state)
+{
+    plainDialPageTick(state, true);
+}
+
+// Each page benchmark runs a fixed number of ticks per repetition: at least
+// 20, more where a tick is short.
+void pageTicks(benchmark::internal::Benchmark *b)
+{
+    b->Unit(benchmark::kMillisecond);
+}
+
+template <class Bench>
+void registerPageTicks(const char *name, Bench bench, std::initializer_list<int> counts)
+{
+    for (const int count : counts)
+        benchmark::RegisterBenchmark(name, bench)->Arg(count)->Iterations(count <= 100 ? 200 : 20)->Apply(pageTicks);
+}
 
 // The floor beside it: as many small opaque widgets, each repainting one line per tick.
 class LineWidget : public QWidget
@@ -120,7 +355,6 @@ void BM_FloorPageTick(benchmark::State &state)
                                                          benchmark::Counter::kIsIterationInvariantRate
                                                              | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FloorPageTick)->Arg(100)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_DrawScale(benchmark::State &state)
 {
@@ -147,5 +381,10 @@ BENCHMARK(BM_ScaleGeometry)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    registerPageTicks("BM_MeterPageTick", BM_MeterPageTick, {100, 1000, 2000});
+    registerPageTicks("BM_FloorPageTick", BM_FloorPageTick, {100, 1000, 2000});
+    registerPageTicks("BM_PlainDialPageTick", BM_PlainDialPageTick, {100, 2000});
+    registerPageTicks("BM_MeterPageTickHidden", BM_MeterPageTickHidden, {100, 2000});
+    registerPageTicks("BM_PlainDialPageTickHidden", BM_PlainDialPageTickHidden, {100, 2000});
     return vxbench::runWithQt(argc, argv);
 }
