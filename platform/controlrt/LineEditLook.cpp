@@ -1,9 +1,10 @@
 #include "LineEditLook.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QStyle>
-#include <QStyleOptionFrame>
+#include <QTextLayout>
 
 namespace crt {
 
@@ -12,6 +13,9 @@ namespace {
 // The line edit's own margins around its text line.
 constexpr int HorizontalMargin = 2;
 constexpr int VerticalMargin = 1;
+
+// Distinct texts kept per font before the oldest are dropped.
+constexpr qsizetype TextsPerFont = 4096;
 
 // What the line edit shows for its text: characters without a glyph as blanks.
 QString displayText(QString text)
@@ -26,76 +30,88 @@ QString displayText(QString text)
 
 }
 
-bool LineEditLook::prepare(const LineEdit& edit, const QString& text)
+// A text laid out in a font as the editor lays it out, with what placing it takes.
+struct LineEditLook::TextLine {
+    QTextLayout layout;
+    int widthUsed = 0;
+    int ascent = 0;
+    int height = 0;
+    Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
+};
+
+struct LineEditLook::FontTexts {
+    explicit FontTexts(const QFont& font) : font(font), metrics(font) {}
+
+    std::shared_ptr<const TextLine> line(const QString& text);
+    int textHeight(const QString& text);
+
+    QFont font;
+    QFontMetrics metrics;
+    QHash<char16_t, QRect> glyphBoxes;
+    QHash<QString, std::shared_ptr<const TextLine>> lines;
+    QList<QString> order;  // of lines, oldest first
+};
+
+namespace {
+
+std::shared_ptr<LineEditLook::FontTexts> textsOf(const QFont& font)
 {
-    m_ready = false;
-    if (edit.hasFocus() || edit.hasSelectedText() || edit.echoMode() != QLineEdit::Normal
-        || !edit.inputMask().isEmpty() || !edit.actions().isEmpty() || edit.isClearButtonEnabled()
-        || (text.isEmpty() && !edit.placeholderText().isEmpty()) || edit.style()->inherits("QStyleSheetStyle"))
-        return false;
-
-    if (edit.font() != m_font)
-        m_glyphBoxes.clear();
-    if (text != m_text || edit.font() != m_font) {
-        m_text = text;
-        m_font = edit.font();
-        m_layout.setCacheEnabled(true);
-        m_layout.setFont(m_font);
-        m_layout.setText(displayText(text));
-        QTextOption option = m_layout.textOption();
-        option.setTextDirection(Qt::LayoutDirectionAuto);
-        option.setFlags(QTextOption::IncludeTrailingSpaces);
-        m_layout.setTextOption(option);
-        m_layout.beginLayout();
-        m_layout.createLine();
-        m_layout.endLayout();
+    static QHash<QString, std::weak_ptr<LineEditLook::FontTexts>> fonts;
+    const QString key = font.key();
+    auto& slot = fonts[key];
+    std::shared_ptr<LineEditLook::FontTexts> texts = slot.lock();
+    if (!texts) {
+        texts = std::make_shared<LineEditLook::FontTexts>(font);
+        slot = texts;
     }
-    const QTextLine line = m_layout.lineAt(0);
+    return texts;
+}
 
-    QStyleOptionFrame panel;
-    edit.initStyleOption(&panel);
-    QRect r = edit.style()->subElementRect(QStyle::SE_LineEditContents, &panel, &edit);
-    r = r.marginsRemoved(edit.textMargins());
-    const QFontMetrics fm = edit.fontMetrics();
-    const int fmHeight = textHeight(fm, text);
-    const Qt::LayoutDirection direction =
+}
+
+std::shared_ptr<const LineEditLook::TextLine> LineEditLook::FontTexts::line(const QString& text)
+{
+    if (auto found = lines.constFind(text); found != lines.cend())
+        return *found;
+    auto made = std::make_shared<TextLine>();
+    QTextLayout& layout = made->layout;
+    layout.setCacheEnabled(true);
+    layout.setFont(font);
+    layout.setText(displayText(text));
+    QTextOption option = layout.textOption();
+    option.setTextDirection(Qt::LayoutDirectionAuto);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QTextLine first = layout.lineAt(0);
+    made->widthUsed = qRound(first.naturalTextWidth()) + 1;
+    made->ascent = qRound(first.ascent());
+    made->height = textHeight(text);
+    made->direction =
         text.isEmpty() ? Qt::LayoutDirectionAuto : (text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    const Qt::Alignment va = QStyle::visualAlignment(direction, edit.alignment());
-    int vscroll = 0;
-    switch (va & Qt::AlignVertical_Mask) {
-    case Qt::AlignBottom: vscroll = r.y() + r.height() - fmHeight - VerticalMargin; break;
-    case Qt::AlignTop: vscroll = r.y() + VerticalMargin; break;
-    default: vscroll = r.y() + (r.height() - fmHeight + 1) / 2; break;
-    }
-    const QRect lineRect(r.x() + HorizontalMargin, vscroll, r.width() - 2 * HorizontalMargin, fmHeight);
-    const int widthUsed = qRound(line.naturalTextWidth()) + 1;
-    if (widthUsed > lineRect.width())
-        return false;  // scrolled text: where it stands is the editor's own state
-    int hscroll = 0;
-    switch (va & ~(Qt::AlignAbsolute | Qt::AlignVertical_Mask)) {
-    case Qt::AlignRight: hscroll = widthUsed - lineRect.width() + 1; break;
-    case Qt::AlignHCenter: hscroll = (widthUsed - lineRect.width()) / 2; break;
-    default: break;
-    }
-    m_topLeft = lineRect.topLeft() - QPoint(hscroll, qRound(line.ascent()) - fm.ascent());
-    m_textClip = r;
-    m_ready = true;
-    return true;
+    if (lines.size() >= TextsPerFont)
+        lines.remove(order.takeFirst());
+    lines.insert(text, made);
+    order.append(text);
+    return made;
 }
 
 // The height the editor gives its text line: that of the text's glyph box,
 // at least the font's. Latin glyphs each well inside the font's height keep
 // the text inside it too (the box spans theirs), without shaping the text.
-int LineEditLook::textHeight(const QFontMetrics& fm, const QString& text)
+int LineEditLook::FontTexts::textHeight(const QString& text)
 {
+    const QFontMetrics& fm = metrics;
     int top = 0;
     int bottom = 0;
     for (const QChar c : text) {
         if (c.unicode() >= 0x250 || c.category() == QChar::Mark_NonSpacing)
             return std::max(fm.boundingRect(text).height(), fm.height());
-        auto box = m_glyphBoxes.constFind(c.unicode());
-        if (box == m_glyphBoxes.cend())
-            box = m_glyphBoxes.insert(c.unicode(), fm.boundingRect(c));
+        auto box = glyphBoxes.constFind(c.unicode());
+        if (box == glyphBoxes.cend())
+            box = glyphBoxes.insert(c.unicode(), fm.boundingRect(c));
         top = std::min(top, box->top());
         bottom = std::max(bottom, box->bottom());
     }
@@ -105,16 +121,38 @@ int LineEditLook::textHeight(const QFontMetrics& fm, const QString& text)
     return std::max(fm.boundingRect(text).height(), fm.height());
 }
 
-void LineEditLook::paint(QPainter& p, const LineEdit& edit, const QRect& area)
+LineEditLook::LineEditLook() = default;
+LineEditLook::~LineEditLook() = default;
+
+bool LineEditLook::begin(const LineEdit& edit)
 {
-    if (!m_ready)
-        return;
-    const QPalette pal = edit.palette();
+    m_begun = m_ready = false;
+    m_line.reset();
+    if (edit.hasFocus() || edit.hasSelectedText() || edit.echoMode() != QLineEdit::Normal
+        || !edit.inputMask().isEmpty() || !edit.actions().isEmpty() || edit.isClearButtonEnabled()
+        || edit.style()->inherits("QStyleSheetStyle"))
+        return false;
+    if (!m_texts || edit.font() != m_font) {
+        m_font = edit.font();
+        m_texts = textsOf(m_font);
+    }
+    m_placeholder = !edit.placeholderText().isEmpty();
+    m_alignment = edit.alignment();
+    const QFontMetrics fm = edit.fontMetrics();
+    m_fontAscent = fm.ascent();
+
     QStyleOptionFrame panel;
     edit.initStyleOption(&panel);
+    m_contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &panel, &edit)
+                     .marginsRemoved(edit.textMargins());
+
+    const QPalette pal = edit.palette();
     const PanelKey key{panel.rect.size(), pal.cacheKey(),   int(pal.currentColorGroup()), int(panel.state),
                        panel.lineWidth,   int(panel.direction), edit.style()};
     const QBrush background = pal.brush(edit.backgroundRole());
+    m_panelOpaque = background.style() == Qt::SolidPattern && background.isOpaque();
+    m_panelOption = panel;
+    m_textColor = pal.text().color();
     if (key != m_panelKey || m_panel.isNull()) {
         // Drawn as the editor draws it, on its background, from a painter in
         // the state a painter on the editor starts with.
@@ -128,17 +166,54 @@ void LineEditLook::paint(QPainter& p, const LineEdit& edit, const QRect& area)
         ip.fillRect(m_panel.rect(), background);
         edit.style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &ip, &edit);
     }
-    if (background.style() == Qt::SolidPattern && background.isOpaque())
+    m_begun = true;
+    return true;
+}
+
+bool LineEditLook::show(const QString& text)
+{
+    m_ready = false;
+    if (!m_begun || (text.isEmpty() && m_placeholder))
+        return false;
+    m_line = m_texts->line(text);
+    const TextLine& line = *m_line;
+    const QRect& r = m_contents;
+    const Qt::Alignment va = QStyle::visualAlignment(line.direction, m_alignment);
+    int vscroll = 0;
+    switch (va & Qt::AlignVertical_Mask) {
+    case Qt::AlignBottom: vscroll = r.y() + r.height() - line.height - VerticalMargin; break;
+    case Qt::AlignTop: vscroll = r.y() + VerticalMargin; break;
+    default: vscroll = r.y() + (r.height() - line.height + 1) / 2; break;
+    }
+    const QRect lineRect(r.x() + HorizontalMargin, vscroll, r.width() - 2 * HorizontalMargin, line.height);
+    if (line.widthUsed > lineRect.width())
+        return false;  // scrolled text: where it stands is the editor's own state
+    int hscroll = 0;
+    switch (va & ~(Qt::AlignAbsolute | Qt::AlignVertical_Mask)) {
+    case Qt::AlignRight: hscroll = line.widthUsed - lineRect.width() + 1; break;
+    case Qt::AlignHCenter: hscroll = (line.widthUsed - lineRect.width()) / 2; break;
+    default: break;
+    }
+    m_topLeft = lineRect.topLeft() - QPoint(hscroll, line.ascent - m_fontAscent);
+    m_ready = true;
+    return true;
+}
+
+void LineEditLook::paint(QPainter& p, const LineEdit& edit, const QRect& area)
+{
+    if (!m_ready)
+        return;
+    if (m_panelOpaque)
         p.drawImage(area.topLeft(), m_panel, area);
     else {
-        p.fillRect(area, background);
-        edit.style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &p, &edit);
+        p.fillRect(area, edit.palette().brush(edit.backgroundRole()));
+        edit.style()->drawPrimitive(QStyle::PE_PanelLineEdit, &m_panelOption, &p, &edit);
     }
-    if (!area.intersects(m_textClip))
+    if (!area.intersects(m_contents))
         return;
-    p.setClipRect(m_textClip);
-    p.setPen(pal.text().color());
-    m_layout.draw(&p, m_topLeft, {}, m_textClip);
+    p.setClipRect(m_contents);
+    p.setPen(m_textColor);
+    m_line->layout.draw(&p, m_topLeft, {}, m_contents);
 }
 
 }

@@ -3,18 +3,21 @@
 // the line edit's own paint (its background, its style's panel, then its text
 // laid out and placed as the line edit places it), for the plain state only:
 // no focus, selection, placeholder, mask or side widgets, and a text that
-// fits. Background and panel are kept as a picture until the size, palette or
-// state changes; only the text is drawn anew.
+// fits. The editor's state is taken once (begin) and holds until forget:
+// background and panel are kept as a picture, drawn again only when the
+// size, palette or state changed; only the text is drawn over it. Texts are
+// laid out and measured once per font and distinct text, for all looks.
 
-#include <QHash>
+#include <QFont>
 #include <QImage>
 #include <QLineEdit>
 #include <QPoint>
 #include <QRect>
 #include <QString>
-#include <QTextLayout>
+#include <QStyleOptionFrame>
 
-class QFontMetrics;
+#include <memory>
+
 class QPainter;
 
 namespace crt {
@@ -28,13 +31,23 @@ public:
 
 class LineEditLook {
 public:
-    // Lays the text out as the editor would show it; false when the editor's
-    // state needs its own paint.
-    bool prepare(const LineEdit& edit, const QString& text);
-    // Paints the prepared look with the painter's origin at the editor's
-    // top-left corner; area: editor pixels.
+    LineEditLook();
+    ~LineEditLook();
+    LineEditLook(const LineEditLook&) = delete;
+    LineEditLook& operator=(const LineEditLook&) = delete;
+
+    // Takes the editor's state and prepares its panel; false when that state
+    // needs the editor's own paint.
+    bool begin(const LineEdit& edit);
+    // The text to show; false when the look cannot show it (it would scroll).
+    bool show(const QString& text);
+    // Paints the look with the painter's origin at the editor's top-left
+    // corner; area: editor pixels.
     void paint(QPainter& painter, const LineEdit& edit, const QRect& area);
-    void forget() { m_ready = false; }
+    void forget() { m_begun = m_ready = false; }
+
+    struct TextLine;
+    struct FontTexts;
 
 private:
     struct PanelKey {
@@ -48,16 +61,20 @@ private:
         bool operator==(const PanelKey&) const = default;
     };
 
-    int textHeight(const QFontMetrics& fm, const QString& text);
-
-    QTextLayout m_layout;
-    QHash<char16_t, QRect> m_glyphBoxes;  // of m_font
+    std::shared_ptr<FontTexts> m_texts;  // of m_font
+    std::shared_ptr<const TextLine> m_line;
+    QFont m_font;
     PanelKey m_panelKey;
     QImage m_panel;  // background and panel as the editor paints them
-    QString m_text;
-    QFont m_font;
+    QStyleOptionFrame m_panelOption;
+    bool m_panelOpaque = false;
+    QColor m_textColor;
+    QRect m_contents;   // the editor's text rectangle
+    int m_fontAscent = 0;
+    Qt::Alignment m_alignment;
+    bool m_placeholder = false;
     QPoint m_topLeft;
-    QRect m_textClip;
+    bool m_begun = false;
     bool m_ready = false;
 };
 

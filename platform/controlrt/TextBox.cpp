@@ -77,7 +77,7 @@ void TextBox::setText(const QString& text)
         return;
     if (m_folded && parentWidget())
         parentWidget()->update(geometry());
-    if (m_folded && m_look.prepare(*m_single, text)) {
+    if (m_folded && m_look.show(text)) {
         // Only the folded paint shows it until anything else reaches the box.
         m_pendingText = text;
         m_pending = true;
@@ -178,7 +178,7 @@ void TextBox::setPaintedWithHost(bool on)
 
 void TextBox::foldRepaints()
 {
-    if (m_folded || !m_single || !isVisible() || !m_look.prepare(*m_single, m_single->text()))
+    if (m_folded || !m_single || !isVisible() || !m_look.begin(*m_single) || !m_look.show(m_single->text()))
         return;
     m_folded = true;
     m_foldedGeometry = geometry();
