@@ -18,6 +18,7 @@
 #include <TextBox.h>
 #include <Timer.h>
 #include <Twips.h>
+#include <ViewClip.h>
 #include <WindowlessLayer.h>
 
 #include <QResizeEvent>
@@ -214,6 +215,20 @@ void RuroVizur::connectRelays()
             &crt::TextBox::paintFolded);
     connect(m_alarmIcon, &crt::Image::DblClick, this, &RuroVizur::imgAlarmDblClick);
     connect(m_timer, &crt::Timer::timeout, this, &RuroVizur::Timer1Timer);
+    // After the dial's windowless layer: this filter sees the paint first.
+    m_pic->installEventFilter(this);
+}
+
+bool RuroVizur::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pic && event->type() == QEvent::Paint && m_needleBehind) {
+        // The paint shows the needle where the value puts it; what it
+        // covers needs no repaint of its own.
+        m_dialLayer->holdUpdates();
+        MoveNeedle(m_value);
+        m_dialLayer->releaseUpdates();
+    }
+    return crt::Control::eventFilter(watched, event);
 }
 
 // ---- properties ----------------------------------------------------------
@@ -655,6 +670,15 @@ void RuroVizur::letMinValue(qint32 value)
 void RuroVizur::letValue(float value)
 {
     m_value = value;
+    if (crt::outOfView(*this)) {
+        // Nothing of it is shown: the reading takes its text (and raises
+        // Change) without a repaint; the needle moves before the next paint.
+        m_reading->foldRepaints();
+        showReading();
+        m_needleBehind = true;
+        PropertyChanged("Value");
+        return;
+    }
     {
         // One repaint for the whole change: the needle's old and new place
         // and the reading that lies over them, which the dial paints too.
@@ -909,6 +933,7 @@ void RuroVizur::DrawScale()
 
 void RuroVizur::MoveNeedle(float value)
 {
+    m_needleBehind = false;
     if (const std::optional<TwipPoint> tip = NeedleMap(m_scale).tipOf(value))
         m_needle->setPoints(m_needle->x1(), m_needle->y1(), tip->x, tip->y);
 }

@@ -182,6 +182,7 @@ signals:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildFace();
@@ -233,6 +234,7 @@ private:
     crt::OleColor m_alarmFlashColor = 0xFFFF;
     crt::OleColor m_captionRestColor = 0xFF0000;
     int m_scaleDrawCount = 0;
+    bool m_needleBehind = false;  // the value changed out of view
 
     // Constituents, owned as Qt children.
     crt::TextBox *m_title = nullptr;

@@ -5,11 +5,18 @@
 
 #include "MeterFixture.h"
 
+#include <PictureBox.h>
+#include <TextBox.h>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QLineEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QWindow>
 
 namespace {
@@ -106,6 +113,59 @@ TEST_F(MeterFixture, ShownContentsFollowEachValueChange)
     meter->letAlarmHigh(true);
     meter->letValue(61);
     EXPECT_EQ(staleShownPixels(*meter), 0) << "flashing title";
+}
+
+// Values changed while the meter is scrolled out of view raise Change once
+// per new text; scrolled into view, the meter shows what a meter given the
+// last value in view shows, and the window what a full paint shows. The
+// reading still takes the focus and a selection.
+TEST_F(MeterFixture, ValuesChangedOutOfViewShowWhenScrolledIn)
+{
+    QScrollArea area;
+    area.resize(400, 450);
+    auto *page = new QWidget;
+    page->resize(380, 1600);
+    meter->setParent(page);
+    Dialvo::RuroVizur *inPage = meter.release();
+    auto *reference = new Dialvo::RuroVizur(page);
+    for (Dialvo::RuroVizur *m : {inPage, reference}) {
+        m->setSizeTwips(3000, 2600);
+        m->letValueFormat(1);
+    }
+    inPage->move(20, 900);
+    reference->move(20, 1100);
+    inPage->letValue(5);
+    area.setWidget(page);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    ASSERT_EQ(area.verticalScrollBar()->value(), 0);
+
+    events.clear();
+    for (const float value : {12.5f, 12.5f, 47.f, 88.8f, 0.04f, 0.f, 150.f, 61.3f})
+        inPage->letValue(value);
+    EXPECT_EQ(events, QStringList({"Change", "Change", "Change", "Change", "Change", "Change"}));
+    EXPECT_EQ(inPage->readingText(), "61.3");
+    QCoreApplication::processEvents();
+
+    reference->letValue(61.3f);
+    area.ensureWidgetVisible(reference);
+    area.ensureWidgetVisible(inPage);
+    ASSERT_EQ(staleShownPixels(area), 0);
+    // The dial and its reading (the focus may sit in either title).
+    EXPECT_TRUE(fullPaint(inPage->picRuroVizur()) == fullPaint(reference->picRuroVizur()));
+    inPage->letValue(62);
+    EXPECT_EQ(inPage->readingText(), "62.0");
+    EXPECT_EQ(staleShownPixels(area), 0);
+
+    auto *reading = qobject_cast<QLineEdit *>(inPage->txtReading().editor());
+    ASSERT_NE(reading, nullptr);
+    QTest::mouseClick(reading, Qt::LeftButton);
+    QTest::keyClick(reading, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(reading->hasFocus());
+    EXPECT_EQ(reading->selectedText(), "62.0");
+    inPage->letValue(63);
+    EXPECT_EQ(reading->text(), "63.0");
+    EXPECT_EQ(events.count("Change"), 8);
 }
 
 } // namespace
