@@ -174,7 +174,7 @@ protected:
         QPainter p(this);
         p.drawPixmap(0, 0, face(size()));
         p.setRenderHint(QPainter::Antialiasing);
-        const QPointF pivot(pxF(Xmid), pxF(DialTop + Ymid));
+        const QPointF pivot(DialBorder + pxF(Xmid), DialBorder + pxF(Ymid));
         const double rad = angleOf(m_value) * 3.1415926535 / 180;
         p.setPen(QPen(Qt::black, NeedleWidth, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(pivot, pivot + QPointF(pxF(Radius) * std::cos(rad), -pxF(Radius) * std::sin(rad)));
@@ -183,7 +183,7 @@ protected:
         p.drawEllipse(pivot, pxF(Hub) / 2, pxF(Hub) / 2);
         p.setRenderHint(QPainter::Antialiasing, false);
 
-        const QRect reading(px(ReadingLeft), px(DialTop + ReadingTop), px(ReadingWidth), px(ReadingHeight));
+        const QRect reading = Reading;
         QStyleOptionFrame panel;
         panel.initFrom(this);
         panel.rect = reading;
@@ -197,11 +197,14 @@ protected:
     }
 
 private:
-    // Twips of the meter's default face.
+    // Where the meter's default face puts its parts at 2160 x 1860 twips:
+    // the dial inside a one-pixel border, its pivot, radius and hub in
+    // twips inside it; the reading as laid out (pixels).
     static constexpr double Width = 2160, Height = 1860;
-    static constexpr double TitleHeight = 315, DialTop = 360;
-    static constexpr double Xmid = 1065, Ymid = 1045, Radius = 958.5, Hub = 130;
-    static constexpr double ReadingLeft = 1200, ReadingTop = 1080, ReadingWidth = 915, ReadingHeight = 315;
+    static constexpr double TitleHeight = 315;
+    static constexpr int DialBorder = 1;
+    static constexpr double Xmid = 1080, Ymid = 1345, Radius = 972, Hub = 130;
+    static constexpr QRect Reading{76, 101, 67, 21};
     static constexpr double DegreeStart = 10, DegreeEnd = 170;
     static constexpr int NeedleWidth = 2;
 
@@ -223,7 +226,7 @@ private:
         cached.fill(Qt::white);
         QPainter p(&cached);
         p.setRenderHint(QPainter::Antialiasing);
-        const QPointF pivot(pxF(Xmid), pxF(DialTop + Ymid));
+        const QPointF pivot(DialBorder + pxF(Xmid), DialBorder + pxF(Ymid));
         const double r = pxF(Radius);
         p.setPen(QPen(Qt::black, 1));
         p.drawArc(QRectF(pivot.x() - r, pivot.y() - r, 2 * r, 2 * r), int(DegreeStart * 16),
@@ -243,7 +246,7 @@ private:
             }
         }
         p.setRenderHint(QPainter::Antialiasing, false);
-        const QRect title(0, 0, px(2115), px(TitleHeight));
+        const QRect title(0, 0, size.width(), px(TitleHeight));
         p.fillRect(title, QColor(0, 0, 255));
         QFont titleFont("MS Sans Serif");
         titleFont.setPointSizeF(8.25);
@@ -253,7 +256,7 @@ private:
         p.drawText(title, Qt::AlignCenter, QStringLiteral("Title"));
         p.setPen(Qt::black);
         p.drawRect(title.adjusted(0, 0, -1, -1));
-        p.drawRect(QRect(0, px(DialTop), size.width(), size.height() - px(DialTop)).adjusted(0, 0, -1, -1));
+        p.drawRect(QRect(QPoint(), size).adjusted(0, 0, -1, -1));
         return cached;
     }
 
