@@ -7,6 +7,8 @@
 # seconds, starting from its seed corpus in tests/fuzz/corpus/<target>/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# Set-up installs PostgreSQL: its tests fail rather than skip without a server.
+export VX_REQUIRE_POSTGRES=${VX_REQUIRE_POSTGRES-1}
 
 if [[ ${1:-} != --sanitize ]]; then
   "$root/scripts/setup.sh"

@@ -201,6 +201,23 @@ void Connection::close()
     }
 }
 
+Error Connection::reopenIfLost()
+{
+    QSqlDatabase db = database();
+    if (db.isOpen()) {
+        // Only a server connection is lost unseen; a PostgreSQL one says so
+        // at its next statement.
+        if (!isPostgres(db))
+            return {};
+        QSqlQuery probe(db);
+        if (probe.exec(QStringLiteral("SELECT 1")))
+            return {};
+    }
+    if (m_connectionString.isEmpty())
+        return {};
+    return open(m_connectionString);
+}
+
 bool Connection::isOpen() const
 {
     return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();

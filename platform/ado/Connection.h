@@ -55,6 +55,10 @@ public:
     Error open(const QString& connectionString);
     void close();
     bool isOpen() const;
+    // Before a command: a connection found lost (closed, or a PostgreSQL
+    // server that no longer answers a probe) is opened again, once, with
+    // the same string. The error is that of the failed open.
+    Error reopenIfLost();
     QString connectionString() const { return m_connectionString; }
     // Provider as this layer names it ("SQLite", "PostgreSQL", "ODBC").
     QString provider() const { return m_settings.providerName; }

@@ -15,16 +15,16 @@ Error DataControl::refresh()
     if (!m_recordset)
         m_recordset = std::make_unique<Recordset>();
     m_recordset->close();
-    if (!m_connection.isOpen() || m_connection.connectionString() != m_connectionString) {
-        const Error e = m_connection.open(m_connectionString);
-        if (e) {
-            emit recordsetReplaced();
-            return e;
-        }
+    const Error e = m_connection.isOpen() && m_connection.connectionString() == m_connectionString
+        ? m_connection.reopenIfLost()
+        : m_connection.open(m_connectionString);
+    if (e) {
+        emit recordsetReplaced();
+        return e;
     }
-    const Error e = m_recordset->open(m_connection, m_recordSource, m_commandType);
+    const Error opened = m_recordset->open(m_connection, m_recordSource, m_commandType);
     emit recordsetReplaced();
-    return e;
+    return opened;
 }
 
 } // namespace ado

@@ -5,6 +5,21 @@
 
 namespace ado {
 
+int findField(const std::vector<Field>& fields, const QString& name)
+{
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].name == name)
+            return int(i);
+    int found = -1;
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0) {
+            if (found >= 0)
+                return -1;   // names that differ only in case: no guess
+            found = int(i);
+        }
+    return found;
+}
+
 int adoTypeOf(QMetaType type)
 {
     switch (type.id()) {

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <vector>
 
 namespace ado {
 
@@ -32,11 +33,16 @@ struct Field {
     QString name;
     int type = datatype::Variant;   // ADO data type
     QMetaType metaType;
+    int sqlType = -1;               // the driver's own type number (PostgreSQL: the type's oid)
 };
 
 enum class ValueKind { Number, Text, Date, Time, DateTime, Boolean, Other };
 
 int adoTypeOf(QMetaType type);
+
+// The field of that exact name, else the one field whose name matches
+// without regard to case; -1 when none or several do.
+int findField(const std::vector<Field>& fields, const QString& name);
 ValueKind kindOf(int adoType);
 
 // Text shown in the grid and handed to the page: numbers in the C locale,

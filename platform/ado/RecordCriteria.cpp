@@ -21,14 +21,6 @@ Error itemNotFound()
                            "requested name or ordinal.")};
 }
 
-int findField(const std::vector<Field>& fields, const QString& name)
-{
-    for (size_t i = 0; i < fields.size(); ++i)
-        if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
-}
-
 enum class Op { Eq, Ne, Lt, Gt, Le, Ge, Like };
 
 } // namespace

@@ -133,6 +133,7 @@ Error Recordset::open(Connection& connection, const QString& source, int command
         return std::get<Error>(resolved);
     const Resolved& r = std::get<Resolved>(resolved);
 
+    m_connection = &connection;
     m_db = connection.database();
     m_sql = r.sql;
     m_countSql.clear();
@@ -153,6 +154,7 @@ Error Recordset::open(Connection& connection, const QString& source, int command
     if (r.table)
         m_declared = connection.declaredTypes(*r.table);
     applyDeclaredTypes();
+    findExactFields();
     if (r.table && r.table->type == QLatin1String("TABLE")) {
         const QString quoted = connection.quotedName(r.table->schema, r.table->name);
         for (const QString& key : connection.primaryKey(*r.table))
@@ -194,7 +196,12 @@ void Recordset::close()
     m_sort.clear();
     m_declared.clear();
     m_dateFormats.clear();
+    m_exact.clear();
+    m_castToDouble.clear();
+    m_inexactCells.clear();
+    m_refused = false;
     m_db = QSqlDatabase();
+    m_connection = nullptr;
     emit resetDone();
 }
 
@@ -222,7 +229,7 @@ Error Recordset::fetch()
     fields.reserve(size_t(rec.count()));
     for (int i = 0; i < rec.count(); ++i) {
         const QSqlField f = rec.field(i);
-        fields.push_back({f.name(), adoTypeOf(f.metaType()), f.metaType()});
+        fields.push_back({f.name(), adoTypeOf(f.metaType()), f.metaType(), f.typeID()});
     }
     const int nf = rec.count();
     std::vector<QVariant> cells;
@@ -247,6 +254,7 @@ Error Recordset::fetch()
     m_states.assign(nf ? m_cells.size() / size_t(nf) : 0, RowState::Unchanged);
     m_original.clear();
     m_pending.clear();
+    m_refused = false;
     return {};
 }
 
@@ -332,12 +340,11 @@ void Recordset::applyDeclaredTypes()
         // Edits are written in the form most of the column's rows have.
         QHash<QString, int> forms;
         for (size_t i = f; i < m_cells.size(); i += m_fields.size()) {
-            QVariant& v = m_cells[i];
+            const QVariant& v = m_cells[i];
             if (v.isNull() || v.typeId() != QMetaType::QString)
                 continue;
             if (const QString form = storedForm(v.toString().trimmed()); !form.isEmpty())
                 ++forms[form];
-            v = typedValue(int(f), v);
         }
         QString chosen = meta.id() == QMetaType::QDate ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd HH:mm:ss");
         int best = 0;
@@ -349,22 +356,82 @@ void Recordset::applyDeclaredTypes()
             }
         }
         m_dateFormats[f] = chosen;
+        // A cell whose text does not come back from its value cannot be
+        // found by that value.
+        for (size_t i = f; i < m_cells.size(); i += m_fields.size()) {
+            QVariant& v = m_cells[i];
+            if (v.isNull() || v.typeId() != QMetaType::QString)
+                continue;
+            const QVariant raw = v;
+            v = typedValue(int(f), v);
+            if (storedValue(int(f), v) != raw)
+                m_inexactCells.insert(i);
+        }
     }
+}
+
+void Recordset::findExactFields()
+{
+    const QString driver = m_db.driverName();
+    m_exact.assign(m_fields.size(), false);
+    m_castToDouble.assign(m_fields.size(), false);
+    for (size_t f = 0; f < m_fields.size(); ++f) {
+        if (driver == QLatin1String("QSQLITE")) {
+            m_exact[f] = true;   // values come back as stored; dates by their cells
+            continue;
+        }
+        if (driver == QLatin1String("QPSQL")) {
+            // Types whose text comes back exactly (floats print their
+            // shortest exact form); numeric is read as a double and compared
+            // as one. Time stamps keep microseconds the driver drops; json,
+            // xml and the geometric types have no exact equality.
+            switch (m_fields[f].sqlType) {
+            case 16: case 18: case 19: case 20: case 21: case 23: case 25: case 26:      // bool .. oid
+            case 700: case 701: case 1042: case 1043: case 1082: case 2950:              // float4 .. uuid
+                m_exact[f] = true;
+                break;
+            case 1700:
+                m_exact[f] = true;
+                m_castToDouble[f] = true;
+                break;
+            default:
+                break;
+            }
+            continue;
+        }
+        switch (kindOf(m_fields[f].type)) {
+        case ValueKind::Number:
+        case ValueKind::Text:
+        case ValueKind::Boolean:
+        case ValueKind::Date:
+            m_exact[f] = m_fields[f].type != datatype::Single && m_fields[f].type != datatype::Double;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool Recordset::comparable(int base, int field) const
+{
+    return size_t(field) < m_exact.size() && m_exact[size_t(field)]
+        && !m_inexactCells.count(size_t(base) * m_fields.size() + size_t(field));
+}
+
+QString Recordset::valueCondition(int field, const QVariant& original, std::vector<QVariant>& binds) const
+{
+    QString column = quoteIdentifier(m_db, m_fields[size_t(field)].name);
+    if (original.isNull())
+        return column + QStringLiteral(" IS NULL");
+    if (m_castToDouble[size_t(field)])
+        column = QStringLiteral("CAST(") + column + QStringLiteral(" AS double precision)");
+    binds.push_back(storedValue(field, original));
+    return column + QStringLiteral(" = ?");
 }
 
 int Recordset::fieldIndex(const QString& name) const
 {
-    for (size_t i = 0; i < m_fields.size(); ++i)
-        if (m_fields[i].name == name)
-            return int(i);
-    int found = -1;
-    for (size_t i = 0; i < m_fields.size(); ++i)
-        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0) {
-            if (found >= 0)
-                return -1;   // names that differ only in case: no guess
-            found = int(i);
-        }
-    return found;
+    return findField(m_fields, name);
 }
 
 namespace {
@@ -648,15 +715,18 @@ Error Recordset::setSort(const QString& text)
     return {};
 }
 
-Error Recordset::requery()
+Error Recordset::requery(bool dropPending)
 {
     if (!m_open)
         return closedError();
-    if (hasPendingChanges())
+    if (hasPendingChanges() && !dropPending)
         return {err::NotAllowed, QStringLiteral("Operation is not allowed in this context.")};
+    if (const Error e = m_connection->reopenIfLost())
+        return e;
     emit aboutToReset();
     const Error e = fetch();
     if (!e) {
+        m_inexactCells.clear();
         applyDeclaredTypes();
         // Filter and sort stay; a field they name may have gone.
         if (m_filter) {
@@ -781,28 +851,35 @@ Error Recordset::writeRow(int base, std::vector<QVariant>* reread)
 
     QString sql;
     std::vector<QVariant> binds;
-    auto whereKeys = [&](const std::vector<QVariant>& values) {
+    // The row by its key and, for the fields given, by the values read
+    // (those that can be compared exactly).
+    auto whereKeys = [&](const std::vector<QVariant>& values, const std::vector<int>& checked = {}) {
         QStringList parts;
         for (int f : m_keyFields) {
             parts << column(f) + QStringLiteral(" = ?");
             binds.push_back(storedValue(f, values[size_t(f)]));
         }
+        for (int f : checked)
+            if (comparable(base, f) && std::find(m_keyFields.begin(), m_keyFields.end(), f) == m_keyFields.end())
+                parts << valueCondition(f, values[size_t(f)], binds);
         return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
     };
 
     switch (state) {
     case RowState::Modified: {
         QStringList sets;
+        std::vector<int> written;
         for (int f = 0; f < fieldCount(); ++f) {
             if (cell(base, f) == (*original)[size_t(f)] && cell(base, f).isNull() == (*original)[size_t(f)].isNull())
                 continue;
             sets << column(f) + QStringLiteral(" = ?");
             binds.push_back(storedValue(f, cell(base, f)));
+            written.push_back(f);
         }
         if (sets.isEmpty())
             return {};
         sql = QStringLiteral("UPDATE ") + m_target->quoted + QStringLiteral(" SET ") + sets.join(u',');
-        sql += whereKeys(*original);
+        sql += whereKeys(*original, written);
         break;
     }
     case RowState::Added: {
@@ -825,9 +902,12 @@ Error Recordset::writeRow(int base, std::vector<QVariant>* reread)
             sql += QStringLiteral(" RETURNING *");
         break;
     }
-    case RowState::Deleted:
-        sql = QStringLiteral("DELETE FROM ") + m_target->quoted + whereKeys(*original);
+    case RowState::Deleted: {
+        std::vector<int> all(static_cast<size_t>(fieldCount()));
+        std::iota(all.begin(), all.end(), 0);
+        sql = QStringLiteral("DELETE FROM ") + m_target->quoted + whereKeys(*original, all);
         break;
+    }
     default:
         return {};
     }
@@ -904,6 +984,8 @@ Error Recordset::update()
     const int base = m_view[size_t(m_current)];
     if (!m_pending.count(base))
         return {};
+    if (const Error e = m_connection->reopenIfLost())
+        return e;
     // One record, all or nothing: a write that touches any other number of
     // rows than one is rolled back.
     if (!m_db.transaction())
@@ -912,6 +994,7 @@ Error Recordset::update()
     const Error e = writeRow(base, &reread);
     if (e) {
         m_db.rollback();
+        m_refused = m_refused || e.number == err::RowNotFound;
         return e;
     }
     if (!m_db.commit()) {
@@ -929,6 +1012,8 @@ Error Recordset::updateBatch()
         return notUpdatable();
     if (m_pending.empty())
         return {};
+    if (const Error e = m_connection->reopenIfLost())
+        return e;
     if (!m_db.transaction())
         return sqlError(m_db.lastError(), m_db);
     std::unordered_map<int, std::vector<QVariant>> reread;
@@ -936,8 +1021,13 @@ Error Recordset::updateBatch()
         const Error e = writeRow(base, &reread[base]);
         if (e) {
             m_db.rollback();
-            return {e.number == err::QueryTimeout ? e.number : err::ErrorsOccurred,
-                    e.number == err::QueryTimeout ? e.description : QStringLiteral("Errors occurred: ") + e.description};
+            // A time-out and a refused row are told as they are; other
+            // failures as errors of the batch.
+            if (e.number == err::RowNotFound)
+                m_refused = true;
+            if (e.number == err::QueryTimeout || e.number == err::RowNotFound)
+                return e;
+            return {err::ErrorsOccurred, QStringLiteral("Errors occurred: ") + e.description};
         }
     }
     if (!m_db.commit()) {

@@ -86,18 +86,26 @@ public:
     Error setFilter(const QString& text);   // "" removes the filter
     QString sort() const { return m_sortText; }
     Error setSort(const QString& text);     // "" restores source order
-    // Fetches the rows again, keeping filter and sort; refused while changes
-    // are pending, so that a refresh never drops unsaved edits.
-    Error requery();
+    // Fetches the rows again, keeping filter and sort. Refused while changes
+    // are pending, so that a refresh never drops unsaved edits, unless
+    // dropPending asks to drop them (they are kept when the fetch fails).
+    Error requery(bool dropPending = false);
 
     bool supports(quint32 options) const;
     bool isUpdatable() const { return m_updatable; }
     bool hasPendingChanges() const { return !m_pending.empty(); }
+    // A write found its row changed or gone since it was read (err::RowNotFound);
+    // cleared when the rows are fetched again.
+    bool writeRefused() const { return m_refused; }
 
     Error setValue(int row, int field, const QVariant& value);
     // Appends a record with the given values (missing ones NULL); it becomes current.
     Error addNew(const std::vector<QVariant>& values);
     Error deleteRecord(int row);
+    // Writes are optimistic: an UPDATE or DELETE finds its row by the key
+    // and by the values read of the columns it checks, so a row another
+    // client changed is refused (err::RowNotFound) and nothing is written.
+    // A connection found lost before a requery or a write is opened again once.
     Error update();        // writes the current record's pending change
     Error updateBatch();   // writes every pending change in one transaction
 
@@ -117,6 +125,11 @@ private:
 
     Error fetch();
     void applyDeclaredTypes();
+    // Which fields can be found again by the value read (see m_exact).
+    void findExactFields();
+    // "column = ?" or "column IS NULL" for the value read, binding into binds.
+    QString valueCondition(int field, const QVariant& original, std::vector<QVariant>& binds) const;
+    bool comparable(int base, int field) const;
     // A value as the database keeps it, and a value read back as the field's type.
     QVariant storedValue(int field, const QVariant& value) const;
     QVariant typedValue(int field, const QVariant& value) const;
@@ -130,6 +143,7 @@ private:
     }
     Error notUpdatable() const;
 
+    Connection* m_connection = nullptr;
     QSqlDatabase m_db;
     QString m_sql;
     QString m_countSql;   // for table sources: the size to reserve
@@ -141,6 +155,13 @@ private:
 
     QHash<QString, QString> m_declared;      // SQLite: column -> declared type
     std::vector<QString> m_dateFormats;      // SQLite: the stored form of each date field
+    // Fields whose values read compare equal to the stored ones; the others
+    // (no equality, or more precision kept than the driver returns) are left
+    // out of a write's condition.
+    std::vector<bool> m_exact;
+    std::vector<bool> m_castToDouble;        // PostgreSQL numeric: read as double
+    std::set<size_t> m_inexactCells;         // SQLite dates stored in another text form
+    bool m_refused = false;
 
     std::vector<Field> m_fields;
     std::vector<QVariant> m_cells;           // row-major, one block per fetched or added row

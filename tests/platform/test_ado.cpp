@@ -21,6 +21,14 @@
 
 using namespace ado;
 
+// Test failures show texts as texts.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
 namespace {
 
 QStringList ids(const Recordset& rs)
@@ -43,6 +51,110 @@ void writeTables(const QString& file, const std::function<void(QSqlDatabase&)>& 
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+}
+
+// Optimistic writes: another client changes the table between our read and
+// our write. Lots holds rows 1..3; row 1 also holds the values a condition
+// cannot compare exactly (set up per database).
+struct LockCase {
+    const char* what;
+    const char* other;     // what the other client runs first ("" nothing)
+    const char* field;     // the field we edit; nullptr: we delete row 1
+    QVariant value;
+    bool refused;
+    const char* check;     // read afterwards: the rows joined by ","
+    const char* expected;
+};
+
+struct LockDatabase {
+    std::function<bool(const QStringList&)> exec;          // as the other client
+    std::function<QStringList(const QString&)> stored;
+    QStringList table;                                     // drops and creates Lots
+};
+
+int rowOfId(const Recordset& rs, int id)
+{
+    for (int r = 0; r < rs.recordCount(); ++r)
+        if (rs.value(r, rs.fieldIndex(QStringLiteral("Id"))).toInt() == id)
+            return r;
+    return -1;
+}
+
+const char* const kRefusedText =
+    "Row cannot be located for updating. Some values may have been changed since it was last read.";
+
+void runLockCases(Connection& connection, const LockDatabase& db, const std::vector<LockCase>& cases)
+{
+    for (const bool batch : {false, true})
+        for (const LockCase& c : cases) {
+            if (!c.field && !batch)
+                continue;   // a deleted record is never the current one: only a batch writes it
+            SCOPED_TRACE(std::string(batch ? "UpdateBatch: " : "Update: ") + c.what);
+            ASSERT_TRUE(db.exec(db.table));
+            Recordset rs;
+            ASSERT_FALSE(rs.open(connection, QStringLiteral("[Lots]"), CmdTable));
+            const int row = rowOfId(rs, 1);
+            if (c.field) {
+                ASSERT_FALSE(rs.setValue(row, rs.fieldIndex(QString::fromUtf8(c.field)), c.value));
+            } else {
+                ASSERT_FALSE(rs.deleteRecord(row));
+            }
+            if (*c.other) {
+                ASSERT_TRUE(db.exec({QString::fromUtf8(c.other)}));
+            }
+            rs.setCurrentRow(c.field ? row : 0);
+            const Error e = batch ? rs.updateBatch() : rs.update();
+            EXPECT_EQ(e.number, c.refused ? err::RowNotFound : 0) << e.description.toStdString();
+            if (c.refused) {
+                EXPECT_EQ(e.description, QString::fromUtf8(kRefusedText));
+            }
+            EXPECT_EQ(rs.hasPendingChanges(), c.refused);
+            EXPECT_EQ(rs.writeRefused(), c.refused);
+            EXPECT_EQ(db.stored(QString::fromUtf8(c.check)).join(u','), QString::fromUtf8(c.expected));
+            if (c.refused) {
+                // The next requery that may drop them shows what the other client wrote.
+                EXPECT_EQ(rs.requery().number, err::NotAllowed);
+                ASSERT_FALSE(rs.requery(true));
+                EXPECT_FALSE(rs.hasPendingChanges());
+                EXPECT_FALSE(rs.writeRefused());
+                EXPECT_EQ(rowOfId(rs, 1) >= 0, !QByteArray(c.other).startsWith("DELETE"));
+            }
+        }
+
+    // A batch with one refused row among good ones writes nothing.
+    ASSERT_TRUE(db.exec(db.table));
+    Recordset rs;
+    ASSERT_FALSE(rs.open(connection, QStringLiteral("[Lots]"), CmdTable));
+    const int qty = rs.fieldIndex(QStringLiteral("Qty"));
+    for (int id = 1; id <= 3; ++id)
+        ASSERT_FALSE(rs.setValue(rowOfId(rs, id), qty, 100 + id));
+    ASSERT_FALSE(rs.deleteRecord(rowOfId(rs, 3)));
+    ASSERT_FALSE(rs.addNew({7, 70}));
+    ASSERT_TRUE(db.exec({QStringLiteral("UPDATE Lots SET Qty = 22 WHERE Id = 2")}));
+    const Error e = rs.updateBatch();
+    EXPECT_EQ(e.number, err::RowNotFound);
+    EXPECT_EQ(e.description, QString::fromUtf8(kRefusedText)) << "not wrapped as errors of the batch";
+    EXPECT_EQ(db.stored(QStringLiteral("SELECT Qty FROM Lots ORDER BY Id")).join(u','), QStringLiteral("10,22,30"));
+    EXPECT_TRUE(rs.hasPendingChanges());
+}
+
+std::vector<LockCase> sharedLockCases()
+{
+    return {
+        {"same field", "UPDATE Lots SET Qty = 11 WHERE Id = 1", "Qty", 99, true,
+         "SELECT Qty FROM Lots WHERE Id = 1", "11"},
+        {"another field", "UPDATE Lots SET Note = 'theirs' WHERE Id = 1", "Qty", 99, false,
+         "SELECT Qty || '/' || Note FROM Lots WHERE Id = 1", "99/theirs"},
+        {"row deleted", "DELETE FROM Lots WHERE Id = 1", "Qty", 99, true, "SELECT COUNT(*) FROM Lots", "2"},
+        {"nothing", "", "Qty", 99, false, "SELECT Qty FROM Lots WHERE Id = 1", "99"},
+        {"a NULL read", "", "Note", QStringLiteral("ours"), false, "SELECT Note FROM Lots WHERE Id = 1", "ours"},
+        {"a NULL read, then set", "UPDATE Lots SET Note = 'theirs' WHERE Id = 1", "Note", QStringLiteral("ours"),
+         true, "SELECT Note FROM Lots WHERE Id = 1", "theirs"},
+        {"delete, changed", "UPDATE Lots SET Note = 'theirs' WHERE Id = 1", nullptr, {}, true,
+         "SELECT COUNT(*) FROM Lots", "3"},
+        {"delete, deleted", "DELETE FROM Lots WHERE Id = 1", nullptr, {}, true, "SELECT COUNT(*) FROM Lots", "2"},
+        {"delete, nothing", "", nullptr, {}, false, "SELECT COUNT(*) FROM Lots", "2"},
+    };
 }
 
 } // namespace
@@ -479,6 +591,27 @@ TEST_F(AdoSqlite, OptimisticWriteReportsAVanishedRow)
     EXPECT_TRUE(rs.hasPendingChanges());
 }
 
+TEST_F(AdoSqlite, AWriteFindsItsRowOnlyAsItWasRead)
+{
+    LockDatabase db;
+    db.exec = [&](const QStringList& sql) { return recipedb::exec(QStringLiteral("QSQLITE"), file, sql); };
+    db.stored = [&](const QString& sql) { return stored(sql); };
+    // Row 1's date is kept in a text form other than the one written back.
+    db.table = QStringList{
+        QStringLiteral("DROP TABLE IF EXISTS Lots"),
+        QStringLiteral("CREATE TABLE Lots (Id INTEGER PRIMARY KEY, Qty INTEGER, Note TEXT, Weight REAL, Made DATE)"),
+        QStringLiteral("INSERT INTO Lots VALUES (1, 10, NULL, 0.1, '3/1/2024'), (2, 20, 'b', 2.5, '2024-03-02'), "
+                       "(3, 30, 'c', 1e-7, '2024-03-03')"),
+    };
+    std::vector<LockCase> cases = sharedLockCases();
+    cases.push_back({"nothing, the date in another form", "", "Made", QDate(2024, 4, 1), false,
+                     "SELECT Made FROM Lots WHERE Id = 1", "2024-04-01"});
+    cases.push_back({"a real", "", "Weight", 0.3, false, "SELECT Weight FROM Lots WHERE Id = 1", "0.3"});
+    cases.push_back({"a real changed", "UPDATE Lots SET Weight = 0.2 WHERE Id = 1", "Weight", 0.3, true,
+                     "SELECT Weight FROM Lots WHERE Id = 1", "0.2"});
+    runLockCases(connection, db, cases);
+}
+
 TEST_F(AdoSqlite, FieldsMatchTheirExactNameFirst)
 {
     Recordset rs;
@@ -487,6 +620,27 @@ TEST_F(AdoSqlite, FieldsMatchTheirExactNameFirst)
         {"Qty", 0}, {"qty", 1}, {"QTY", -1}, {"weight", 2}, {"Weight", 2}, {"Nope", -1}};
     for (const auto& [name, index] : cases)
         EXPECT_EQ(rs.fieldIndex(QString::fromUtf8(name)), index) << name;
+
+    // Sort and filter find their fields by the same rule.
+    const int name = 1;
+    auto names = [&] {
+        QStringList out;
+        for (int r = 0; r < rs.recordCount(); ++r)
+            out << rs.text(r, name);
+        return out.join(u',');
+    };
+    ASSERT_FALSE(rs.setSort(QStringLiteral("[qty] DESC")));
+    EXPECT_EQ(names(), QStringLiteral("Muffin,cake,Brioche,Bread,Apple pie"));
+    ASSERT_FALSE(rs.setSort(QStringLiteral("Qty")));
+    EXPECT_EQ(names(), QStringLiteral("cake,Apple pie,Bread,Muffin,Brioche"));
+    EXPECT_EQ(rs.setSort(QStringLiteral("[QTY]")).number, err::ItemNotFound);
+    ASSERT_FALSE(rs.setFilter(QStringLiteral("[qty] = 'cake'")));
+    EXPECT_EQ(names(), QStringLiteral("cake"));
+    ASSERT_FALSE(rs.setFilter(QStringLiteral("[Qty] = 12")));
+    EXPECT_EQ(names(), QStringLiteral("Muffin"));
+    EXPECT_EQ(rs.setFilter(QStringLiteral("[QTY] = 12")).number, err::ItemNotFound);
+    ASSERT_FALSE(rs.setFilter(QStringLiteral("[WEIGHT] > 2")));
+    EXPECT_EQ(names(), QStringLiteral("Bread,Brioche"));
 }
 
 TEST_F(AdoSqlite, AnAddedRowIsReadBackWithItsKey)
@@ -694,8 +848,7 @@ protected:
     }
     void SetUp() override
     {
-        if (!ready)
-            GTEST_SKIP() << "no PostgreSQL server";
+        VX_SKIP_WITHOUT_PG(ready);
         ASSERT_FALSE(connection.open(connectionString()));
     }
     static QString connectionString(const QString& database = server->database())
@@ -778,6 +931,41 @@ TEST_F(AdoPostgres, BatchUpdateInOneTransaction)
               QStringLiteral("30,4,7,25,12"));
 }
 
+TEST_F(AdoPostgres, AWriteFindsItsRowOnlyAsItWasRead)
+{
+    LockDatabase db;
+    db.exec = [&](const QStringList& sql) {
+        return recipedb::exec(QStringLiteral("QPSQL"), server->database(), sql, QStringLiteral("127.0.0.1"),
+                              server->port(), server->user());
+    };
+    db.stored = [&](const QString& sql) { return stored(sql); };
+    // Row 1 holds a time stamp finer than the driver returns, json and a
+    // point (no equality), a numeric read as a double.
+    db.table = QStringList{
+        QStringLiteral("DROP TABLE IF EXISTS Lots"),
+        QStringLiteral("CREATE TABLE Lots (Id integer PRIMARY KEY, Qty integer, Note text, Weight real, "
+                       "Amount numeric(12,4), At timestamp, Doc json, Spot point, Made date)"),
+        QStringLiteral("INSERT INTO Lots VALUES "
+                       "(1, 10, NULL, 0.1, 1.0625, '2024-03-01 10:00:00.123456', '{\"a\": 1}', '(1,2)', '2024-03-01'), "
+                       "(2, 20, 'b', 2.5, 2, '2024-03-02 10:00:00', '[]', '(0,0)', '2024-03-02'), "
+                       "(3, 30, 'c', 1e-7, 3, '2024-03-03 10:00:00', 'null', '(0,0)', '2024-03-03')"),
+    };
+    std::vector<LockCase> cases = sharedLockCases();
+    cases.push_back({"nothing, a microsecond time stamp", "", "At", QDateTime(QDate(2024, 4, 1), QTime(8, 0)), false,
+                     "SELECT CAST(At AS text) FROM Lots WHERE Id = 1", "2024-04-01 08:00:00"});
+    cases.push_back({"nothing, json", "", "Doc", QStringLiteral("{\"b\": 2}"), false,
+                     "SELECT CAST(Doc AS text) FROM Lots WHERE Id = 1", "{\"b\": 2}"});
+    cases.push_back({"nothing, a point", "", "Spot", QStringLiteral("(3,4)"), false,
+                     "SELECT CAST(Spot AS text) FROM Lots WHERE Id = 1", "(3,4)"});
+    cases.push_back({"a numeric", "", "Amount", 2.125, false, "SELECT CAST(Amount AS text) FROM Lots WHERE Id = 1", "2.1250"});
+    cases.push_back({"a numeric changed", "UPDATE Lots SET Amount = 1.5 WHERE Id = 1", "Amount", 2.125, true,
+                     "SELECT CAST(Amount AS text) FROM Lots WHERE Id = 1", "1.5000"});
+    cases.push_back({"a real", "", "Weight", 0.3, false, "SELECT Weight FROM Lots WHERE Id = 1", "0.3"});
+    cases.push_back({"a date", "UPDATE Lots SET Made = '2024-05-05' WHERE Id = 1", "Made", QDate(2024, 4, 1), true,
+                     "SELECT CAST(Made AS text) FROM Lots WHERE Id = 1", "2024-05-05"});
+    runLockCases(connection, db, cases);
+}
+
 TEST_F(AdoPostgres, UnqualifiedNamesFollowTheSearchPath)
 {
     Connection names;
@@ -826,6 +1014,9 @@ TEST_F(AdoPostgres, ColumnsThatDifferOnlyInCaseKeepApart)
     EXPECT_EQ(rs.fieldIndex(QStringLiteral("Qty")), 2);
     EXPECT_EQ(rs.fieldIndex(QStringLiteral("qty")), 3);
     EXPECT_EQ(rs.fieldIndex(QStringLiteral("id")), 1);
+    ASSERT_FALSE(rs.setFilter(QStringLiteral("[qty] = 100")));
+    EXPECT_EQ(rs.recordCount(), 1) << "the filter of qty is no filter of Qty";
+    ASSERT_FALSE(rs.setFilter(QString()));
     ASSERT_FALSE(rs.setValue(0, rs.fieldIndex(QStringLiteral("Qty")), 11));
     rs.setCurrentRow(0);
     ASSERT_FALSE(rs.update());
@@ -871,4 +1062,75 @@ TEST_F(AdoPostgres, ALostServerIsReportedNotAsAMissingName)
     const Error e = rs.open(connection, QStringLiteral("[Recipes]"), CmdTable);
     EXPECT_EQ(e.number, err::Unspecified);
     EXPECT_FALSE(e.description.startsWith(QStringLiteral("Invalid object name"))) << e.description.toStdString();
+}
+
+TEST_F(AdoPostgres, AConnectionLostToARestartIsOpenedAgainBeforeTheNextCommand)
+{
+    DataControl dc;
+    dc.setConnectionString(connectionString());
+    dc.setCommandType(CmdTable);
+    dc.setRecordSource(QStringLiteral("[Recipes]"));
+    ASSERT_FALSE(dc.refresh());
+    Recordset& rs = *dc.recordset();
+    ASSERT_FALSE(rs.setSort(QStringLiteral("[Id]")));
+    ASSERT_FALSE(rs.setValue(0, 2, 31));
+    rs.setCurrentRow(0);
+
+    // Down: the open that was tried is the error, and the edit waits.
+    ASSERT_TRUE(server->stop());
+    for (const bool batch : {false, true}) {
+        const Error e = batch ? rs.updateBatch() : rs.update();
+        EXPECT_EQ(e.number, err::Unspecified);
+        EXPECT_TRUE(e.description.contains(QStringLiteral("connect"), Qt::CaseInsensitive)) << e.description.toStdString();
+    }
+    EXPECT_EQ(rs.requery(true).number, err::Unspecified);
+    EXPECT_TRUE(rs.hasPendingChanges());
+    EXPECT_EQ(rs.text(0, 2), QStringLiteral("31"));
+
+    // Up again: the same recordset writes its edit.
+    ASSERT_TRUE(server->start());
+    ASSERT_FALSE(rs.update());
+    EXPECT_EQ(stored(QStringLiteral("SELECT qty FROM recipes WHERE id = 1")), QStringList{"31"});
+
+    // A requery and a batch after the connection was cut again.
+    auto cut = [&] {
+        QSqlQuery q(dc.connection().database());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next());
+        ASSERT_EQ(stored(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(q.value(0).toString())),
+                  QStringList{"true"});
+    };
+    ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), server->database(),
+                               {QStringLiteral("UPDATE recipes SET qty = 5 WHERE id = 2")}, QStringLiteral("127.0.0.1"),
+                               server->port(), server->user()));
+    cut();
+    ASSERT_FALSE(rs.requery());
+    EXPECT_EQ(rs.text(1, 2), QStringLiteral("5"));
+    ASSERT_FALSE(rs.setValue(2, 2, 8));
+    cut();
+    ASSERT_FALSE(rs.updateBatch());
+    EXPECT_EQ(stored(QStringLiteral("SELECT qty FROM recipes ORDER BY id")).join(u','), QStringLiteral("31,5,8,25,12"));
+    cut();
+    EXPECT_FALSE(dc.refresh()) << "opening the source again reconnects too";
+    EXPECT_EQ(dc.recordset()->recordCount(), 5);
+
+    // A write that loses its connection while under way is not tried again.
+    ASSERT_TRUE(recipedb::exec(
+        QStringLiteral("QPSQL"), server->database(),
+        {QStringLiteral("CREATE SEQUENCE attempts"),
+         QStringLiteral("CREATE FUNCTION cut_off() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                        "PERFORM nextval('attempts'); PERFORM pg_terminate_backend(pg_backend_pid()); "
+                        "PERFORM pg_sleep(5); RETURN NEW; END $$"),
+         QStringLiteral("CREATE TRIGGER cut_off BEFORE UPDATE ON recipes FOR EACH ROW EXECUTE FUNCTION cut_off()")},
+        QStringLiteral("127.0.0.1"), server->port(), server->user()));
+    Recordset& again = *dc.recordset();
+    ASSERT_FALSE(again.setValue(0, 2, 1));
+    again.setCurrentRow(0);
+    EXPECT_EQ(again.update().number, err::Unspecified);
+    EXPECT_TRUE(again.hasPendingChanges());
+    EXPECT_EQ(stored(QStringLiteral("SELECT last_value FROM attempts")), QStringList{"1"});
+    ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), server->database(),
+                               {QStringLiteral("DROP TRIGGER cut_off ON recipes"),
+                                QStringLiteral("UPDATE recipes SET qty = v.q FROM (VALUES (1, 10), (2, 4), (3, 7)) "
+                                               "AS v(i, q) WHERE id = v.i")},
+                               QStringLiteral("127.0.0.1"), server->port(), server->user()));
 }

@@ -3,6 +3,10 @@
 // a free loopback port, run as the unprivileged user "postgres" when the
 // tests run as root; stopped and removed at the end. available() is false
 // when no server binaries are installed.
+//
+// VX_SKIP_WITHOUT_PG(server) skips a test when no server could be started,
+// and fails it instead where the run asks for PostgreSQL (VX_REQUIRE_POSTGRES
+// set, as scripts/test.sh does), so that those tests never go unrun there.
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
@@ -12,6 +16,15 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#define VX_SKIP_WITHOUT_PG(ready)                                                                            \
+    do {                                                                                                     \
+        if (!(ready)) {                                                                                      \
+            if (qEnvironmentVariableIsSet("VX_REQUIRE_POSTGRES"))                                            \
+                FAIL() << "no PostgreSQL server, and VX_REQUIRE_POSTGRES is set";                            \
+            GTEST_SKIP() << "no PostgreSQL server";                                                          \
+        }                                                                                                    \
+    } while (false)
 
 class PgServer {
 public:
@@ -36,18 +49,28 @@ public:
                                            QStringLiteral("-U"), user(), QStringLiteral("-E"), QStringLiteral("UTF8")})
             != 0)
             return;
+        start();
+    }
+
+    ~PgServer() { stop(); }
+
+    // The server stopped and started again on its port, as a restart does.
+    bool stop()
+    {
+        if (m_started)
+            m_started = run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_data, QStringLiteral("-m"),
+                                                       QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("stop")})
+                != 0;
+        return !m_started;
+    }
+    bool start()
+    {
         const QString options = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2").arg(m_port).arg(m_dir.path());
         m_started = run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_data, QStringLiteral("-o"), options,
                                                     QStringLiteral("-l"), m_dir.path() + QStringLiteral("/log"),
                                                     QStringLiteral("-w"), QStringLiteral("start")})
             == 0;
-    }
-
-    ~PgServer()
-    {
-        if (m_started)
-            run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_data, QStringLiteral("-m"), QStringLiteral("fast"),
-                                            QStringLiteral("-w"), QStringLiteral("stop")});
+        return m_started;
     }
 
     bool available() const { return m_started; }
