@@ -20,6 +20,13 @@ namespace {
     throw RuntimeError(ado::err::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
 }
 
+// Pending edits dropped by reading the source again.
+ado::Error pendingEditsDropped()
+{
+    return {ado::err::Cancelled,
+            QStringLiteral("The record source was opened again: the pending changes were not saved.")};
+}
+
 } // namespace
 
 void RecipeMngr::setCommandType(qint32 type)
@@ -45,9 +52,7 @@ void RecipeMngr::setRecordSource1(const QString& text)
 {
     m_RecordSource1 = text;
     if (hasPendingEdits())
-        RptModule1::ReportError(m_ShowErrorMsg,
-                                {ado::err::Cancelled, QStringLiteral("The record source was opened again: the "
-                                                                     "pending changes were not saved.")});
+        RptModule1::ReportError(m_ShowErrorMsg, pendingEditsDropped());
     OpenRecordSource();
     PropertyChanged(QStringLiteral("RecordSource1"));
 }
@@ -165,8 +170,16 @@ void RecipeMngr::Refresh()
         OpenRecordSource();
         return;
     }
-    if (ado::Recordset* rs = Adodc1->recordset())
-        rs->requery();
+    if (ado::Recordset* rs = Adodc1->recordset()) {
+        // Edits wait through a refresh, unless a write of them was refused
+        // for a row another client changed: then the source is read again
+        // and they go, as a reopen drops them.
+        const bool drop = rs->writeRefused() && rs->hasPendingChanges();
+        if (!rs->requery(drop) && drop) {
+            SetDataChanged(hasPendingEdits());
+            RptModule1::ReportError(m_ShowErrorMsg, pendingEditsDropped());
+        }
+    }
     dbgRecipeTable->refresh();
 }
 

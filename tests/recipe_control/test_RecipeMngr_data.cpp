@@ -3,6 +3,7 @@
 #include "PictureBox.h"
 #include "RecipeFixture.h"
 #include "RptModule1.h"
+#include "Timer.h"
 #include "pg_server.h"
 
 #include <QLineEdit>
@@ -238,6 +239,52 @@ TEST_F(RecipeData, PendingEditsSurviveAShowingAndAreNeverSavedSilently)
     EXPECT_FALSE(control->cmdUpdate->isEnabled());
 }
 
+TEST_F(RecipeData, AWriteRefusedForAnotherClientsChangeWaitsForTheNextRefresh)
+{
+    Timer::setDriven(true);
+    open();
+    control->setShowErrorMsg(true);
+    control->Timer1->setInterval(1000);   // as the settings' automatic refresh sets it
+    control->Timer1->setEnabled(true);
+    auto shown = [&] { return grid().view()->model()->index(0, 2).data().toString(); };
+    const QString refused = QStringLiteral(
+        "(-2147217864) Row cannot be located for updating. Some values may have been changed since it was last read.");
+    const QString dropped =
+        QStringLiteral("(-2147217842) The record source was opened again: the pending changes were not saved.");
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "UpdateBatch" : "Update");
+        const QString theirs = batch ? QStringLiteral("12") : QStringLiteral("11");
+        current(0, 2);
+        typeInto(grid(), QStringLiteral("99"));
+        ASSERT_TRUE(recipedb::exec(QStringLiteral("QSQLITE"), file,
+                                   {QStringLiteral("UPDATE Recipes SET Qty = %1 WHERE Id = 1").arg(theirs)}));
+        if (batch)
+            control->cmdUpdate->click();
+        else
+            control->Update();
+        EXPECT_EQ(texts().last(), refused);
+        EXPECT_EQ(stored(QStringLiteral("SELECT Qty FROM Recipes WHERE Id = 1")), QStringList{theirs});
+        EXPECT_TRUE(control->cmdUpdate->isEnabled());
+        EXPECT_EQ(shown(), QStringLiteral("99"));
+        if (batch)
+            Timer::advance(1000);
+        else
+            control->cmdRefresh->click();
+        EXPECT_EQ(texts().last(), dropped);
+        EXPECT_EQ(shown(), theirs);
+        EXPECT_FALSE(control->cmdUpdate->isEnabled());
+        EXPECT_FALSE(control->DataChanged());
+    }
+    // Pending edits that no write refused stay through a refresh.
+    current(0, 2);
+    typeInto(grid(), QStringLiteral("55"));
+    control->cmdRefresh->click();
+    EXPECT_EQ(shown(), QStringLiteral("55"));
+    EXPECT_TRUE(control->cmdUpdate->isEnabled());
+    EXPECT_EQ(texts(), (QStringList{refused, dropped, refused, dropped}));
+    Timer::setDriven(false);
+}
+
 TEST_F(RecipeData, AWriteThatTimesOutIsReportedAndKept)
 {
     control->Adodc1->connection().commandTimeout = 1;
@@ -266,8 +313,7 @@ TEST_F(RecipeData, AWriteThatTimesOutIsReportedAndKept)
 TEST(RecipeDataPostgres, StoredProcedureAndTableThroughTheControl)
 {
     PgServer server;
-    if (!server.available())
-        GTEST_SKIP() << "no PostgreSQL server";
+    VX_SKIP_WITHOUT_PG(server.available());
     QStringList s = recipedb::recipeStatements();
     s << QStringLiteral("CREATE FUNCTION \"GetRecipe\"(minqty integer) RETURNS SETOF Recipes LANGUAGE sql STABLE AS "
                         "$$ SELECT * FROM Recipes WHERE Qty >= minqty ORDER BY Id $$");
