@@ -34,6 +34,37 @@ bool silentSchemaError(int number)
         || number == ado::err::ErrorsOccurred || number == ado::err::Cancelled;
 }
 
+QString upperAscii(QString text)
+{
+    for (QChar& c : text)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    return text;
+}
+
+// Selects the listed name: the exact one, else the one equal to it without
+// regard to (ASCII) case; names that differ only in case are never guessed
+// between, and a name not found fails as the list does (error 383).
+void selectListed(ComboBox& list, const QString& name)
+{
+    int found = -1;
+    int caseBlind = 0;
+    const QString upper = upperAscii(name);
+    for (int i = 0; i < list.listCount(); ++i) {
+        if (list.list(i) == name) {
+            list.setListIndex(i);
+            return;
+        }
+        if (upperAscii(list.list(i)) == upper) {
+            found = i;
+            ++caseBlind;
+        }
+    }
+    if (caseBlind != 1)
+        throw RuntimeError(err::PropertyReadOnly);
+    list.setListIndex(found);
+}
+
 } // namespace
 
 Connection::Connection(QWidget* parent)
@@ -197,11 +228,11 @@ void Connection::SelectionChanged()
             step([&] { txtRecordSource->setText(recordSource); });
             break;
         case 2:
-            step([&] { cboSchemaList[0]->setText(recordSource); });
+            step([&] { selectListed(*cboSchemaList[0], recordSource); });
             break;
         case 4:
             step([&] { txtRecordSource->setText(recordSource); });
-            step([&] { cboSchemaList[1]->setText(getPropertyOrThrow(*c, u"StoredProcName").toString()); });
+            step([&] { selectListed(*cboSchemaList[1], getPropertyOrThrow(*c, u"StoredProcName").toString()); });
             step([&] { tStoredProcParams->setText(getPropertyOrThrow(*c, u"StoredProcArgs").toString()); });
             break;
         case 8:
@@ -317,7 +348,7 @@ QString Connection::GetUnknownCommand(QString& sProc, qint32& nvInputCount)
 void Connection::SetSchemaList1(QString& sNewText)
 {
     try {
-        cboSchemaList[1]->setText(sNewText);
+        selectListed(*cboSchemaList[1], sNewText);
     } catch (const RuntimeError&) {
         MsgBox(QStringLiteral("Error setting text"), mb::OKOnly);
     }
@@ -338,5 +369,8 @@ void Connection::cmdConnSetup_Click()
         return;
     m_connectionString = built;
     txtDBConnString->setText(ado::maskPasswords(built));
+    // A new password shows masked as the old one did: the text box may not
+    // have changed.
+    inputChanged();
     LoadSchemaLists();
 }

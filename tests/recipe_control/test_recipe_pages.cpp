@@ -398,6 +398,23 @@ TEST_F(RecipePages, BuildTakesOnlyAChangedStringAndNeverShowsThePassword)
     EXPECT_EQ(control->DBConString1(),
               QStringLiteral("Provider=SQLite;Data Source=%1;Password=secret;Connect Timeout=5;Options=QSQLITE_OPEN_READONLY").arg(file));
 
+    // Only the password changed: the box shows the same masked text, and
+    // the page has changed all the same.
+    p->setChanged(false);
+    {
+        ModalAnswer answer([&](QDialog& form) {
+            dynamic_cast<ConnectionDialog&>(form).txtPassword->setText(QStringLiteral("other"));
+            return int(QDialog::Accepted);
+        });
+        build();
+    }
+    EXPECT_TRUE(p->Changed());
+    EXPECT_EQ(p->txtDBConnString->text(),
+              QStringLiteral("Provider=SQLite;Data Source=%1;Password=****;Connect Timeout=5;Options=QSQLITE_OPEN_READONLY").arg(file));
+    p->ApplyChanges();
+    EXPECT_EQ(control->DBConString1(),
+              QStringLiteral("Provider=SQLite;Data Source=%1;Password=other;Connect Timeout=5;Options=QSQLITE_OPEN_READONLY").arg(file));
+
     // An invalid string: the message, the box keeps its text, the dialog opens empty.
     const std::pair<const char*, bool> strings[] = {
         {"Provider=Jet", false}, {"Data Source=x;junk", false}, {"Password='open", false},
@@ -497,8 +514,7 @@ TEST_F(RecipePages, TheSheetAppliesAnotherTablePickedWithKeysAndMouse)
 TEST(RecipePagesPostgres, ListsOverloadsViewsAndBuildsArgumentTemplates)
 {
     PgServer server;
-    if (!server.available())
-        GTEST_SKIP() << "no PostgreSQL server";
+    VX_SKIP_WITHOUT_PG(server.available());
     QStringList s = recipedb::recipeStatements();
     s << QStringLiteral("CREATE VIEW big AS SELECT * FROM Recipes WHERE Qty > 5")
       << QStringLiteral("CREATE FUNCTION \"GetRecipe\"(minqty integer) RETURNS SETOF Recipes LANGUAGE sql STABLE AS "
@@ -510,7 +526,8 @@ TEST(RecipePagesPostgres, ListsOverloadsViewsAndBuildsArgumentTemplates)
       << QStringLiteral("CREATE FUNCTION unnamed(integer, text) RETURNS integer LANGUAGE sql AS $$ SELECT 1 $$")
       << QStringLiteral("CREATE SCHEMA other")
       << QStringLiteral("CREATE TABLE other.recipes (id integer PRIMARY KEY)")
-      << QStringLiteral("CREATE TABLE other.extra (id integer PRIMARY KEY)");
+      << QStringLiteral("CREATE TABLE other.extra (id integer PRIMARY KEY)")
+      << QStringLiteral("CREATE TABLE \"Recipes\" (id integer PRIMARY KEY)");
     ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), server.database(), s, QStringLiteral("127.0.0.1"), server.port(),
                                server.user()));
     AnsweringMessageBoxes boxes;
@@ -529,7 +546,7 @@ TEST(RecipePagesPostgres, ListsOverloadsViewsAndBuildsArgumentTemplates)
         tables << page.cboSchemaList[0]->list(i);
     for (int i = 0; i < page.cboSchemaList[1]->listCount(); ++i)
         procs << page.cboSchemaList[1]->list(i);
-    EXPECT_EQ(tables, (QStringList{"other.extra", "other.recipes", "big", "log", "recipes"}));
+    EXPECT_EQ(tables, (QStringList{"other.extra", "other.recipes", "Recipes", "big", "log", "recipes"}));
     EXPECT_EQ(procs, (QStringList{"GetRecipe;1", "GetRecipe;2", "split_batch;1", "unnamed;1"}));
     EXPECT_EQ(page.ProviderName, QStringLiteral("PostgreSQL"));
     EXPECT_EQ(page.cboSchemaList[1]->text(), QStringLiteral("GetRecipe;2"));
@@ -573,4 +590,30 @@ TEST(RecipePagesPostgres, ListsOverloadsViewsAndBuildsArgumentTemplates)
     EXPECT_EQ(control.StoredProcName(), QStringLiteral("GetRecipe;1"));
     EXPECT_EQ(control.StoredProcArgs(), QStringLiteral("('minqty')")) << "the text put into the list picks it";
     EXPECT_EQ(control.DBProvider(), QStringLiteral("PostgreSQL"));
+
+    // Tables whose names differ only in case: the page shows and applies
+    // the one the control names; a name that only matches several without
+    // regard to case is not listed.
+    control.setCommandType(2);
+    const std::pair<const char*, const char*> tablesShown[] = {
+        {"Recipes", "Recipes"}, {"recipes", "recipes"}, {"BIG", "big"}, {"RECIPES", nullptr}};
+    for (const auto& [source, shown] : tablesShown) {
+        SCOPED_TRACE(source);
+        control.setRecordSource1(QString::fromUtf8(source));
+        const int before = int(boxes.shown().size());
+        Connection tablePage;
+        tablePage.setSelectedControls({&control});
+        if (!shown) {
+            ASSERT_EQ(boxes.shown().size(), before + 1);
+            EXPECT_EQ(boxes.shown().last().prompt,
+                      QStringLiteral("Record Source: \"RECIPES\" doesn't exist.\nPlease check the connection string."));
+            continue;
+        }
+        EXPECT_EQ(boxes.shown().size(), before);
+        EXPECT_EQ(tablePage.cboSchemaList[0]->text(), QString::fromUtf8(shown));
+        tablePage.txtRecordSource->setText(QStringLiteral("changed"));   // any change lets Apply write
+        ASSERT_TRUE(tablePage.Changed());
+        tablePage.ApplyChanges();
+        EXPECT_EQ(control.RecordSource1(), QString::fromUtf8(shown));
+    }
 }
