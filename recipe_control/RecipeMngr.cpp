@@ -4,6 +4,7 @@
 #include "DataControl.h"
 #include "DataGrid.h"
 #include "ErrorBoundary.h"
+#include "Help.h"
 #include "MessageBox.h"
 #include "PictureBox.h"
 #include "RptModule1.h"
@@ -12,6 +13,7 @@
 #include "Timer.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QShowEvent>
 #include <QStyle>
@@ -77,16 +79,17 @@ void RecipeMngr::createConstituents()
         const char* toolTip;
         double left;
         QStyle::StandardPixmap picture;
+        int helpContext;
     };
     const Design designs[] = {
-        {&cmdFilter, "&Filter", "Display filter form", 720, QStyle::SP_FileDialogContentsView},
-        {&cmdSelect, "&Select", "Send highlighted recipe", 1466, QStyle::SP_DialogApplyButton},
-        {&cmdHide, "&Hide Column", "Hide selected column", 2242, QStyle::SP_TitleBarMinButton},
-        {&cmdRestore, "Show &All Cols", "Show all columns", 3018, QStyle::SP_TitleBarNormalButton},
-        {&cmdPrint, "&Print", "Print recipe table", 3794, QStyle::SP_FileIcon},
-        {&cmdSettings, "Se&tting", "Display setting form", 4570, QStyle::SP_FileDialogDetailedView},
-        {&cmdUpdate, "&Update", "Update database", 5346, QStyle::SP_DialogSaveButton},
-        {&cmdRefresh, "&Refresh", "Refresh data table", 6120, QStyle::SP_BrowserReload},
+        {&cmdFilter, "&Filter", "Display filter form", 720, QStyle::SP_FileDialogContentsView, 0},
+        {&cmdSelect, "&Select", "Send highlighted recipe", 1466, QStyle::SP_DialogApplyButton, 520},
+        {&cmdHide, "&Hide Column", "Hide selected column", 2242, QStyle::SP_TitleBarMinButton, 0},
+        {&cmdRestore, "Show &All Cols", "Show all columns", 3018, QStyle::SP_TitleBarNormalButton, 0},
+        {&cmdPrint, "&Print", "Print recipe table", 3794, QStyle::SP_FileIcon, 500},
+        {&cmdSettings, "Se&tting", "Display setting form", 4570, QStyle::SP_FileDialogDetailedView, 0},
+        {&cmdUpdate, "&Update", "Update database", 5346, QStyle::SP_DialogSaveButton, 530},
+        {&cmdRefresh, "&Refresh", "Refresh data table", 6120, QStyle::SP_BrowserReload, 510},
     };
     QWidget* previous = nullptr;
     for (const Design& d : designs) {
@@ -96,6 +99,7 @@ void RecipeMngr::createConstituents()
         button->setIcon(style()->standardIcon(d.picture));
         button->setFont(buttonFont->qfont());
         button->moveTwips(d.left, 0, kButtonWidth, 735);
+        setHelpContextID(button, d.helpContext);
         *d.button = button;
         if (previous)
             setTabOrder(previous, button);
@@ -198,6 +202,20 @@ void RecipeMngr::showEvent(QShowEvent* event)
     // Edits not yet written keep the open recordset: a showing never drops them.
     if (!event->spontaneous() && !hasPendingEdits())
         OpenRecordSource();
+}
+
+void RecipeMngr::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_F1 || event->modifiers() != Qt::NoModifier) {
+        Control::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    int context = 0;
+    for (QWidget* w = focusWidget(); w && w != this && !context; w = w->parentWidget())
+        context = helpContextID(w);
+    if (context)
+        showHelp(QStringLiteral("MIXORA.HLP"), context);
 }
 
 void RecipeMngr::resizeEvent(QResizeEvent* event)

@@ -142,6 +142,9 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // F1 on a focused button with a help context opens that topic of the
+    // control's help file.
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

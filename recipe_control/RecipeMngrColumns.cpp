@@ -77,8 +77,11 @@ bool RecipeMngr::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseMove) {
         // A move that a child of the bar ignored reaches the bar as well.
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        if (watched != picMenuBar || !picMenuBar->childAt(at))
+        if (watched != picMenuBar || !picMenuBar->childAt(at)) {
             txtToolHelp->setVisible(watched == imgToggleHelp);
+            if (watched == imgToggleHelp)
+                txtToolHelp->raise();   // over the grid, which lies above it
+        }
     }
     else if (event->type() == QEvent::MouseButtonRelease && watched == picFilterON)
         dropErrors([this] { picFilterON_Click(); });

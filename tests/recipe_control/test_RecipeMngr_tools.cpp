@@ -11,6 +11,7 @@
 #include "CheckBox.h"
 #include "ComboBox.h"
 #include "HScrollBar.h"
+#include "Help.h"
 #include "Timer.h"
 #include "TextBox.h"
 
@@ -214,6 +215,55 @@ TEST_F(RecipeTools, HelpBoxShowsOverTheHelpImageOnlyAndGridMovesStillReachThePag
             EXPECT_EQ(events, QStringList({"MouseMove"}));
         }
     }
+
+    // Shown, the whole box lies over the grid: the control shows what the
+    // box paints, its lower lines of text included.
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), control->imgToggleHelp->mapToGlobal(QPointF(3, 3)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(control->imgToggleHelp, &move);
+    const QRect box = control->txtToolHelp->geometry();
+    ASSERT_GT(box.bottom(), grid().geometry().top() + 30) << "the box reaches into the grid";
+    const QImage shown = control->grab(box).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage painted = control->txtToolHelp->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int y = grid().geometry().top() + header().height() + 30 - box.top();   // below the grid's header
+    ASSERT_LT(y + 6, box.height());
+    const QColor text = control->txtToolHelp->editor()->palette().color(QPalette::Text);
+    bool textSeen = false;
+    for (int x = 0; x < painted.width(); ++x) {
+        for (int dy = -6; dy <= 6; ++dy)
+            textSeen = textSeen || QColor(painted.pixel(x, y + dy)) == text;
+        EXPECT_EQ(shown.pixel(x, y), painted.pixel(x, y)) << "x " << x;
+        if (shown.pixel(x, y) != painted.pixel(x, y))
+            break;
+    }
+    EXPECT_TRUE(textSeen) << "the row crosses a line of text";
+}
+
+TEST_F(RecipeTools, F1OnAButtonAsksForItsHelpContext)
+{
+    QList<std::pair<QString, int>> asked;
+    const HelpHandler previous = setHelpHandler([&](const QString& f, int c) { asked.append({f, c}); });
+    open();
+    grid().view()->selectionModel()->setCurrentIndex(grid().view()->model()->index(0, 2), QItemSelectionModel::NoUpdate);
+    grid().beginEdit();
+    grid().editor()->setText(QStringLiteral("11"));
+    grid().commitEdit();   // a pending edit enables Update
+    const std::pair<QWidget*, int> cases[] = {{control->cmdSelect, 520}, {control->cmdPrint, 500},
+                                              {control->cmdUpdate, 530}, {control->cmdRefresh, 510},
+                                              {control->cmdFilter, 0},   {grid().view(), 0}};
+    for (const auto& [button, context] : cases) {
+        SCOPED_TRACE(context);
+        asked.clear();
+        ASSERT_TRUE(button->isEnabled());
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_F1);
+        if (context) {
+            EXPECT_EQ(asked, (QList<std::pair<QString, int>>{{QStringLiteral("MIXORA.HLP"), context}}));
+        } else {
+            EXPECT_TRUE(asked.isEmpty());
+        }
+    }
+    setHelpHandler(previous);
 }
 
 TEST_F(RecipeTools, FilterBuilderCases)
