@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QProcess>
 
+#include <functional>
 #include <set>
 
 using namespace demogen;
@@ -138,6 +139,151 @@ TEST_F(DemoInstallationTest, ProgramMakesThePrefixAndIsIdempotent)
     usage.start(program, {});
     ASSERT_TRUE(usage.waitForFinished(60000));
     EXPECT_EQ(usage.exitCode(), 2);
+}
+
+// Every entry below a folder (links not followed): path, kind, bytes or target.
+QByteArray treeOf(const QString& dir)
+{
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    QStringList lines;
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        QString line = info.filePath().mid(dir.size());
+        if (info.isSymLink())
+            line += " -> " + info.symLinkTarget();
+        else if (info.isFile()) {
+            QFile file(info.filePath());
+            line += file.open(QIODevice::ReadOnly) ? " = " + QString::fromLatin1(file.readAll().toHex()) : " ?";
+        } else
+            line += "/";
+        lines.append(line);
+    }
+    lines.sort();
+    return lines.join('\n').toUtf8();
+}
+
+TEST(MkdemoPrefix, AnInstallationItDidNotMakeIsLeftWhole)
+{
+    const QString program = qEnvironmentVariable("VX_TEST_BIN") + "/mkdemo";
+    const auto put = [](const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const auto winePrefix = [](const QString& prefix) {
+        return QDir().mkpath(prefix + "/drive_c") && QDir().mkpath(prefix + "/dosdevices")
+               && QFile::link("../drive_c", prefix + "/dosdevices/c:");
+    };
+    const auto mkdemo = [&](const QString& prefix, const QString& windir, QString* err) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("WINEPREFIX", "/nonexistent/not-this-one");
+        if (windir.isEmpty())
+            env.remove("WINDIR");
+        else
+            env.insert("WINDIR", windir);
+        process.setProcessEnvironment(env);
+        process.start(program, {prefix});
+        if (!process.waitForFinished(60000))
+            return -1;
+        *err = QString::fromLocal8Bit(process.readAllStandardError());
+        return process.exitCode();
+    };
+
+    struct Case {
+        const char* name;
+        std::function<bool(const QString& prefix, const QString& outside)> setUp;
+        QStringList found;   // what a refusal names; empty: the demo is made
+        bool windir = false; // $WINDIR names a folder outside the prefix
+    };
+    const Case cases[] = {
+        {"foreign C:\\Vexora only",
+         [&](const QString& p, const QString&) {
+             return winePrefix(p) && put(p + "/drive_c/Vexora/Projects/Mine/VARIABLE.DBF", "mine");
+         },
+         {"/Vexora"}},
+        {"foreign configuration file only, no drive link yet",
+         [&](const QString& p, const QString&) { return put(p + "/drive_c/windows/vexora.ini", "USER=D:\\\r\n"); },
+         {"/windows/vexora.ini"}},
+        {"both",
+         [&](const QString& p, const QString&) {
+             return winePrefix(p) && put(p + "/drive_c/Vexora/User/Master.dbf", "mine")
+                    && put(p + "/drive_c/windows/vexora.ini", "mine");
+         },
+         {"/Vexora", "/windows/vexora.ini"}},
+        {"both in upper case",
+         [&](const QString& p, const QString&) {
+             return winePrefix(p) && QDir().mkpath(p + "/drive_c/VEXORA") && put(p + "/drive_c/WINDOWS/VEXORA.INI", "mine");
+         },
+         {"/VEXORA", "/WINDOWS/VEXORA.INI"}},
+        {"a fresh folder", [](const QString&, const QString&) { return true; }, {}},
+        {"an own prefix, edited since",
+         [&](const QString& p, const QString&) {
+             QString err;
+             return mkdemo(p, {}, &err) == 0 && put(p + "/drive_c/windows/vexora.ini", "edited")
+                    && put(p + "/drive_c/Vexora/Projects/Usine/Kalvo/stray.prg", "x");
+         },
+         {}},
+        {"a half-made own prefix",
+         [&](const QString& p, const QString&) {
+             return put(p + "/vexora-demo.mark", "") && put(p + "/drive_c/Vexora/User/Master.dbf", "half");
+         },
+         {}},
+        {"WINDIR pointing outside",
+         [&](const QString&, const QString& outside) { return put(outside + "/vexora.ini", "theirs"); },
+         {},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir tmp;
+        const QString prefix = tmp.path() + "/prefix";
+        const QString outside = tmp.path() + "/outside";
+        ASSERT_TRUE(c.setUp(prefix, outside));
+        const QByteArray before = treeOf(tmp.path());
+        QString err;
+        const int code = mkdemo(prefix, c.windir ? outside : QString(), &err);
+        if (!c.found.isEmpty()) {
+            EXPECT_EQ(code, 1);
+            EXPECT_EQ(treeOf(tmp.path()), before);
+            EXPECT_TRUE(err.contains(prefix)) << err.toStdString();
+            for (const QString& name : c.found)
+                EXPECT_TRUE(err.contains(name + ",") || err.contains(name + ")")) << err.toStdString();
+            continue;
+        }
+        EXPECT_EQ(code, 0) << err.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(prefix + "/vexora-demo.mark"));
+        EXPECT_TRUE(QFileInfo(prefix + "/dosdevices/c:").isSymLink());
+        EXPECT_TRUE(QFileInfo::exists(prefix + "/drive_c/Vexora/Projects/Station/Kalvo/jour.lst"));
+        EXPECT_FALSE(QFileInfo::exists(prefix + "/drive_c/Vexora/Projects/Usine/Kalvo/stray.prg"));
+        QFile ini(prefix + "/drive_c/windows/vexora.ini");
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(ini.readAll().startsWith("USER=C:\\Vexora\\User\\\r\n"));
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  c.windir ? QStringList({"outside", "prefix"}) : QStringList({"prefix"}));
+        if (c.windir) {
+            QFile theirs(outside + "/vexora.ini");
+            ASSERT_TRUE(theirs.open(QIODevice::ReadOnly));
+            EXPECT_EQ(theirs.readAll(), "theirs");
+            EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"vexora.ini"}));
+        }
+    }
+}
+
+TEST(MkdemoArguments, AnOptionIsRefusedWithTheUsageNotTakenAsAFolder)
+{
+    const QString program = qEnvironmentVariable("VX_TEST_BIN") + "/mkdemo";
+    QTemporaryDir tmp;
+    for (const char* option : {"--help", "-h", "--prefix=x"}) {
+        QProcess process;
+        process.setWorkingDirectory(tmp.path());
+        process.start(program, {QString::fromLatin1(option)});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 2) << option;
+        EXPECT_TRUE(process.readAllStandardError().startsWith("usage: mkdemo PREFIX")) << option;
+        EXPECT_TRUE(QDir(tmp.path()).isEmpty()) << option;
+    }
 }
 
 } // namespace

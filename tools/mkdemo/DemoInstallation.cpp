@@ -12,6 +12,11 @@ namespace demogen {
 namespace {
 
 const QString root = QStringLiteral("C:\\Vexora\\");
+// The prefix's own Windows folder: $WINDIR may name a folder outside it.
+const QString windowsDir = QStringLiteral("C:\\windows\\");
+const QString iniPath = windowsDir + QStringLiteral("vexora.ini");
+// Marks a prefix as made by this generator; written first, never removed.
+const QString markName = QStringLiteral("vexora-demo.mark");
 const QString userDir = root + QStringLiteral("User\\");
 const QString projectsDir = root + QStringLiteral("Projects\\");
 
@@ -84,26 +89,83 @@ QStringList demoIniLines()
     };
 }
 
-bool makeDemoInstallation(const DemoOptions& options)
+namespace {
+
+bool existsAt(const QString& linuxPath)
 {
+    const QFileInfo info(linuxPath);
+    return info.exists() || info.isSymLink();
+}
+
+// The Linux paths of what a SCADA installation has in the prefix (C:\Vexora,
+// the configuration file), found as the programs find them. Without its drive
+// link yet, drive C is the folder the link will name.
+QStringList installationIn(const QString& prefix)
+{
+    const bool linked = existsAt(prefix + QStringLiteral("/dosdevices/c:"));
+    QStringList found;
+    for (const QString& path : {root.chopped(1), iniPath}) {
+        const QString onDisk = linked ? winfs::mapPath(path)
+                                      : winfs::mapPath(prefix + QStringLiteral("/drive_c/") + path.mid(3));
+        if (existsAt(onDisk))
+            found.append(onDisk);
+    }
+    return found;
+}
+
+bool writeMark(const QString& prefix)
+{
+    if (!QDir().mkpath(prefix))
+        return false;
+    const QString path = prefix + u'/' + markName;
+    if (existsAt(path))
+        return true;
+    QFile mark(path);
+    return mark.open(QIODevice::WriteOnly)
+            && mark.write("This prefix holds the demo SCADA installation; mkdemo remakes it at every run.\n") > 0
+            && mark.flush();
+}
+
+bool fail(QString* error, const QString& message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+} // namespace
+
+bool makeDemoInstallation(const DemoOptions& options, QString* error)
+{
+    const QString prefix = winfs::wineprefix();
+    if (!existsAt(prefix + u'/' + markName)) {
+        const QStringList found = installationIn(prefix);
+        if (!found.isEmpty())
+            return fail(error, QStringLiteral("the prefix %1 holds an installation that the demo did not make (%2);"
+                                              " nothing was changed. Give another folder.")
+                                       .arg(prefix, found.join(QStringLiteral(", "))));
+    }
+    if (!writeMark(prefix) || !makeWinePrefix(prefix))
+        return fail(error, QStringLiteral("cannot create the prefix %1").arg(prefix));
+
     const QString oldRoot = winfs::mapPath(root);
     if (QFileInfo(oldRoot).isDir() && !QDir(oldRoot).removeRecursively())
-        return false;
-    const QString ini = winfs::getWindowsDir() + QStringLiteral("vexora.ini");
-    winfs::removeFile(ini);
+        return fail(error, QStringLiteral("cannot remove %1").arg(oldRoot));
+    winfs::removeFile(iniPath);
 
-    if (!winfs::createDir(winfs::getWindowsDir()) || !winfs::createDir(userDir)
+    const QString failed = QStringLiteral("cannot write the demo installation in %1").arg(prefix);
+    if (!winfs::createDir(windowsDir) || !winfs::createDir(userDir)
         || !winfs::createDir(root + "Data") || !winfs::createDir(root + "Standby\\Kalvo"))
-        return false;
-    if (winfs::writeTextLines(ini, demoIniLines()) != winfs::WriteStatus::Ok || !writeMaster())
-        return false;
+        return fail(error, failed);
+    if (winfs::writeTextLines(iniPath, demoIniLines()) != winfs::WriteStatus::Ok || !writeMaster())
+        return fail(error, failed);
     for (const DemoProject& project : demoProjects()) {
         ProjectOptions projectOptions;
         projectOptions.tagCount = options.tagCount;
         projectOptions.includes = project.includes;
         projectOptions.schedule = options.schedule;
         if (!writeProject(projectsDir + QString::fromLatin1(project.folder), projectOptions))
-            return false;
+            return fail(error, failed);
     }
     return true;
 }

@@ -6,7 +6,9 @@
 //   C:\Vexora\Projects\<name>\     VARIABLE.DBF, INCLUDE.DBF, Kalvo\ (see DemoProject.h)
 //   C:\Vexora\Standby\Kalvo\       the standby scheduler folder (empty)
 //   C:\Vexora\Data\                the daily log folder
-// Windows paths are mapped through winfs, so $WINEPREFIX must name the prefix.
+//   vexora-demo.mark               beside drive_c: the prefix is the demo's own
+// Windows paths are mapped through winfs, so $WINEPREFIX must name the prefix;
+// $WINDIR is not read.
 
 #include "DemoProject.h"
 
@@ -22,9 +24,12 @@ struct DemoOptions {
     ScheduleOptions schedule;
 };
 
-// Removes what an earlier run made (C:\Vexora and C:\windows\vexora.ini) and
-// writes the installation again, in the prefix of $WINEPREFIX.
-bool makeDemoInstallation(const DemoOptions& options);
+// Writes the installation in the prefix of $WINEPREFIX (made when missing),
+// removing first what an earlier run made (C:\Vexora, C:\windows\vexora.ini).
+// A prefix that holds either of them without the demo's mark is another
+// installation: it is refused and left untouched. On failure, *error (when
+// given) says why.
+bool makeDemoInstallation(const DemoOptions& options, QString* error = nullptr);
 
 // The configuration file's lines.
 QStringList demoIniLines();

@@ -11,18 +11,16 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 2) {
+    // mkdemo has no options: a word starting with "-" is not taken as a folder.
+    if (args.size() != 2 || args[1].startsWith(u'-')) {
         std::fprintf(stderr, "usage: mkdemo PREFIX\n");
         return 2;
     }
     const QString prefix = QDir(args[1]).absolutePath();
-    if (!demogen::makeWinePrefix(prefix)) {
-        std::fprintf(stderr, "mkdemo: cannot create the prefix %s\n", qPrintable(prefix));
-        return 1;
-    }
     qputenv("WINEPREFIX", QFile::encodeName(prefix));
-    if (!demogen::makeDemoInstallation({})) {
-        std::fprintf(stderr, "mkdemo: cannot write the demo installation in %s\n", qPrintable(prefix));
+    QString error;
+    if (!demogen::makeDemoInstallation({}, &error)) {
+        std::fprintf(stderr, "mkdemo: %s\n", qPrintable(error));
         return 1;
     }
     std::printf("mkdemo: demo installation in %s\n", qPrintable(prefix));
