@@ -5,13 +5,18 @@
 #   scripts/demo.sh meter      pagehost with a page of RuroVizur meters, one in alarm
 # --vxdsp also opens a stand-in SCADA display window, in which Horaxis lives
 # until that window is closed.
+# Horaxis runs on the demo's own prefix demo/wine, never on $WINEPREFIX, and
+# every program started here finds the configuration file in that prefix.
+# Each demo prints into a PDF file of its own unless VX_PRINTER_PDF is set.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+unset WINDIR
 if [ "${1:-}" = "recipe" ]; then
   "$root/scripts/setup.sh"
   bin=${VX_BUILD_DIR:-$root/build}/bin
   demo=$root/demo/recipe
   mkdir -p "$demo"
+  export VX_PRINTER_PDF=${VX_PRINTER_PDF:-$demo/printer.pdf}
   db=$demo/recipes.db
   [ -f "$db" ] || python3 - "$db" <<'PY'
 import sqlite3, sys
@@ -48,6 +53,7 @@ if [ "${1:-}" = "meter" ]; then
   bin=${VX_BUILD_DIR:-$root/build}/bin
   demo=$root/demo/meter
   mkdir -p "$demo"
+  export VX_PRINTER_PDF=${VX_PRINTER_PDF:-$demo/printer.pdf}
   export VX_CONTROL_REGISTRY=$demo/controls.reg
   "$bin/pagehost" register "$bin/libDialvo.so" >/dev/null
   QT_QPA_PLATFORM=offscreen "$bin/pagehost" --script - >/dev/null <<PAGE
@@ -102,15 +108,11 @@ fi
 "$root/scripts/setup.sh"
 build=${VX_BUILD_DIR:-$root/build}
 bin=$build/bin
-export WINEPREFIX=${WINEPREFIX:-$root/demo/prefix}
-# The demo's printer is a PDF file, so that its print preview works without one.
-if [ -z "${VX_PRINTER_PDF:-}" ]; then
-  mkdir -p "$root/demo"
-  export VX_PRINTER_PDF=$root/demo/printer.pdf
-fi
-if [ -x "$bin/mkdemo" ]; then
-  "$bin/mkdemo" "$WINEPREFIX"
-fi
+export WINEPREFIX=$root/demo/wine
+echo "demo.sh: Horaxis runs on the demo prefix $WINEPREFIX (remade at every run)"
+mkdir -p "$root/demo"
+export VX_PRINTER_PDF=${VX_PRINTER_PDF:-$root/demo/printer.pdf}
+"$bin/mkdemo" "$WINEPREFIX"
 if [ "$vxdsp" = 1 ]; then
   "$bin/vxdsp-window" "Vexora display" >/dev/null &
 fi
