@@ -59,10 +59,11 @@ void HostWindow::fillAddMenu()
         m_addMenu->addAction(progId, this, [this, progId] {
             try {
                 const QString name = m_page->nextName(progId);
-                crt::Control& c = m_page->addControl(name, progId, m_nextOffset, m_nextOffset, 0, 0);
+                const QPointF place = m_page->freePlace();
+                crt::Control& c = m_page->addControl(name, progId, place.x(), place.y(), 0, 0);
                 // A new control keeps its designed size.
                 c.setSizeTwips(c.widthTwips() > 0 ? c.widthTwips() : 2400, c.heightTwips() > 0 ? c.heightTwips() : 1800);
-                m_nextOffset += 240;
+                m_scroll->ensureWidgetVisible(&c, 0, 0);
             } catch (const crt::RuntimeError& err) {
                 crt::MsgBox(err.description(), crt::mb::Critical, "pagehost", this);
             }

@@ -31,7 +31,6 @@ private:
     QMenu* m_addMenu;
     QMenu* m_propertiesMenu;
     QScrollArea* m_scroll;
-    double m_nextOffset = 120;
 };
 
 }

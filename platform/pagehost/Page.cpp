@@ -44,6 +44,21 @@ void Page::fitControls()
     }
 }
 
+QPointF Page::freePlace() const
+{
+    constexpr double margin = 120;
+    QPointF place(margin, margin);
+    double lowest = -1;
+    for (const auto& h : m_controls) {
+        const double bottom = h->top + h->control->heightTwips();
+        if (bottom > lowest) {
+            lowest = bottom;
+            place = QPointF(h->left, bottom + margin);
+        }
+    }
+    return place;
+}
+
 bool Page::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize || event->type() == QEvent::Move)

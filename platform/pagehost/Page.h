@@ -13,6 +13,7 @@
 #include "PageFile.h"
 
 #include <QList>
+#include <QPointF>
 #include <QWidget>
 
 #include <memory>
@@ -59,6 +60,10 @@ public:
     bool load(const QString& path, QString* error);
 
     crt::PropertySheet* openPropertySheet(HostedControl& hosted);
+
+    // Where a control added by hand goes, in twips: below the lowest control,
+    // at that control's left edge (a margin on an empty page).
+    QPointF freePlace() const;
 
     // The page grows to hold every control (never below its first size).
     void fitControls();

@@ -3,6 +3,7 @@
 //   pagehost register LIB.so
 //   pagehost unregister LIB.so
 //   pagehost [--page FILE] [--script FILE|-]
+//   pagehost --help            prints the usage
 //
 // The page is shown from the start, in script mode too, because the
 // controls do their work when shown; without a display the offscreen
@@ -24,9 +25,11 @@
 
 namespace {
 
+const char* const usageLine = "usage: pagehost register LIB | unregister LIB | [--page FILE] [--script FILE|-]\n";
+
 int usage()
 {
-    std::fprintf(stderr, "usage: pagehost register LIB | unregister LIB | [--page FILE] [--script FILE|-]\n");
+    std::fputs(usageLine, stderr);
     return 2;
 }
 
@@ -44,6 +47,10 @@ int main(int argc, char** argv)
         pagehost::printLine(QString("help %1 %2").arg(file).arg(context));
     });
 
+    if (args == QStringList{"--help"}) {
+        std::fputs(usageLine, stdout);
+        return 0;
+    }
     if (!args.isEmpty() && (args[0] == "register" || args[0] == "unregister")) {
         if (args.size() != 2)
             return usage();

@@ -67,6 +67,19 @@ TEST_F(PageHost, RegisterRefusesWhatIsNoControlLibrary)
     EXPECT_FALSE(fileText(registry()).contains("libcontrolrt"));
 }
 
+TEST_F(PageHost, HelpPrintsTheUsageAndSucceedsAWrongArgumentFails)
+{
+    const HostRun help = pagehost({"--help"});
+    EXPECT_EQ(help.code, 0);
+    ASSERT_EQ(help.out.size(), 1);
+    EXPECT_TRUE(help.out[0].startsWith("usage: pagehost register LIB")) << help.out[0].toStdString();
+    EXPECT_FALSE(help.err.contains("usage")) << help.err.toStdString();
+    const HostRun wrong = pagehost({"--bogus"});
+    EXPECT_EQ(wrong.code, 2);
+    EXPECT_TRUE(wrong.out.isEmpty());
+    EXPECT_TRUE(wrong.err.contains("usage: pagehost")) << wrong.err.toStdString();
+}
+
 TEST_F(PageHost, ScriptDrivesTheSampleControl)
 {
     const HostRun r = script(R"(new G1 SampleCtl.Gauge 120 120 2400 1800

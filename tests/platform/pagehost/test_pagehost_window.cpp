@@ -4,8 +4,10 @@
 #include "Page.h"
 #include "Registration.h"
 
+#include <QApplication>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -45,5 +47,53 @@ TEST(PageHostWindow, ThePageAndItsWindowFitTheControls)
     const QRect free = window.screen()->availableGeometry();
     EXPECT_GE(window.width(), std::min(free.width() - 20, 1000));
     EXPECT_LE(window.frameGeometry().width(), std::max(free.width(), before.width()));
+    page->clear();
+}
+
+TEST(PageHostWindow, AControlAddedFromTheMenuGoesBelowTheLowestAtItsLeftEdge)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    qputenv("VX_CONTROL_REGISTRY", dir.filePath(QStringLiteral("controls.reg")).toLocal8Bit());
+    ASSERT_EQ(pagehost::registerLibrary(pagehostrun::bin(QStringLiteral("libSampleCtl.so")), false), 0);
+    crt::ControlLoader loader;
+    auto* page = new pagehost::Page(loader);
+    pagehost::HostWindow window(page);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // Twips: the lower one ends at 4800, the wider one higher up.
+    page->addControl(QStringLiteral("Low"), QStringLiteral("SampleCtl.Gauge"), 600, 3000, 2400, 1800);
+    page->addControl(QStringLiteral("High"), QStringLiteral("SampleCtl.Gauge"), 4500, 0, 9000, 1500);
+
+    const auto addFromMenu = [&window] {
+        QTest::keyClick(&window, Qt::Key_P, Qt::AltModifier);
+        QWidget* pageMenu = QApplication::activePopupWidget();
+        ASSERT_NE(pageMenu, nullptr);
+        QTest::keyClick(pageMenu, Qt::Key_A);
+        QWidget* addMenu = QApplication::activePopupWidget();
+        ASSERT_NE(addMenu, pageMenu);
+        QTest::keyClick(addMenu, Qt::Key_Return);
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    };
+    // Pixels: 120 twips below the lowest control, at its left edge; the page
+    // grows to hold the second one.
+    const struct {
+        const char* name;
+        QRect shown;
+        int pageHeight;
+    } cases[] = {
+        {"Gauge1", QRect(40, 328, 160, 120), 480},
+        {"Gauge2", QRect(40, 456, 160, 120), 576},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        addFromMenu();
+        const pagehost::HostedControl* added = page->find(QString::fromLatin1(c.name));
+        ASSERT_NE(added, nullptr);
+        EXPECT_TRUE(added->control->isVisible());
+        EXPECT_EQ(added->control->geometry(), c.shown);
+        EXPECT_EQ(page->height(), c.pageHeight);
+    }
     page->clear();
 }
