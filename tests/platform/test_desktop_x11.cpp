@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <qguiapplication_platform.h>
@@ -44,6 +45,28 @@ WId transientFor(WId window)
     if (!reply || xcb_get_property_value_length(reply.get()) != 4)
         return 0;
     return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
+// The window's place and size on the screen (position relative to the root).
+QRect serverGeometry(WId window)
+{
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+        xcb_get_geometry_reply(x(), xcb_get_geometry(x(), window), nullptr), &std::free);
+    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> place(
+        xcb_translate_coordinates_reply(x(), xcb_translate_coordinates(x(), window, root(), 0, 0), nullptr),
+        &std::free);
+    if (!geometry || !place)
+        return {};
+    return QRect(place->dst_x, place->dst_y, geometry->width, geometry->height);
+}
+
+TEST(DesktopX11, TheStandInDisplayWindowFillsTheScreensFreeArea)
+{
+    VxDspProcess vxdsp;
+    ASSERT_NE(vxdsp.window(), 0u);
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(waitUntil([&] { return serverGeometry(vxdsp.window()) == free; }))
+            << serverGeometry(vxdsp.window()).width() << "x" << serverGeometry(vxdsp.window()).height();
 }
 
 TEST(DesktopX11, FindsTheDisplayWindowByClassWithoutRegardToCase)

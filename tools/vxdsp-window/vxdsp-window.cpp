@@ -7,6 +7,7 @@
 // window is shown, and ends on SIGTERM like on a click on its close box.
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <QVBoxLayout>
@@ -42,11 +43,14 @@ int main(int argc, char** argv)
     QWidget window;
     const QStringList args = app.arguments();
     window.setWindowTitle(args.size() > 1 ? args.at(1) : QStringLiteral("VxDsp"));
-    window.resize(1024, 768);
+    // Maximised, as the runtime's display fills the screen; without a window
+    // manager to maximise it, the geometry alone fills the free area.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.setGeometry(screen->availableGeometry());
     window.setStyleSheet(QStringLiteral("background: #2f4f4f; color: #d0d0d0;"));
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(new QLabel(QStringLiteral("Vexora display"), &window), 0, Qt::AlignBottom | Qt::AlignRight);
-    window.show();
+    window.showMaximized();
 
     QTextStream out(stdout);
     out << QStringLiteral("0x%1").arg(window.winId(), 0, 16) << Qt::endl;
