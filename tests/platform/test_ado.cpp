@@ -944,11 +944,11 @@ TEST_F(AdoPostgres, AWriteFindsItsRowOnlyAsItWasRead)
     db.table = QStringList{
         QStringLiteral("DROP TABLE IF EXISTS Lots"),
         QStringLiteral("CREATE TABLE Lots (Id integer PRIMARY KEY, Qty integer, Note text, Weight real, "
-                       "Amount numeric(12,4), At timestamp, Doc json, Spot point, Made date)"),
+                       "Amount numeric(12,4), At timestamp, Doc json, Spot point, Made date, Ok boolean)"),
         QStringLiteral("INSERT INTO Lots VALUES "
-                       "(1, 10, NULL, 0.1, 1.0625, '2024-03-01 10:00:00.123456', '{\"a\": 1}', '(1,2)', '2024-03-01'), "
-                       "(2, 20, 'b', 2.5, 2, '2024-03-02 10:00:00', '[]', '(0,0)', '2024-03-02'), "
-                       "(3, 30, 'c', 1e-7, 3, '2024-03-03 10:00:00', 'null', '(0,0)', '2024-03-03')"),
+                       "(1, 10, NULL, 0.1, 1.0625, '2024-03-01 10:00:00.123456', '{\"a\": 1}', '(1,2)', '2024-03-01', true), "
+                       "(2, 20, 'b', 2.5, 2, '2024-03-02 10:00:00', '[]', '(0,0)', '2024-03-02', false), "
+                       "(3, 30, 'c', 1e-7, 3, '2024-03-03 10:00:00', 'null', '(0,0)', '2024-03-03', NULL)"),
     };
     std::vector<LockCase> cases = sharedLockCases();
     cases.push_back({"nothing, a microsecond time stamp", "", "At", QDateTime(QDate(2024, 4, 1), QTime(8, 0)), false,
@@ -961,6 +961,9 @@ TEST_F(AdoPostgres, AWriteFindsItsRowOnlyAsItWasRead)
     cases.push_back({"a numeric changed", "UPDATE Lots SET Amount = 1.5 WHERE Id = 1", "Amount", 2.125, true,
                      "SELECT CAST(Amount AS text) FROM Lots WHERE Id = 1", "1.5000"});
     cases.push_back({"a real", "", "Weight", 0.3, false, "SELECT Weight FROM Lots WHERE Id = 1", "0.3"});
+    cases.push_back({"a boolean", "", "Ok", false, false, "SELECT CAST(Ok AS text) FROM Lots WHERE Id = 1", "false"});
+    cases.push_back({"a boolean changed", "UPDATE Lots SET Ok = false WHERE Id = 1", "Ok", QVariant(), true,
+                     "SELECT CAST(Ok AS text) FROM Lots WHERE Id = 1", "false"});
     cases.push_back({"a date", "UPDATE Lots SET Made = '2024-05-05' WHERE Id = 1", "Made", QDate(2024, 4, 1), true,
                      "SELECT CAST(Made AS text) FROM Lots WHERE Id = 1", "2024-05-05"});
     runLockCases(connection, db, cases);
