@@ -50,18 +50,20 @@ TwipRect rectOfWindow(const W &widget)
             float(widget.heightTwips())};
 }
 
-// Collects the repaints of a host's windowless items and repaints their union
-// with the area given, as one rectangle, when it ends.
+// Collects the repaints of a host's windowless items and asks, when it ends,
+// for one repaint of a rectangle that holds them and the area given, in
+// which only they and that area changed.
 class OneRepaint
 {
 public:
-    explicit OneRepaint(crt::WindowlessLayer &layer) : m_host(*layer.host()), m_layer(layer)
+    explicit OneRepaint(crt::WindowlessLayer &layer) : m_layer(layer)
     {
         m_layer.holdUpdates();
     }
     ~OneRepaint()
     {
-        QRect area = m_layer.releaseUpdates() | m_also;
+        const QRegion changed = m_layer.releaseUpdates() + m_also;
+        QRect area = changed.boundingRect();
         if (area.isEmpty())
             return;
         if (!m_band.isEmpty()) {
@@ -71,7 +73,7 @@ public:
         if (!m_coveredAbove.isEmpty() && m_coveredAbove.left() <= area.left()
             && m_coveredAbove.right() >= area.right() && m_coveredAbove.bottom() < area.bottom())
             area.setTop(std::max(area.top(), m_coveredAbove.bottom() + 1));
-        m_host.update(area);
+        m_layer.updateChanged(area, changed & area);
     }
     OneRepaint(const OneRepaint &) = delete;
     OneRepaint &operator=(const OneRepaint &) = delete;
@@ -84,7 +86,6 @@ public:
     void leaveOutCovered(const QRect &cover) { m_coveredAbove = cover; }
 
 private:
-    QWidget &m_host;
     crt::WindowlessLayer &m_layer;
     QRect m_also;
     QRect m_band;

@@ -4,6 +4,7 @@
 #include "Label.h"
 #include "RuntimeError.h"
 #include "Twips.h"
+#include "WindowlessLayer.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -54,7 +55,7 @@ void PictureBox::Cls()
     if (m_batchDepth > 0)
         m_batchTouched = rect();
     else
-        update();
+        repaintArea(rect());
 }
 
 void PictureBox::beginBatch()
@@ -69,7 +70,7 @@ void PictureBox::endBatch()
         return;
     m_painter.reset();
     if (!m_batchTouched.isEmpty())
-        update(m_batchTouched);
+        repaintArea(m_batchTouched);
 }
 
 OleColor PictureBox::Point(double x, double y) const
@@ -94,7 +95,7 @@ void PictureBox::setBorderStyle(qint16 style)
     m_borderStyle = style;
     setContentsMargins(style, style, style, style);
     ensureImageSize();
-    update();
+    repaintArea(rect());
 }
 
 void PictureBox::setAlign(qint16 align)
@@ -135,14 +136,14 @@ bool PictureBox::eventFilter(QObject* watched, QEvent* event)
 void PictureBox::setPicture(PictureRef picture)
 {
     m_picture = std::move(picture);
-    update();
+    repaintArea(rect());
 }
 
 void PictureBox::setFont(FontRef font)
 {
     TwipsCanvas::setFont(font);
     disconnect(m_fontConnection);
-    m_fontConnection = connect(font.get(), &StdFont::changed, this, [this] { update(); });
+    m_fontConnection = connect(font.get(), &StdFont::changed, this, [this] { repaintArea(rect()); });
 }
 
 double PictureBox::scaleWidth() const { return toTwips(contentsRect().width()); }
@@ -171,7 +172,13 @@ void PictureBox::endDraw(const QRectF& touched)
         return;
     }
     m_painter.reset();
-    update(area);
+    repaintArea(area);
+}
+
+// The drawing changed there: no repaint may leave it out.
+void PictureBox::repaintArea(const QRect& area)
+{
+    WindowlessLayer::updateHost(this, area);
 }
 
 bool PictureBox::event(QEvent* event)
@@ -183,10 +190,23 @@ void PictureBox::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     const QRect inner = contentsRect();
+    QRegion region = event->region();
+    if (!m_layer)
+        m_layer = WindowlessLayer::find(this);
+    if (m_layer) {
+        bool narrowed = false;
+        region = m_layer->paintRegion(p, region, &narrowed);
+        if (narrowed)
+            p.setClipRegion(region);
+    }
     if (m_picture)
         p.drawImage(inner.topLeft(), m_picture->image());
-    p.drawImage(inner.topLeft(), m_image, QRect(QPoint(), inner.size()));
-    if (m_borderStyle == 1 && !inner.contains(event->rect())) {
+    for (const QRect& r : region) {
+        const QRect part = r & inner;
+        if (!part.isEmpty())
+            p.drawImage(part.topLeft(), m_image, part.translated(-inner.topLeft()));
+    }
+    if (m_borderStyle == 1 && !inner.contains(region.boundingRect())) {
         p.setPen(palette().color(QPalette::Shadow));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }

@@ -19,11 +19,14 @@
 #include "TwipsPlacement.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
 namespace crt {
+
+class WindowlessLayer;
 
 class PictureBox : public QWidget, public TwipsCanvas, public TwipsPlacement {
     Q_OBJECT
@@ -92,6 +95,7 @@ protected:
 private:
     void ensureImageSize();
     void applyAlign();
+    void repaintArea(const QRect& area);
 
     QImage m_image;
     std::unique_ptr<QPainter> m_painter;
@@ -103,6 +107,7 @@ private:
     PictureRef m_picture;
     QMetaObject::Connection m_fontConnection;
     bool m_afterDouble = false;
+    QPointer<WindowlessLayer> m_layer;  // of this box, once it has one
 };
 
 }

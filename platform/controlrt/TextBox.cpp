@@ -3,6 +3,7 @@
 #include "ErrorBoundary.h"
 #include "Label.h"
 #include "RuntimeError.h"
+#include "WindowlessLayer.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -76,7 +77,7 @@ void TextBox::setText(const QString& text)
     if (text == this->text())
         return;
     if (m_folded && parentWidget())
-        parentWidget()->update(geometry());
+        WindowlessLayer::updateHost(parentWidget(), geometry());
     if (m_folded && m_look.show(text)) {
         // Only the folded paint shows it until anything else reaches the box.
         m_pendingText = text;
@@ -198,7 +199,7 @@ void TextBox::unfold()
     setAttribute(Qt::WA_UpdatesDisabled, false);
     m_single->setAttribute(Qt::WA_UpdatesDisabled, false);
     if ((geometry() != m_foldedGeometry || !isVisible()) && parentWidget())
-        parentWidget()->update(QRegion(m_foldedGeometry) + geometry());
+        WindowlessLayer::updateHost(parentWidget(), QRegion(m_foldedGeometry) + geometry());
 }
 
 void TextBox::paintFolded(const QRect& area)

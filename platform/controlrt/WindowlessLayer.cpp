@@ -5,9 +5,11 @@
 #include "Twips.h"
 #include "WindowlessControl.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -23,9 +25,14 @@ WindowlessLayer::WindowlessLayer(QWidget* host) : QObject(host), m_host(host)
     host->installEventFilter(this);
 }
 
+WindowlessLayer* WindowlessLayer::find(const QWidget* host)
+{
+    return host->findChild<WindowlessLayer*>("crt_windowless_layer", Qt::FindDirectChildrenOnly);
+}
+
 WindowlessLayer& WindowlessLayer::of(QWidget* host)
 {
-    if (auto* layer = host->findChild<WindowlessLayer*>("crt_windowless_layer", Qt::FindDirectChildrenOnly))
+    if (WindowlessLayer* layer = find(host))
         return *layer;
     return *new WindowlessLayer(host);
 }
@@ -39,6 +46,8 @@ void WindowlessLayer::add(WindowlessControl* item)
         m_items.removeIf([gone](WindowlessControl* i) { return static_cast<QObject*>(i) == gone; });
         if (static_cast<QObject*>(m_pressed) == gone)
             m_pressed = nullptr;
+        if (m_changedPending)
+            m_changedBroken = true;
         m_host->update();
     });
     item->update();
@@ -69,19 +78,83 @@ void WindowlessLayer::holdUpdates()
         m_held = QRect();
 }
 
-QRect WindowlessLayer::releaseUpdates()
+QRegion WindowlessLayer::releaseUpdates()
 {
     if (m_holdDepth == 0 || --m_holdDepth > 0)
         return {};
-    return std::exchange(m_held, QRect());
+    return std::exchange(m_held, QRegion());
 }
 
 void WindowlessLayer::update(const QRect& area)
 {
-    if (m_holdDepth > 0)
-        m_held |= area;
-    else
-        m_host->update(area);
+    if (m_holdDepth > 0) {
+        m_held += area;
+        return;
+    }
+    if (m_changedPending)
+        m_changedBroken = true;
+    m_host->update(area);
+}
+
+void WindowlessLayer::updateChanged(const QRect& area, const QRegion& changed)
+{
+    if (area.isEmpty())
+        return;
+    const QWidget* window = m_host->window();
+    const QPoint at = m_host->mapTo(window, QPoint());
+    if (!m_changedPending) {
+        m_changedPending = true;
+        m_changedBroken = false;
+        m_changedArea = area;
+        m_changed = changed;
+        m_changedAt = at;
+        m_changedWindowSize = window->size();
+    } else {
+        if (at != m_changedAt || window->size() != m_changedWindowSize)
+            m_changedBroken = true;
+        m_changedArea += area;
+        m_changed += changed;
+    }
+    m_host->update(area);
+}
+
+void WindowlessLayer::updateHost(QWidget* host, const QRegion& area)
+{
+    if (WindowlessLayer* layer = find(host); layer && layer->m_changedPending)
+        layer->m_changedBroken = true;
+    host->update(area);
+}
+
+QRegion WindowlessLayer::paintRegion(const QPainter& painter, const QRegion& region, bool* narrowed) const
+{
+    if (narrowed)
+        *narrowed = false;
+    if (!m_narrowing)
+        return region;
+    // Only the window's own repaint finds the rest of the region painted.
+    QBackingStore* store = m_host->window()->backingStore();
+    if (!store || !painter.paintEngine() || painter.paintEngine()->paintDevice() != store->paintDevice())
+        return region;
+    if (narrowed)
+        *narrowed = true;
+    return region & m_narrowTo;
+}
+
+namespace {
+
+bool covers(const QRegion& outer, const QRegion& inner)
+{
+    if (outer.rectCount() == 1) {
+        const QRect bounds = outer.boundingRect();
+        for (const QRect& r : inner) {
+            if (!bounds.contains(r))
+                return false;
+        }
+        return true;
+    }
+    return (inner - outer).isEmpty();
+}
+
 }
 
 WindowlessControl* WindowlessLayer::itemAt(const QPointF& twips) const
@@ -94,9 +167,16 @@ WindowlessControl* WindowlessLayer::itemAt(const QPointF& twips) const
     return nullptr;
 }
 
-void WindowlessLayer::paintItems(const QRect& area)
+void WindowlessLayer::paintItems(const QRegion& region)
 {
     QPainter painter(m_host);
+    bool narrowed = false;
+    const QRegion painted = paintRegion(painter, region, &narrowed);
+    if (painted.isEmpty())
+        return;
+    if (narrowed)
+        painter.setClipRegion(painted);
+    const QRect area = painted.boundingRect();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(origin());
     for (WindowlessControl* item : m_items) {
@@ -122,14 +202,26 @@ bool WindowlessLayer::filter(QEvent* event)
     case QEvent::Paint: {
         if (m_inPaint)
             return false;
+        const auto* paint = static_cast<QPaintEvent*>(event);
+        // A repaint asked for by updateChanged alone paints what changed.
+        m_narrowing = false;
+        if (m_changedPending) {
+            const QWidget* window = m_host->window();
+            if (!m_changedBroken && m_host->mapTo(window, QPoint()) == m_changedAt
+                && window->size() == m_changedWindowSize && covers(m_changedArea, paint->region())) {
+                m_narrowing = true;
+                m_narrowTo = m_changed;
+            }
+            forgetChanged();
+        }
         // Let the host paint itself first, then paint the items above it.
         m_inPaint = true;
         QCoreApplication::sendEvent(m_host, event);
         m_inPaint = false;
-        const QRect area = static_cast<QPaintEvent*>(event)->rect();
         if (!m_items.isEmpty())
-            paintItems(area);
-        emit painted(area);
+            paintItems(paint->region());
+        m_narrowing = false;
+        emit painted(paint->rect());
         return true;
     }
     case QEvent::MouseButtonPress:

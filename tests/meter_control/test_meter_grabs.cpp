@@ -5,10 +5,12 @@
 
 #include "MeterFixture.h"
 
+#include <Image.h>
 #include <PictureBox.h>
 #include <TextBox.h>
 
 #include <QCoreApplication>
+#include <functional>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -114,6 +116,56 @@ TEST_F(MeterFixture, ShownContentsFollowEachValueChange)
     meter->letValue(61);
     EXPECT_EQ(staleShownPixels(*meter), 0) << "flashing title";
 }
+
+// A value change and, before the window repaints, something else that
+// reaches the dial: the repaint paints all of it.
+struct ThenCase
+{
+    const char *name;
+    std::function<void(QScrollArea &, Dialvo::RuroVizur &)> then;
+};
+
+class ValueChangeThen : public MeterFixture, public testing::WithParamInterface<ThenCase>
+{
+};
+
+TEST_P(ValueChangeThen, LeavesNoStalePixels)
+{
+    QScrollArea area;
+    area.resize(300, 260);
+    auto *page = new QWidget;
+    page->resize(280, 600);
+    meter->setParent(page);
+    Dialvo::RuroVizur *inPage = meter.release();
+    inPage->setSizeTwips(3000, 2600);
+    inPage->move(10, 40);
+    inPage->letValueFormat(1);
+    area.setWidget(page);
+    area.show();
+    QCoreApplication::processEvents();
+    for (const float value : {2.f, 20.f, 75.f, 95.f}) {
+        inPage->letValue(value);
+        GetParam().then(area, *inPage);
+        EXPECT_EQ(staleShownPixels(area), 0) << "at " << value;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Touches, ValueChangeThen,
+    testing::Values(
+        ThenCase{"scrolled", [](QScrollArea &a, Dialvo::RuroVizur &) { a.verticalScrollBar()->setValue(a.verticalScrollBar()->value() + 9); }},
+        ThenCase{"window_grown", [](QScrollArea &a, Dialvo::RuroVizur &) { a.resize(a.width() + 5, a.height() + 7); }},
+        ThenCase{"alarm_icon", [](QScrollArea &, Dialvo::RuroVizur &m) { m.imgAlarm().setVisible(!m.imgAlarm().isVisible()); }},
+        ThenCase{"unit_label", [](QScrollArea &, Dialvo::RuroVizur &m) { m.letEngUnit(m.EngUnit() == "bar" ? "mbar" : "bar"); }},
+        ThenCase{"new_scale", [](QScrollArea &, Dialvo::RuroVizur &m) { m.letNumMajorDiv(m.NumMajorDiv() == 5 ? 4 : 5); }},
+        ThenCase{"grabbed_in_part",
+                 [](QScrollArea &, Dialvo::RuroVizur &m) {
+                     const QRect part(130, 60, 30, 30);
+                     const QImage grabbed = m.grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+                     EXPECT_TRUE(grabbed == fullPaint(m).copy(part));
+                 }},
+        ThenCase{"second_value", [](QScrollArea &, Dialvo::RuroVizur &m) { m.letValue(m.Value() + 30); }}),
+    [](const testing::TestParamInfo<ThenCase> &info) { return std::string(info.param.name); });
 
 // Values changed while the meter is scrolled out of view raise Change once
 // per new text; scrolled into view, the meter shows what a meter given the
