@@ -3,6 +3,7 @@
 #include "ErrorBoundary.h"
 #include "Label.h"
 #include "RuntimeError.h"
+#include "ViewClip.h"
 #include "WindowlessLayer.h"
 
 #include <QHBoxLayout>
@@ -76,7 +77,9 @@ void TextBox::setText(const QString& text)
 {
     if (text == this->text())
         return;
-    if (m_folded && parentWidget())
+    // Out of view nothing of the box is shown: the parent's paint shows the
+    // new text when the box comes into view.
+    if (m_folded && parentWidget() && !outOfView(*this))
         WindowlessLayer::updateHost(parentWidget(), geometry());
     if (m_folded && m_look.show(text)) {
         // Only the folded paint shows it until anything else reaches the box.
