@@ -303,6 +303,14 @@ void TPrgEditForm::FormClose()
     }
     DayEditorModified = false;
     reloadMainTaskList();
+    reloadGrid();
+}
+
+void TPrgEditForm::reloadGrid()
+{
+    ResetDayEditor();
+    LoadDayEditor(SelectedDay);
+    refresh();
 }
 
 void TPrgEditForm::SpeedButton1Click()

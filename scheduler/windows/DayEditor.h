@@ -62,6 +62,9 @@ protected:
 
 private:
     void FormClose();
+    // The selected day's task file read again into the grid: what was not
+    // saved is gone when the window opens next.
+    void reloadGrid();
     void selectRow(int row);
 
     std::unique_ptr<DayEditorModel> m_model;

@@ -295,6 +295,53 @@ TEST_F(DayEditor, EveryWayOfClosingAsksOnceAndReloadsTheTaskList)
     EXPECT_EQ(TaskGridRows[1].title, QStringLiteral("Alpha"));
 }
 
+TEST_F(DayEditor, AfterClosingTheGridShowsTheDaysFileAgain)
+{
+    const auto click = [](QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); };
+    const struct {
+        const char* name;
+        bool answer;   // to the save question, when asked
+        std::function<void()> close;
+        const char* at1200;   // title of 12:00 in the grid afterwards
+    } cases[] = {
+        {"Esc, save refused", false, [this] { QTest::keyClick(editor->PrgEditStringGrid, Qt::Key_Escape); }, ""},
+        {"close button, saved", true, [&] { click(editor->Annuler); }, "Beta"},
+        {"close box, save refused", false, [this] { editor->close(); }, ""},
+        {"after Save as", false,
+         [&] {
+             answerTargetDay(1, true);
+             click(editor->ButtonSaveAs);
+             click(editor->Annuler);
+         },
+         ""},
+        {"print button, save refused", false, [&] { click(editor->SpeedButton1); }, ""},
+    };
+    const QByteArray original = readBytes(fridayFile);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(fridayFile, original);
+        TimeSchedulerForm->ComboBox1Change();
+        editor->show();
+        pickAt(QStringLiteral("12:00"), 2, QStringLiteral("12:00"));
+        pickAt(QStringLiteral("08:00"), 0, QStringLiteral("08:00"));
+        boxes.yesNoAnswers = {c.answer};
+        c.close();
+        EXPECT_FALSE(editor->isVisible());
+        editor->TimerPreview->stop();
+        editor->show();
+        const QAbstractItemModel* grid = editor->PrgEditStringGrid->model();
+        const auto shown = [grid](const char* time) {
+            return grid->index(TimeToRow(QString::fromLatin1(time)) - 1, 1).data().toString();
+        };
+        EXPECT_EQ(shown("12:00"), QString::fromLatin1(c.at1200));
+        EXPECT_EQ(shown("08:00"), c.answer ? QString() : QStringLiteral("Alpha"));
+        EXPECT_FALSE(DayEditorModified);
+        boxes.asked.clear();
+        editor->close();
+        EXPECT_TRUE(questions().empty());
+    }
+}
+
 TEST_F(DayEditor, PrintButtonPreviewsHalfASecondAfterClosingUnlessThereAreChanges)
 {
     // Unsaved changes: the save question, the window closes, no preview follows.
