@@ -6,6 +6,7 @@
 #include "DbfDataSet.h"
 #include "DisplayAttachment.h"
 #include "FileAndTextHelpers.h"
+#include "KeyboardRowMove.h"
 #include "LanguageTexts.h"
 #include "MenuToolBar.h"
 #include "MessageSeam.h"
@@ -266,6 +267,8 @@ TTimeSchedulerForm::TTimeSchedulerForm()
     StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     StringGrid1->hide();
     connect(StringGrid1, &QTableView::clicked, this, &TTimeSchedulerForm::StringGrid1Click);
+    // The task list holds no edits: each row the keys move to opens the day editor.
+    OnKeyboardRowMove(StringGrid1, [this] { StringGrid1Click(); });
 
     const int panelWidths[4] = {65, 65, 250, 200};
     for (int i = 0; i < 4; ++i) {
@@ -502,9 +505,13 @@ void TTimeSchedulerForm::ReloadDay()
     const ScheduleOperation dayLoad;
     SelectedDay = ComboBoxPrgList->currentRow();
     DayListItemIndex = SelectedDay;
+    // The list is read again in place: its current row stays where it was.
+    const QModelIndex current = StringGrid1->currentIndex();
     ClearTaskGrid();
     LoadTaskGrid(SelectedDay);
     showTaskGrid();
+    if (current.isValid())
+        StringGrid1->setCurrentIndex(m_taskModel->index(current.row(), current.column()));
 }
 
 void TTimeSchedulerForm::ClearTaskGrid()

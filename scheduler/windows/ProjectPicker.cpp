@@ -1,6 +1,7 @@
 #include "ProjectPicker.h"
 
 #include "application.h"
+#include "KeyboardRowMove.h"
 #include "LanguageTexts.h"
 
 #include <QCollator>
@@ -26,6 +27,7 @@ TselectprojectForm::TselectprojectForm()
     connect(Ok, &QPushButton::clicked, this, &TselectprojectForm::OkClick);
     connect(Annuler, &QPushButton::clicked, this, &QDialog::reject);
     connect(ListBox1, &QListWidget::itemClicked, this, &TselectprojectForm::ListBox1Click);
+    OnKeyboardRowMove(ListBox1, [this] { ListBox1Click(); });
     FormCreate();
 }
 

@@ -119,6 +119,28 @@ TEST_F(ProjectDialogs, ProjectPickerTakesTheClickedNameAndKeepsTheChoiceOnCancel
     EXPECT_EQ(selectprojectForm->ChosenProject, QString());
 }
 
+TEST_F(ProjectDialogs, ProjectPickerCaptionFollowsTheArrowKeysNotTheProgram)
+{
+    for (const char* name : {"NORTH", "SOUTH", "WEST"})
+        selectprojectForm->AddProject(QString::fromLatin1(name));
+    QListWidget* list = selectprojectForm->ListBox1;
+    selectprojectForm->setWindowTitle(QStringLiteral("before"));
+    selectprojectForm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(selectprojectForm));
+    list->setCurrentRow(0);
+    EXPECT_EQ(selectprojectForm->windowTitle(), QStringLiteral("before"));
+    list->setFocus();
+    const struct {
+        Qt::Key key;
+        const char* caption;
+    } steps[] = {{Qt::Key_Down, "SOUTH"}, {Qt::Key_End, "WEST"}, {Qt::Key_Up, "SOUTH"}, {Qt::Key_Home, "NORTH"}};
+    for (const auto& step : steps) {
+        QTest::keyClick(list, step.key);
+        EXPECT_EQ(selectprojectForm->windowTitle(), QLatin1String(step.caption));
+    }
+    selectprojectForm->hide();
+}
+
 // A sorted list box: without regard to case, in the order of the user's locale.
 TEST_F(ProjectDialogs, ProjectPickerSortsAsTheLocaleDoesWithoutRegardToCase)
 {

@@ -411,6 +411,83 @@ TEST_F(MainWindow, ClickOnTheTaskListOpensTheDayEditorAtThatTime)
     EXPECT_FALSE(PrgEditForm->isVisible());
 }
 
+// The task list holds no edits: each row the user's keys move to opens the
+// day editor once, as a click does; rows set by the program open nothing.
+TEST_F(MainWindow, KeysMovingTheTaskListsRowOpenTheDayEditorThere)
+{
+    writeBytes(QStringLiteral("Plant/Kalvo/6Normal.Tsk"),
+               crlf({QStringLiteral("08:30\tp.prg"), QStringLiteral("09:00\tp.prg"), QStringLiteral("10:00\tp.prg")}));
+    writeBytes(QStringLiteral("Plant/Kalvo/p.prg"), crlf({QStringLiteral("P")}));
+    clock.setNow(QDateTime(QDate(2026, 7, 3), QTime(14, 37)));
+    TTimeSchedulerForm* form = start(QStringLiteral("PLANT"));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    QApplication::setActiveWindow(form);
+
+    // Every opening of the day editor is noted and closed at once.
+    std::vector<int> opened;   // the editor's current row at each opening
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (PrgEditForm && PrgEditForm->isVisible()) {
+            opened.push_back(PrgEditForm->selectedRow());
+            PrgEditForm->reject();
+        }
+    });
+    closer.start();
+
+    QTableView* grid = form->StringGrid1;
+    form->ComboBoxPrgList->setFocus();
+    QTest::keyClick(form->ComboBoxPrgList, Qt::Key_Tab);
+    ASSERT_TRUE(grid->hasFocus());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(opened.empty()) << "focus arriving by Tab";
+
+    const int now = 14 * 60 + 37 + 1;
+    const struct {
+        Qt::Key key;
+        int gridRow;     // the task list's current row afterwards
+        int editorRow;   // where the editor opened, 0 for not at all
+    } steps[] = {
+        {Qt::Key_Down, 1, 9 * 60 + 1},
+        {Qt::Key_Return, 1, 0},
+        {Qt::Key_Space, 1, 0},
+        {Qt::Key_Down, 2, 10 * 60 + 1},
+        {Qt::Key_Up, 1, 9 * 60 + 1},
+        {Qt::Key_Home, 0, 8 * 60 + 30 + 1},
+        {Qt::Key_Up, 0, 0},
+        {Qt::Key_PageDown, -1, now},
+        {Qt::Key_End, -1, now},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(QTest::toString(step.key));
+        const int before = grid->currentIndex().row();
+        opened.clear();
+        QTest::keyClick(grid, step.key);
+        QCoreApplication::processEvents();
+        if (step.gridRow >= 0)
+            EXPECT_EQ(grid->currentIndex().row(), step.gridRow);
+        else
+            EXPECT_GT(grid->currentIndex().row(), before);
+        EXPECT_EQ(opened, step.editorRow ? std::vector<int>{step.editorRow} : std::vector<int>{});
+    }
+
+    // A click opens it once, also when it moves the row.
+    opened.clear();
+    grid->scrollToTop();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, 1)).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    EXPECT_EQ(opened, std::vector<int>{10 * 60 + 1});
+
+    // Rows set by the program open nothing.
+    opened.clear();
+    form->ComboBox1Change();
+    form->ReloadDay();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(opened.empty());
+}
+
 TEST_F(MainWindow, WindowIsPlacedOnlyWhenBothPositionsAreSet)
 {
     ini.append(QStringLiteral("WindowX=100"));
