@@ -587,14 +587,20 @@ void TImpStringgrid::keyPressEvent(QKeyEvent* event)
             ShowEditor();
             return;
         }
-        // A typed character opens the editor and goes into it.
+        // A typed character opens the editor and goes into it. One the editor
+        // does not take comes back here and goes no further.
         const QString typed = event->text();
         if (!typed.isEmpty() && typed.at(0) >= QLatin1Char(' ')
             && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+            if (m_forwardingKey)
+                return;
             if (!EditorMode())
                 ShowEditor();
-            if (EditorMode())
+            if (EditorMode()) {
+                m_forwardingKey = true;
                 QApplication::sendEvent(m_editor, event);
+                m_forwardingKey = false;
+            }
             return;
         }
     }

@@ -368,4 +368,5 @@ private:
     bool m_tooMuchRows = false;
     bool m_sorting = false;
     bool m_hidingEditor = false;
+    bool m_forwardingKey = false;   // a typed key on its way to the editor
 };

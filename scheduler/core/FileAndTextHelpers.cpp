@@ -186,18 +186,18 @@ TabSplit SplitAtLastTab(const QString& line)
     return {line, QString()};
 }
 
-namespace {
-
-bool isTabOrBreak(QChar c)
+bool IsUnwritableCharacter(QChar c)
 {
-    return c == u'\t' || c == u'\r' || c == u'\n';
+    if (c == u'\t' || c == u'\r' || c == u'\n')
+        return true;
+    if (c.unicode() < 0x80 || c.isSurrogate())
+        return c.isSurrogate();
+    return winfs::encode1252(QString(c)) == QByteArrayLiteral("?");
 }
 
-} // namespace
-
-QString StripTabsAndBreaks(const QString& text)
+QString StripUnwritableCharacters(const QString& text)
 {
     QString result = text;
-    result.removeIf(isTabOrBreak);
+    result.removeIf(IsUnwritableCharacter);
     return result;
 }

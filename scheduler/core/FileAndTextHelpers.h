@@ -68,6 +68,9 @@ struct TabSplit {
 };
 TabSplit SplitAtLastTab(const QString& line);
 
-// The text without its TAB, CR and LF characters, which would split a row or
-// a field of a schedule file.
-QString StripTabsAndBreaks(const QString& text);
+// TAB, CR and LF would split a row or a field of a schedule file; a character
+// the files' code page (Windows-1252) lacks would be saved as "?". Both halves
+// of a character outside the basic plane are unwritable; a "?" itself is not.
+bool IsUnwritableCharacter(QChar c);
+// The text without its unwritable characters.
+QString StripUnwritableCharacters(const QString& text);

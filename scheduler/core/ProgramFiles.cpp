@@ -50,7 +50,7 @@ QString RemoveSpaces(const QString& text)
 
 QString CleanTypedTitle(const QString& text)
 {
-    QString title = StripTabsAndBreaks(RemoveSpaces(text));
+    QString title = StripUnwritableCharacters(RemoveSpaces(text));
     qsizetype marks = 0;
     while (marks < title.size() && (title[marks] == u'%' || title[marks] == u'$'))
         ++marks;

@@ -15,7 +15,8 @@ struct ProgramFileName {
 };
 ProgramFileName MakeProgramFileName(const QString& title);
 QString RemoveSpaces(const QString& text);
-// A typed program title: no blanks, TAB, CR or LF, and no "%" or "$" in front
+// A typed program title: no blanks or unwritable characters (TAB, CR, LF, none
+// outside Windows-1252), and no "%" or "$" in front
 // (those would turn it into another kind's title line).
 QString CleanTypedTitle(const QString& text);
 QString OperandKindText(const QString& code);

@@ -6,8 +6,8 @@
 #include "MessageSeam.h"
 #include "RunState.h"
 #include "ScheduleFiles.h"
-#include "TabBreakFilter.h"
 #include "TimeEdit.h"
+#include "UnwritableCharacterFilter.h"
 
 #include <clockseam.h>
 #include <desktop.h>
@@ -148,7 +148,7 @@ TCalenderForm::TCalenderForm()
         Edit[k]->setObjectName(QStringLiteral("Edit%1").arg(k));
         Edit[k]->setGeometry(34, top, 150, 21);
         // A line break would add or shift lines of jour.lst.
-        DropTabsAndBreaks(Edit[k]);
+        DropUnwritableCharacters(Edit[k]);
         Edit[k]->setValidator(new TypedLengthLimit(Edit[k], DayTypeNameLength));
         if (k > 1)
             Edit[k]->installEventFilter(this);

@@ -5,6 +5,7 @@
 #include "LanguageTexts.h"
 #include "ModalWindow.h"
 #include "RunState.h"
+#include "UnwritableCharacterFilter.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -32,6 +33,8 @@ TInputForm::TInputForm()
     resize(276, 96);
     InputLabel->move(20, 14);
     InputEdit->setGeometry(20, 32, 229, InputEdit->sizeHint().height());
+    // What is typed here is a program title, written to its program file.
+    DropUnwritableCharacters(InputEdit);
     Button1->setGeometry(57, 61, 75, 25);
     Button1->setDefault(true);
     Button2->setGeometry(145, 61, 75, 25);

@@ -9,10 +9,10 @@
 #include "ProgramPicker.h"
 #include "RunState.h"
 #include "ScheduleFiles.h"
-#include "TabBreakFilter.h"
 #include "TagPicker.h"
 #include "TaskLists.h"
 #include "TypedEdit.h"
+#include "UnwritableCharacterFilter.h"
 
 #include <application.h>
 #include <localeseam.h>
@@ -51,7 +51,7 @@ public:
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-            DropTabsAndBreaks(edit);
+            DropUnwritableCharacters(edit);
             auto* self = const_cast<OverrideCellDelegate*>(this);
             connect(edit, &QLineEdit::textEdited, self, [self, edit] { emit self->commitData(edit); });
         }

@@ -15,9 +15,9 @@
 #include "RunState.h"
 #include "ScheduleFiles.h"
 #include "ScheduleFolder.h"
-#include "TabBreakFilter.h"
 #include "TagPicker.h"
 #include "TaskLists.h"
+#include "UnwritableCharacterFilter.h"
 
 #include "StringGrid.h"
 #include "StringGridInplaceEdit.h"
@@ -66,7 +66,7 @@ public:
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* edit = qobject_cast<QLineEdit*>(editor))
-            DropTabsAndBreaks(edit);
+            DropUnwritableCharacters(edit);
         if (editor)
             editor->installEventFilter(m_keyWatcher);
         return editor;
@@ -250,7 +250,7 @@ TPRGForm::TPRGForm()
     ParamStringgrid->SortOptions().setSortCaseSensitive(false);
     ParamStringgrid->SortOptions().setSortDirection(sdAscending);
     ParamStringgrid->setProportionalScrollBars(true);
-    DropTabsAndBreaks(ParamStringgrid->InplaceEditor());
+    DropUnwritableCharacters(ParamStringgrid->InplaceEditor());
     ParamStringgrid->OnDblClick = [this](QObject*) { ParamStringgridDblClick(); };
     ParamStringgrid->OnKeyUp = [this](QObject*, int& key, Qt::KeyboardModifiers) { ParamStringgridKeyUp(key); };
 
@@ -730,11 +730,15 @@ void TPRGForm::SupprimerButtonClick()
         LoadProgram(this);
         return;
     }
-    removeScheduleFile(fileName);
+    // A read-only file cannot be deleted, as it cannot be written: it stays,
+    // and so do its tasks; the log line and the purge follow all the same.
+    if (!winfs::isReadOnlyFile(SchedulerDir + fileName))
+        removeScheduleFile(fileName);
     WriteLog(QStringLiteral("Delete program ") + title);
     PurgeDeletedProgram();
-    if (PriDirValid && StbyDirValid && winfs::fileExists(AddBackslash(StbyDir) + fileName))
-        winfs::removeFile(AddBackslash(StbyDir) + fileName);
+    const QString standbyCopy = AddBackslash(StbyDir) + fileName;
+    if (PriDirValid && StbyDirValid && winfs::fileExists(standbyCopy) && !winfs::isReadOnlyFile(standbyCopy))
+        winfs::removeFile(standbyCopy);
     mainWindow()->LoadProgramList();
 }
 

@@ -6,8 +6,8 @@
 #include "MainWindowLinks.h"
 #include "ModalWindow.h"
 #include "RunState.h"
-#include "TabBreakFilter.h"
 #include "TypedEdit.h"
+#include "UnwritableCharacterFilter.h"
 
 #include <application.h>
 #include <desktop.h>
@@ -120,7 +120,7 @@ TSearchTagForm::TSearchTagForm()
     EditValueText->setEditAlign(etAlignNone);
     EditValueText->setTextHint(true);
     // A TAB or a line break in a value would break the program file's rows.
-    DropTabsAndBreaks(EditValueText);
+    DropUnwritableCharacters(EditValueText);
     connect(EditValueText, &QLineEdit::textChanged, this, &TSearchTagForm::EditValueTextChange);
 
     GroupBoxTag->setGeometry(4, 12, 256, 438);

@@ -262,6 +262,7 @@ TEST_F(CalendarEditor, PastedTabsAndLineBreaksAreDroppedAndLongPastesCut)
         {9, QStringLiteral("Jour\tde\r\nfete\n"), QStringLiteral("Jourdefete")},
         {10, QString(40, u'z'), QString(28, u'z')},
         {11, QStringLiteral("\t\r\n"), QString()},
+        {12, QString::fromUtf8("Ω\u0096€é😀?"), QString::fromUtf8("€é?")},
     };
     for (const auto& c : cases) {
         QLineEdit* edit = form->Edit[c.dayType];
@@ -274,6 +275,7 @@ TEST_F(CalendarEditor, PastedTabsAndLineBreaksAreDroppedAndLongPastesCut)
     QStringList expected = DayList;
     expected[7] = QStringLiteral("Jourdefete");
     expected[8] = QString(28, u'z');
+    expected[10] = QString::fromUtf8("€é?");
     EXPECT_EQ(file(QStringLiteral("jour.lst")), crlf(expected));
 }
 

@@ -6,6 +6,7 @@
 #include "LanguageTexts.h"
 #include "MessageBox.h"
 #include "modal_driver.h"
+#include "typing.h"
 #include "YesNoDialog.h"
 
 #include <QApplication>
@@ -373,6 +374,10 @@ TEST_F(Dialogs, InputGivesTheEditedLineOnlyWhenClosedWithOk)
         {"Cancel", [] { InputForm->Button2->click(); }, QString()},
         {"Esc", [] { QTest::keyClick(InputForm, Qt::Key_Escape); }, QString()},
         {"close box", [] { InputForm->close(); }, QString()},
+        {"typed characters Windows-1252 lacks", [] {
+             typeText(InputForm->InputEdit, QString::fromUtf8("Ω€\u0096é😀?"));
+             InputForm->Button1->click();
+         }, QString::fromUtf8("€é?")},
         {"OK on an emptied edit", [] {
              InputForm->InputEdit->clear();
              InputForm->Button1->click();

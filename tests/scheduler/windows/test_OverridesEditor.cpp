@@ -265,18 +265,18 @@ TEST_F(OverridesEditor, TypedCellsAreSavedAndEnableTheClearButton)
     EXPECT_EQ(readBytes(kalvo("OverridesVar.lst")), crlf({"FLOW\t\t"}));
 }
 
-TEST_F(OverridesEditor, TabsAndLineBreaksPastedIntoACellAreDropped)
+TEST_F(OverridesEditor, TabsBreaksAndUnwritableCharactersPastedIntoACellAreDropped)
 {
     open();
     clickCell(form->StringGrid1, 0, 1);
     typeIntoCell(form->StringGrid1, QStringLiteral("P"));
     QTest::keyClick(form->StringGrid1, Qt::Key_F2);
-    QGuiApplication::clipboard()->setText(QStringLiteral("UMP\t1\r\n2"));
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("UMP\t1\r\n2Ω\u0096€é😀?"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(form->cell(form->StringGrid1, 0, 1), QStringLiteral("PUMP12"));
+    EXPECT_EQ(form->cell(form->StringGrid1, 0, 1), QString::fromUtf8("PUMP12€é?"));
     form->SaveVarList();
-    EXPECT_EQ(readBytes(kalvo("OverridesVar.lst")), crlf({"PUMP12\t\t"}));
+    EXPECT_EQ(readBytes(kalvo("OverridesVar.lst")), crlf({"PUMP12\x80\xE9?\t\t"}));
 }
 
 TEST_F(OverridesEditor, ClearButtonEmptiesTheCurrentRowOfTheActivePage)

@@ -311,6 +311,7 @@ TEST_F(ProgramEditor, TypedTitlesLoseBlanksBreaksAndLeadingKindMarks)
     } cases[] = {
         {"Pump station 1", "Pumpstation1"}, {"%%x", "x"},     {"$$Morning", "Morning"}, {"%$%", ""},
         {" % a", "a"},                      {"a\tb\r\nc", "abc"}, {"Pompe$", "Pompe$"},     {"10%", "10%"},
+        {"Ω€\u0096é😀?", "€é?"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CleanTypedTitle(s(c.typed)), s(c.title)) << c.typed;
@@ -558,6 +559,54 @@ TEST_F(ProgramEditor, DeleteAsksRemovesTheFileItsTasksAndTheStandbyCopy)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+TEST_F(ProgramEditor, DeleteLeavesAReadOnlyFileAndItsTasks)
+{
+    ASSERT_TRUE(QDir().mkpath(disk(QStringLiteral("Standby/Kalvo"))));
+    PriDir = SchedulerDir;
+    StbyDir = QStringLiteral("C:\\Standby\\Kalvo\\");
+    PriDirValid = StbyDirValid = true;
+    const QString primary = QStringLiteral("Plant/Kalvo/pompe.prg");
+    const QString standby = QStringLiteral("Standby/Kalvo/pompe.prg");
+    const struct {
+        const char* name;
+        bool primaryReadOnly;
+        bool standbyReadOnly;
+    } cases[] = {
+        {"read-only program file", true, false},
+        {"read-only standby copy", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& file : {primary, standby}) {
+            QFile::setPermissions(disk(file), QFile::ReadOwner | QFile::WriteOwner);
+            QFile::remove(disk(file));
+        }
+        QFile::remove(disk(QStringLiteral("Vexora/data/3_7_2026_KalvoLog.txt")));
+        program(QStringLiteral("pompe.prg"), {QStringLiteral("Pompe"), QStringLiteral("P1\t0")});
+        writeBytes(standby, crlf({QStringLiteral("Pompe")}));
+        writeBytes(QStringLiteral("Plant/Kalvo/2Normal.Tsk"),
+                   crlf({QStringLiteral("08:00\tpompe.prg"), QStringLiteral("10:00\tgone.prg")}));
+        if (c.primaryReadOnly)
+            QFile::setPermissions(disk(primary), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        if (c.standbyReadOnly)
+            QFile::setPermissions(disk(standby), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        load(QStringLiteral("Pompe"));
+        boxes.yesNoAnswers = {true};
+        QTest::mouseClick(form->SupprimerButton, Qt::LeftButton);
+        EXPECT_EQ(exists(primary), c.primaryReadOnly);
+        EXPECT_EQ(exists(standby), c.standbyReadOnly);
+        QStringList expectedLog = {QStringLiteral("Delete program Pompe")};
+        if (!c.primaryReadOnly)
+            expectedLog.append(QStringLiteral("Task: Lundi Program: pompe.prg at 08:00 has been deleted."));
+        expectedLog.append(QStringLiteral("Task: Lundi Program: gone.prg at 10:00 has been deleted."));
+        EXPECT_EQ(log(), expectedLog);
+        EXPECT_EQ(readBytes(QStringLiteral("Plant/Kalvo/2Normal.Tsk")),
+                  c.primaryReadOnly ? crlf({QStringLiteral("08:00\tpompe.prg")}) : QByteArray());
+        EXPECT_EQ(items(form->ListBoxPRG),
+                  c.primaryReadOnly ? QStringList{QStringLiteral("Pompe")} : QStringList());
+    }
+}
+
 TEST_F(ProgramEditor, DeleteOfAFileAlreadyGoneOnlyHidesThePage)
 {
     program(QStringLiteral("pompe.prg"), {QStringLiteral("Pompe"), QStringLiteral("P1\t0")});
@@ -656,10 +705,10 @@ TEST_F(ProgramEditorWindow, KeysInTheGridsMarkEditsAndTheListOffersToSave)
     form->hide();
 }
 
-TEST_F(ProgramEditorWindow, PastedTabsAndLineBreaksNeverReachACell)
+TEST_F(ProgramEditorWindow, PastedTabsBreaksAndUnwritableCharactersNeverReachACell)
 {
     open();
-    QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\r\nc"));
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("a\tb\r\nΩ\u0096😀c"));
     form->StringGrid1->setFocus();
     form->StringGrid1->setCurrentCell(1, 0);
     QTest::keyClick(form->StringGrid1, 'X');

@@ -12,6 +12,7 @@
 #include "TagPicker.h"
 #include "TagUsageGraph.h"
 #include "TypedEdit.h"
+#include "typing.h"
 
 #include <application.h>
 
@@ -345,6 +346,23 @@ TEST_F(TagPicker, ClickedRowSetsTheValueKindAndDigitalTakesOneCharacter)
     });
     EXPECT_EQ(result, QStringLiteral("_MULTI_"));
     EXPECT_EQ(value, QStringLiteral("1"));
+}
+
+TEST_F(TagPicker, ValueLosesTypedCharactersAProgramFileCannotHold)
+{
+    writeTags(QStringLiteral("C:\\Plant\\VARIABLE.DBF"), plantTags());
+    QString value;
+    QString shown;
+    select(2, true, value, [&] {
+        clickRow(2);   // S1, STRING
+        picker->EditValueText->setFocus();
+        picker->EditValueText->selectAll();
+        typeText(picker->EditValueText, QString::fromUtf8("Ω€\u0096é😀?"));
+        shown = picker->EditValueText->text();
+        picker->Button_one->click();
+    });
+    EXPECT_EQ(shown, QString::fromUtf8("€é?"));
+    EXPECT_EQ(value, shown);
 }
 
 TEST_F(TagPicker, ModesSetSelectionSearchButtonValueEntryAndClosingButton)

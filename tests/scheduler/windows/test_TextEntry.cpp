@@ -1,5 +1,5 @@
-// Line edits and grid cell editors that must not take TAB, CR or LF from the
-// user, and the one way reused modal windows are shown.
+// Line edits and grid cell editors that must not take from the user what a
+// schedule file cannot hold, and the one way reused modal windows are shown.
 #include "application.h"
 #include "FileAndTextHelpers.h"
 #include "modal_driver.h"
@@ -7,7 +7,8 @@
 #include "RunState.h"
 #include "StringGrid.h"
 #include "StringGridInplaceEdit.h"
-#include "TabBreakFilter.h"
+#include "typing.h"
+#include "UnwritableCharacterFilter.h"
 
 #include <QClipboard>
 #include <QDialog>
@@ -22,7 +23,7 @@
 
 namespace {
 
-TEST(StripTabsAndBreaks, DropsOnlyTabCrAndLf)
+TEST(StripUnwritableCharacters, DropsTabCrLfAndWhatWindows1252Lacks)
 {
     const struct {
         QString text;
@@ -34,9 +35,14 @@ TEST(StripTabsAndBreaks, DropsOnlyTabCrAndLf)
         {"\r\n12,5\r\n", "12,5"},
         {" a \v b\x01", " a \v b\x01"},
         {QString::fromUtf8("Été\t"), QString::fromUtf8("Été")},
+        {QString::fromUtf8("Ω1"), "1"},
+        {QString::fromUtf8("a\u0096b"), "ab"},
+        {QString::fromUtf8("€é?ÿ\u0081"), QString::fromUtf8("€é?ÿ\u0081")},
+        {QString::fromUtf8("x😀y"), "xy"},
+        {QString(QChar(0xD800)) + u'z', "z"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(StripTabsAndBreaks(c.text), c.expected) << c.text.toStdString();
+        EXPECT_EQ(StripUnwritableCharacters(c.text), c.expected) << c.text.toStdString();
 }
 
 void paste(QLineEdit* edit, const QString& text)
@@ -86,6 +92,10 @@ const std::vector<EntryCase>& entryCases()
          },
          "aXb\tc"},
         {"dropped text loses them", "v", [](QLineEdit* e) { drop(e, "\r\nw\t"); }, "vw"},
+        {"typed characters Windows-1252 lacks are dropped", "",
+         [](QLineEdit* e) { typeText(e, QString::fromUtf8("Ω€\u0096é😀?")); }, QString::fromUtf8("€é?")},
+        {"pasted characters Windows-1252 lacks are dropped", "a",
+         [](QLineEdit* e) { paste(e, QString::fromUtf8("Ωb\u0096€😀?é")); }, QString::fromUtf8("ab€?é")},
         {"text set by code after an edit keeps them", "",
          [](QLineEdit* e) {
              QTest::keyClicks(e, "z");
@@ -96,12 +106,12 @@ const std::vector<EntryCase>& entryCases()
     return cases;
 }
 
-TEST(DropTabsAndBreaks, LineEditDropsThemWhenTypedPastedOrDropped)
+TEST(DropUnwritableCharacters, LineEditDropsThemWhenTypedPastedOrDropped)
 {
     for (const EntryCase& c : entryCases()) {
         QLineEdit edit;
         edit.resize(200, 24);
-        DropTabsAndBreaks(&edit);
+        DropUnwritableCharacters(&edit);
         edit.setText(c.start);
         edit.show();
         c.act(&edit);
@@ -109,7 +119,7 @@ TEST(DropTabsAndBreaks, LineEditDropsThemWhenTypedPastedOrDropped)
     }
 }
 
-TEST(DropTabsAndBreaks, GridCellEditorDropsThemAndKeepsALoadedCell)
+TEST(DropUnwritableCharacters, GridCellEditorDropsThemAndKeepsALoadedCell)
 {
     for (const EntryCase& c : entryCases()) {
         TImpStringgrid grid;
@@ -118,7 +128,7 @@ TEST(DropTabsAndBreaks, GridCellEditorDropsThemAndKeepsALoadedCell)
         grid.setRowCount(3);
         grid.setOptions(grid.Options() | goEditing);
         grid.setCells(1, 1, c.start);
-        DropTabsAndBreaks(grid.InplaceEditor());
+        DropUnwritableCharacters(grid.InplaceEditor());
         grid.show();
         grid.setCol(1);
         grid.setRow(1);

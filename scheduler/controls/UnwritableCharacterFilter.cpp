@@ -1,4 +1,6 @@
-#include "TabBreakFilter.h"
+#include "UnwritableCharacterFilter.h"
+
+#include "FileAndTextHelpers.h"
 
 #include <QLineEdit>
 #include <QValidator>
@@ -7,18 +9,13 @@
 
 namespace {
 
-bool isTabOrBreak(QChar c)
-{
-    return c == u'\t' || c == u'\r' || c == u'\n';
-}
-
 // Every change of the edit's text passes here. Code setting the text empties
 // the edit's undo history first, a user's edit adds to it: only the latter is
 // filtered, and only in the part that differs from the text before, so a TAB
 // that came with the text stays while the user edits around it.
-class TabBreakFilter : public QValidator {
+class UnwritableCharacterFilter : public QValidator {
 public:
-    explicit TabBreakFilter(QLineEdit* edit)
+    explicit UnwritableCharacterFilter(QLineEdit* edit)
         : QValidator(edit)
         , m_edit(edit)
         , m_before(edit->text())
@@ -37,7 +34,7 @@ public:
                    && input[input.size() - 1 - tail] == m_before[m_before.size() - 1 - tail])
                 ++tail;
             for (qsizetype i = input.size() - tail - 1; i >= head; --i) {
-                if (isTabOrBreak(input[i])) {
+                if (IsUnwritableCharacter(input[i])) {
                     input.remove(i, 1);
                     if (pos > i)
                         --pos;
@@ -55,7 +52,7 @@ private:
 
 } // namespace
 
-void DropTabsAndBreaks(QLineEdit* edit)
+void DropUnwritableCharacters(QLineEdit* edit)
 {
-    edit->setValidator(new TabBreakFilter(edit));
+    edit->setValidator(new UnwritableCharacterFilter(edit));
 }
