@@ -1,8 +1,23 @@
 #include "StdFont.h"
 
+#include "DesignedFonts.h"
 #include "RuntimeError.h"
 
+#include <QCoreApplication>
+
 namespace crt {
+
+namespace {
+
+// Fonts of the controls and their pages name the designed faces; every
+// process that loads the runtime draws them in their stand-ins.
+void substituteDesignedFonts()
+{
+    fonts::substituteDesignedFonts();
+}
+Q_COREAPP_STARTUP_FUNCTION(substituteDesignedFonts)
+
+}
 
 FontRef StdFont::create(const QString& name, double size, bool bold)
 {

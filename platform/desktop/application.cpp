@@ -1,5 +1,7 @@
 #include "application.h"
 
+#include "DesignedFonts.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -92,19 +94,11 @@ void applySkipTaskbar(QWidget* w, bool skip, bool mapped)
     xcb_flush(s->c);
 }
 
-// The forms were designed in "MS Sans Serif" (the printout in "Arial"),
-// faces Linux lacks. Left to fontconfig, "MS Sans Serif" falls back to
-// DejaVu Sans, a sixth wider than the designed face, and texts sized to
-// their designed room overflow it (the program picker's time at 19 px; the
-// regular Liberation Sans still overflows there). Every program on the
-// desktop layer takes them from the Liberation faces, installed with the
-// build: Arial from its metric twin, the narrower bitmap face from the narrow
-// cut, which keeps the designed texts in their room.
+// Every program on the desktop layer draws the designed faces in their
+// Liberation stand-ins.
 void substituteDesignedFonts()
 {
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Liberation Sans")});
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    fonts::substituteDesignedFonts();
 }
 Q_COREAPP_STARTUP_FUNCTION(substituteDesignedFonts)
 
