@@ -19,12 +19,10 @@ namespace {
 constexpr double PageWidth = 5700;
 constexpr double PageHeight = 3600;
 
-// The pages were laid out for an 8-point dialog face; Liberation Sans has the
-// widths of the usual one, where the default fallback is too wide for the
-// designed labels and check boxes.
+// The pages were laid out in the 8-point dialog face.
 crt::FontRef pageFont()
 {
-    static const crt::FontRef font = crt::StdFont::create("Liberation Sans", 8.25);
+    static const crt::FontRef font = crt::StdFont::create("MS Sans Serif", 8.25);
     return font;
 }
 

@@ -13,6 +13,7 @@
 #include "PageBanner.h"
 #include "RptModule1.h"
 #include "RuntimeError.h"
+#include "StdFont.h"
 #include "TextBox.h"
 
 #include <QGridLayout>
@@ -78,6 +79,7 @@ Connection::Connection(QWidget* parent)
 {
     setCaption(QStringLiteral("Connection"));
     setHelpFile(QStringLiteral("MIXORA.HLP"));
+    setFont(StdFont::create()->qfont());   // the pages' dialog face
     imgBanner->setPixmap(recipePageBanner());
     const char* options[] = {"SQL Statement", "Data Table", "Stored Procedure", "Unknown"};
     for (int i = 0; i < 4; ++i) {

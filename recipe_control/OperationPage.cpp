@@ -7,6 +7,7 @@
 #include "PageBanner.h"
 #include "RptModule1.h"
 #include "RuntimeError.h"
+#include "StdFont.h"
 #include "TextBox.h"
 
 #include <QGridLayout>
@@ -48,6 +49,7 @@ Operation::Operation(QWidget* parent)
 {
     setCaption(QStringLiteral("General"));
     setHelpFile(QStringLiteral("MIXORA.HLP"));
+    setFont(StdFont::create()->qfont());   // the pages' dialog face
     const char* labels[] = {"Position:", "Caption:", "Privilege:", "Border Style:"};
     for (int i = 0; i < 4; ++i)
         Label1[size_t(i)] = new QLabel(QString::fromLatin1(labels[i]), this);

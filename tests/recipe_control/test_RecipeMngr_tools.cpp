@@ -171,6 +171,7 @@ TEST_F(RecipeTools, ScrollButtonsPageByTheVisibleRowsAndColumns)
         cols << QStringLiteral("i * %1 AS c%1").arg(j);
     open(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) SELECT %1 FROM n")
              .arg(cols.join(u',')), 1);
+    QCoreApplication::processEvents();   // the grid lays out its new columns and scroll bars
     const int rows = grid().visibleRows();
     ASSERT_GT(rows, 1);
     current(0, 0);
