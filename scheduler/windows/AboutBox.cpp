@@ -1,6 +1,7 @@
 #include "AboutBox.h"
 
 #include "application.h"
+#include "DesignedFont.h"
 #include "desktop.h"
 #include "FileAndTextHelpers.h"
 #include "LanguageTexts.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPushButton>
 #include <QUrl>
 
@@ -38,7 +40,9 @@ QLabel* fixedLabel(const char* text, QWidget* parent, int left, int top)
 {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
     label->move(left, top);
-    label->setStyleSheet(QStringLiteral("color: grey;"));
+    QPalette grey = label->palette();
+    grey.setColor(QPalette::WindowText, Qt::gray);
+    label->setPalette(grey);
     return label;
 }
 
@@ -46,7 +50,12 @@ QLabel* linkLabel(const QString& address, QWidget* parent, int left, int top)
 {
     auto* label = new QLabel(address, parent);
     label->move(left, top);
-    label->setStyleSheet(QStringLiteral("color: navy; text-decoration: underline;"));
+    QPalette navy = label->palette();
+    navy.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
+    label->setPalette(navy);
+    QFont underlined;   // only the underline: the face follows the window's
+    underlined.setUnderline(true);
+    label->setFont(underlined);
     label->setCursor(Qt::PointingHandCursor);
     return label;
 }
@@ -99,6 +108,7 @@ TAboutform::TAboutform()
     , Button1(new QPushButton(this))
 {
     setObjectName(QStringLiteral("Aboutform"));
+    setFont(designedFont(8.25));
     setWindowTitle(QStringLiteral("A propos ..."));
     resize(364, 278);
     LabelAbout->move(17, 6);

@@ -1,6 +1,7 @@
 #include "CalendarEditor.h"
 
 #include "CalendarGrid.h"
+#include "DesignedFont.h"
 #include "FileAndTextHelpers.h"
 #include "LanguageTexts.h"
 #include "MessageSeam.h"
@@ -118,6 +119,7 @@ TCalenderForm::TCalenderForm()
     , TimerSaveCal(new QTimer(this))
 {
     setObjectName(QStringLiteral("CalenderForm"));
+    setFont(designedFont(8));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(587, 313);

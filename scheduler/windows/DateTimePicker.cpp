@@ -1,5 +1,6 @@
 #include "DateTimePicker.h"
 
+#include "DesignedFont.h"
 #include "LanguageTexts.h"
 #include "RunState.h"
 #include "TypedEdit.h"
@@ -20,6 +21,7 @@ TDateTimePickForm::TDateTimePickForm()
     , DateTimePicker1(new TEditN(this))
 {
     setObjectName(QStringLiteral("DateTimePickForm"));
+    setFont(designedFont(8.25));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(213, 220);

@@ -1,5 +1,6 @@
 #include "DayPrintPreview.h"
 
+#include "DesignedFont.h"
 #include "MessageSeam.h"
 
 #include <Report.h>
@@ -21,6 +22,7 @@ TTDGPrevForm::TTDGPrevForm()
     : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("TDGPrevForm"));
+    setFont(designedFont(8.25));
     setWindowFlag(Qt::Window);
     resize(800, 600);
     printing::selectCurrentPrinter(*m_printer);

@@ -1,6 +1,7 @@
 #include "DirectoryPicker.h"
 
 #include "application.h"
+#include "DesignedFont.h"
 #include "LanguageTexts.h"
 #include "winfs.h"
 
@@ -41,6 +42,7 @@ TDirselectForm::TDirselectForm()
     , m_folders(new QFileSystemModel(this))
 {
     setObjectName(QStringLiteral("DirselectForm"));
+    setFont(designedFont(8.25));
     resize(285, 251);
     Ok->setGeometry(203, 28, 71, 25);
     Ok->setDefault(true);

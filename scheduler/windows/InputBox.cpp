@@ -1,6 +1,7 @@
 #include "InputBox.h"
 
 #include "application.h"
+#include "DesignedFont.h"
 #include "desktop.h"
 #include "LanguageTexts.h"
 #include "ModalWindow.h"
@@ -30,6 +31,7 @@ TInputForm::TInputForm()
     , Button2(new QPushButton(this))
 {
     setObjectName(QStringLiteral("InputForm"));
+    setFont(designedFont(8));
     resize(276, 96);
     InputLabel->move(20, 14);
     InputEdit->setGeometry(20, 32, 229, InputEdit->sizeHint().height());

@@ -4,6 +4,7 @@
 #include "CalendarEditor.h"
 #include "DayEditor.h"
 #include "DbfDataSet.h"
+#include "DesignedFont.h"
 #include "DisplayAttachment.h"
 #include "FileAndTextHelpers.h"
 #include "KeyboardRowMove.h"
@@ -190,6 +191,7 @@ TTimeSchedulerForm::TTimeSchedulerForm()
     Table1 = new dbase::DbfDataSet(this);
     DataSource1 = Table1;
     setObjectName(QStringLiteral("TimeSchedulerForm"));
+    setFont(designedFont(8));
     setWindowTitle(QStringLiteral("Vexora Time Scheduler"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 
 #include "application.h"
+#include "DesignedFont.h"
 #include "MessageSeam.h"
 
 #include <QLabel>
@@ -18,12 +19,14 @@ TMsgBoxDialog::TMsgBoxDialog()
     , MsgBoxProgressBar(new QProgressBar(this))
 {
     setObjectName(QStringLiteral("MsgBoxDialog"));
+    setFont(designedFont(8.25));
     setWindowTitle(QStringLiteral("Dialogue"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(312, 136);
     OKBtn->setDefault(true);
     OKBtn->resize(65, 22);
     Label1->move(17, 21);
+    Label1->setFont(designedFont(8));
     Timer1->setInterval(200);
     MsgBoxProgressBar->setTextVisible(false);
     MsgBoxProgressBar->setMaximum(100);

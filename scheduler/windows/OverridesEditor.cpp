@@ -1,6 +1,7 @@
 #include "OverridesEditor.h"
 
 #include "DateTimePicker.h"
+#include "DesignedFont.h"
 #include "FileAndTextHelpers.h"
 #include "LanguageTexts.h"
 #include "ModalWindow.h"
@@ -112,6 +113,7 @@ TDerogationForm::TDerogationForm()
     , Buttondeleteline(new QPushButton(this))
 {
     setObjectName(QStringLiteral("DerogationForm"));
+    setFont(designedFont(8.25));
     setWindowTitle(QStringLiteral("Dérogation"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

@@ -1,5 +1,6 @@
 #include "ProgramPicker.h"
 
+#include "DesignedFont.h"
 #include "MainWindowLinks.h"
 #include "ModalWindow.h"
 #include "ScheduleFiles.h"
@@ -32,6 +33,7 @@ TPrglistForm::TPrglistForm()
     , TimeEdit(new TTimeEdit(this))
 {
     setObjectName(QStringLiteral("PrglistForm"));
+    setFont(designedFont(8.25));
     setWindowTitle(QStringLiteral("Sélection séquence"));
     setFixedSize(326, 277);
     ComboBox1->setGeometry(8, 8, 217, 261);

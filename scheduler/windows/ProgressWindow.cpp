@@ -1,5 +1,6 @@
 #include "ProgressWindow.h"
 
+#include "DesignedFont.h"
 #include "LanguageTexts.h"
 
 #include <QLabel>
@@ -14,6 +15,7 @@ TGaugeForm::TGaugeForm()
     , Button1(new QPushButton(this))
 {
     setObjectName(QStringLiteral("GaugeForm"));
+    setFont(designedFont(8.25));
     resize(300, 100);
     Label1->move(12, 10);
     ProgressBar1->setGeometry(12, 32, 276, 18);

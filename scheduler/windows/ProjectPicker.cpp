@@ -1,6 +1,7 @@
 #include "ProjectPicker.h"
 
 #include "application.h"
+#include "DesignedFont.h"
 #include "KeyboardRowMove.h"
 #include "LanguageTexts.h"
 
@@ -18,6 +19,7 @@ TselectprojectForm::TselectprojectForm()
     , ListBox1(new QListWidget(this))
 {
     setObjectName(QStringLiteral("selectprojectForm"));
+    setFont(designedFont(8.25));
     resize(268, 197);
     Ok->setGeometry(188, 15, 71, 25);
     Ok->setDefault(true);

@@ -1,6 +1,7 @@
 #include "RunInformation.h"
 
 #include "application.h"
+#include "DesignedFont.h"
 #include "FileAndTextHelpers.h"
 #include "LanguageTexts.h"
 #include "profile.h"
@@ -25,6 +26,7 @@ TInfoDlg::TInfoDlg()
     , Edit6(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("InfoDlg"));
+    setFont(designedFont(8.25));
     setWindowTitle(QStringLiteral("Info"));
     resize(384, 158);
     OKBtn->setGeometry(300, 8, 75, 25);

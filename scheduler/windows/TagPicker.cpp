@@ -1,6 +1,7 @@
 #include "TagPicker.h"
 
 #include "DbfDataSet.h"
+#include "DesignedFont.h"
 #include "FileAndTextHelpers.h"
 #include "LanguageTexts.h"
 #include "MainWindowLinks.h"
@@ -75,6 +76,7 @@ TSearchTagForm::TSearchTagForm()
     , FilterEdit(new QLineEdit(GroupBox2))
 {
     setObjectName(QStringLiteral("SearchTagForm"));
+    setFont(designedFont(8));
     setWindowTitle(QStringLiteral("Sélection variable API"));
     setFixedSize(632, 457);
 

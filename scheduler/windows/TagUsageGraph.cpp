@@ -1,5 +1,6 @@
 #include "TagUsageGraph.h"
 
+#include "DesignedFont.h"
 #include "desktop.h"
 #include "DisplayAttachment.h"
 #include "LanguageTexts.h"
@@ -84,6 +85,7 @@ TGraphForm::TGraphForm()
     , Timer1(new QTimer(this))
 {
     setObjectName(QStringLiteral("GraphForm"));
+    setFont(designedFont(8.25));
     setWindowTitle(QStringLiteral("Recherche Variable ..."));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

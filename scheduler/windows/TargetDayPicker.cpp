@@ -1,5 +1,6 @@
 #include "TargetDayPicker.h"
 
+#include "DesignedFont.h"
 #include "LanguageTexts.h"
 #include "ModalWindow.h"
 #include "RunState.h"
@@ -23,6 +24,7 @@ TEnregsousForm::TEnregsousForm()
     , Button2(new QPushButton(this))
 {
     setObjectName(QStringLiteral("EnregsousForm"));
+    setFont(designedFont(8.25));
     setWindowTitle(QStringLiteral("Enregistrer sous ..."));
     ComboBox1->setEditable(true);
     // Typed text is never taken into the list.

@@ -1,6 +1,7 @@
 #include "YesNoDialog.h"
 
 #include "application.h"
+#include "DesignedFont.h"
 #include "MessageSeam.h"
 
 #include <QEventLoop>
@@ -20,12 +21,14 @@ TYesNoDialog::TYesNoDialog()
     , Timer1(new QTimer(this))
 {
     setObjectName(QStringLiteral("YesNoDialog"));
+    setFont(designedFont(8.25));
     setWindowTitle(QStringLiteral("Dialogue"));
     resize(278, 129);
     OKBtn->setDefault(true);
     OKBtn->resize(65, 20);
     CancelBtn->resize(65, 20);
     Label1->move(17, 21);
+    Label1->setFont(designedFont(8));
     ProgressBar1->setTextVisible(false);
     ProgressBar1->installEventFilter(this);
     Timer1->setInterval(200);
