@@ -226,18 +226,23 @@ TEST_F(RecipeTools, HelpBoxShowsOverTheHelpImageOnlyAndGridMovesStillReachThePag
     ASSERT_GT(box.bottom(), grid().geometry().top() + 30) << "the box reaches into the grid";
     const QImage shown = control->grab(box).toImage().convertToFormat(QImage::Format_RGB32);
     const QImage painted = control->txtToolHelp->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const int y = grid().geometry().top() + header().height() + 30 - box.top();   // below the grid's header
-    ASSERT_LT(y + 6, box.height());
     const QColor text = control->txtToolHelp->editor()->palette().color(QPalette::Text);
-    bool textSeen = false;
+    const auto crossesText = [&](int row) {
+        for (int x = 0; x < painted.width(); ++x)
+            if (QColor(painted.pixel(x, row)) == text)
+                return true;
+        return false;
+    };
+    // The first row crossing a line of text well below the grid's header.
+    int y = grid().geometry().top() + header().height() + 30 - box.top();
+    while (y < box.height() && !crossesText(y))
+        ++y;
+    ASSERT_LT(y, box.height()) << "a line of text below the grid's header";
     for (int x = 0; x < painted.width(); ++x) {
-        for (int dy = -6; dy <= 6; ++dy)
-            textSeen = textSeen || QColor(painted.pixel(x, y + dy)) == text;
         EXPECT_EQ(shown.pixel(x, y), painted.pixel(x, y)) << "x " << x;
         if (shown.pixel(x, y) != painted.pixel(x, y))
             break;
     }
-    EXPECT_TRUE(textSeen) << "the row crosses a line of text";
 }
 
 TEST_F(RecipeTools, F1OnAButtonAsksForItsHelpContext)
