@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <functional>
@@ -105,6 +106,19 @@ protected:
             window->show();
             QApplication::processEvents();
             expectWhole(window, mode + u'-' + QLatin1String(name), optionsFor(window));
+            // Every page of a page control.
+            for (QTabWidget* pages : window->findChildren<QTabWidget*>()) {
+                const int shownPage = pages->currentIndex();
+                for (int i = 0; i < pages->count(); ++i) {
+                    if (i == shownPage)
+                        continue;
+                    pages->setCurrentIndex(i);
+                    QApplication::processEvents();
+                    expectWhole(window, mode + u'-' + QLatin1String(name) + u'-' + QString::number(i),
+                                optionsFor(window));
+                }
+                pages->setCurrentIndex(shownPage);
+            }
             if (!shown)
                 window->hide();
         }
