@@ -41,7 +41,7 @@ QLabel* fixedLabel(const char* text, QWidget* parent, int left, int top)
     auto* label = new QLabel(QString::fromLatin1(text), parent);
     label->move(left, top);
     QPalette grey = label->palette();
-    grey.setColor(QPalette::WindowText, Qt::gray);
+    grey.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
     label->setPalette(grey);
     return label;
 }
