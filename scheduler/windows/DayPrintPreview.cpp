@@ -1,6 +1,8 @@
 #include "DayPrintPreview.h"
 
 #include "DesignedFont.h"
+#include "FileAndTextHelpers.h"
+#include "LanguageTexts.h"
 #include "MessageSeam.h"
 
 #include <Report.h>
@@ -8,6 +10,8 @@
 
 #include <QActionGroup>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPolygon>
 #include <QScreen>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -15,8 +19,73 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 TTDGPrevForm* TDGPrevForm = nullptr;
+
+namespace {
+
+// The tool bar's images, 16 x 16.
+enum class ToolImage { Close, PreviousPage, NextPage, PrintSetup, Print };
+
+void drawPrinter(QPainter& p)
+{
+    p.setPen(Qt::black);
+    p.setBrush(Qt::white);
+    p.drawRect(4, 1, 8, 5);    // paper in
+    p.setBrush(QColor(192, 192, 192));
+    p.drawRect(1, 6, 14, 6);   // body
+    p.setBrush(Qt::white);
+    p.drawRect(4, 10, 8, 5);   // paper out
+}
+
+QIcon toolImage(ToolImage image)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    switch (image) {
+    case ToolImage::Close:
+        p.setPen(QPen(Qt::darkRed, 2));
+        p.drawLine(3, 3, 12, 12);
+        p.drawLine(12, 3, 3, 12);
+        break;
+    case ToolImage::PreviousPage:
+    case ToolImage::NextPage: {
+        const bool next = image == ToolImage::NextPage;
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawPolygon(next ? QPolygon({QPoint(5, 3), QPoint(11, 8), QPoint(5, 13)})
+                           : QPolygon({QPoint(11, 3), QPoint(5, 8), QPoint(11, 13)}));
+        break;
+    }
+    case ToolImage::PrintSetup:
+        drawPrinter(p);
+        p.fillRect(12, 8, 2, 1, Qt::darkGreen);
+        p.setPen(QPen(Qt::darkBlue, 2));
+        p.drawLine(9, 15, 15, 9);   // a screwdriver over the printer
+        break;
+    case ToolImage::Print:
+        drawPrinter(p);
+        p.fillRect(12, 8, 2, 1, Qt::darkGreen);
+        p.setPen(Qt::darkGray);
+        p.drawLine(5, 12, 10, 12);
+        p.drawLine(5, 14, 9, 14);
+        break;
+    }
+    return QIcon(pixmap);
+}
+
+// A language text as a tool tip: no "&", no trailing " ...".
+QString toolTipText(const QString& text)
+{
+    QString tip = StripAmpersands(text);
+    if (tip.endsWith(QStringLiteral(" ...")))
+        tip.chop(4);
+    return tip;
+}
+
+} // namespace
 
 TTDGPrevForm::TTDGPrevForm()
     : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
@@ -26,14 +95,20 @@ TTDGPrevForm::TTDGPrevForm()
     setWindowFlag(Qt::Window);
     resize(800, 600);
     printing::selectCurrentPrinter(*m_printer);
-    QRPreview1 = new QPrintPreviewWidget(m_printer.get(), this);
-    QRPreview1->setObjectName(QStringLiteral("QRPreview1"));
+    QRPreview1 = makePreview();
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Images; a button without one (the zoom buttons) shows its text.
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
     auto button = [this](const char* name, const QString& text, void (TTDGPrevForm::*handler)()) {
         QAction* action = ToolBar1->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    auto imageButton = [this](const char* name, ToolImage image, void (TTDGPrevForm::*handler)()) {
+        QAction* action = ToolBar1->addAction(toolImage(image), QString());
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, handler);
         return action;
@@ -43,7 +118,7 @@ TTDGPrevForm::TTDGPrevForm()
         action->setObjectName(QString::fromLatin1(name));
         return action;
     };
-    SpeedButton1 = button("SpeedButton1", tr("Close"), &TTDGPrevForm::SpeedButton1Click);
+    SpeedButton1 = imageButton("SpeedButton1", ToolImage::Close, &TTDGPrevForm::SpeedButton1Click);
     ToolButton1 = separator("ToolButton1");
     ZoomFit = button("ZoomFit", QStringLiteral("50 %"), &TTDGPrevForm::ZoomFitClick);
     Zoom100 = button("Zoom100", QStringLiteral("100 %"), &TTDGPrevForm::Zoom100Click);
@@ -54,11 +129,11 @@ TTDGPrevForm::TTDGPrevForm()
         zoomGroup->addAction(zoom);
     }
     Separator1 = separator("Separator1");
-    PreviousPage = button("PreviousPage", tr("Previous page"), &TTDGPrevForm::PreviousPageClick);
-    ToolButton2 = button("ToolButton2", tr("Next page"), &TTDGPrevForm::ToolButton2Click);
+    PreviousPage = imageButton("PreviousPage", ToolImage::PreviousPage, &TTDGPrevForm::PreviousPageClick);
+    ToolButton2 = imageButton("ToolButton2", ToolImage::NextPage, &TTDGPrevForm::ToolButton2Click);
     Separator2 = separator("Separator2");
-    PrintSetup = button("PrintSetup", tr("Printer set-up"), &TTDGPrevForm::PrintSetupClick);
-    Print = button("Print", tr("Print"), &TTDGPrevForm::PrintClick);
+    PrintSetup = imageButton("PrintSetup", ToolImage::PrintSetup, &TTDGPrevForm::PrintSetupClick);
+    Print = imageButton("Print", ToolImage::Print, &TTDGPrevForm::PrintClick);
     Separator3 = separator("Separator3");
 
     auto* layout = new QVBoxLayout(this);
@@ -67,7 +142,6 @@ TTDGPrevForm::TTDGPrevForm()
     layout->addWidget(ToolBar1);
     layout->addWidget(QRPreview1, 1);
 
-    connect(QRPreview1, &QPrintPreviewWidget::paintRequested, this, &TTDGPrevForm::paintReport);
     FormCreate();
 }
 
@@ -75,6 +149,8 @@ TTDGPrevForm::~TTDGPrevForm() = default;
 
 void TTDGPrevForm::FormCreate()
 {
+    SpeedButton1->setToolTip(toolTipText(FRM_BTN_CLOSE));
+    Print->setToolTip(toolTipText(MENU_PROJECT_8));
     QRPreview1->setZoomFactor(1.5);
     ZoomToWidth->setChecked(true);
 }
@@ -131,9 +207,32 @@ void TTDGPrevForm::paintReport(QPrinter* printer)
         m_paintFailed = true;
 }
 
+QPrintPreviewWidget* TTDGPrevForm::makePreview()
+{
+    auto* preview = new QPrintPreviewWidget(m_printer.get(), this);
+    preview->setObjectName(QStringLiteral("QRPreview1"));
+    connect(preview, &QPrintPreviewWidget::paintRequested, this, &TTDGPrevForm::paintReport);
+    return preview;
+}
+
+void TTDGPrevForm::newPrinter()
+{
+    const qreal zoom = QRPreview1->zoomFactor();
+    QPrintPreviewWidget* old = QRPreview1;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    std::swap(printer, m_printer);
+    QRPreview1 = makePreview();
+    QRPreview1->setZoomFactor(zoom);
+    layout()->replaceWidget(old, QRPreview1);
+    delete old;   // before its printer goes with `printer`
+}
+
 void TTDGPrevForm::showReport(report::Report& report)
 {
     m_report = &report;
+    // The preview shows the pages last painted on its printer, and a report
+    // without pages paints none: each report gets a printer of its own.
+    newPrinter();
     printing::selectCurrentPrinter(*m_printer);
     report.applyPageLayout(*m_printer);
     m_printer->setDocName(report.reportTitle());

@@ -55,6 +55,9 @@ public:
 
 private:
     void paintReport(QPrinter* printer);
+    QPrintPreviewWidget* makePreview();
+    // A new printer and a preview on it in place of the old ones.
+    void newPrinter();
 
     std::unique_ptr<QPrinter> m_printer;
     report::Report* m_report = nullptr;

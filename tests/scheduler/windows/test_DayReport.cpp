@@ -7,12 +7,14 @@
 #include <Report.h>
 
 #include <QApplication>
+#include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QScrollBar>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -179,6 +181,31 @@ TEST_F(DayPrintout, PreviewWindowIsReusedNotModalAndKeepsItsPagesAndZoomInRange)
     }
     EXPECT_EQ(zooms, (QList<int>{50, 100, 150}));
 
+    // Images on the buttons; tool tips only from language texts; the zoom
+    // buttons show their per cents.
+    const struct {
+        QAction* action;
+        QString text;   // shown instead of an image
+        QString tip;
+    } buttons[] = {
+        {preview->SpeedButton1, QString(), QStringLiteral("Fermer")},
+        {preview->ZoomFit, QStringLiteral("50 %"), QStringLiteral("50 %")},
+        {preview->Zoom100, QStringLiteral("100 %"), QStringLiteral("100 %")},
+        {preview->ZoomToWidth, QStringLiteral("150 %"), QStringLiteral("150 %")},
+        {preview->PreviousPage, QString(), QString()},
+        {preview->ToolButton2, QString(), QString()},
+        {preview->PrintSetup, QString(), QString()},
+        {preview->Print, QString(), QStringLiteral("Imprimer")},
+    };
+    for (const auto& b : buttons) {
+        const auto* shown = qobject_cast<QToolButton*>(preview->ToolBar1->widgetForAction(b.action));
+        ASSERT_TRUE(shown) << b.action->objectName().toStdString();
+        EXPECT_EQ(shown->text(), b.text) << b.action->objectName().toStdString();
+        EXPECT_EQ(shown->icon().isNull(), !b.text.isEmpty()) << b.action->objectName().toStdString();
+        EXPECT_EQ(shown->toolTip(), b.tip) << b.action->objectName().toStdString();
+        EXPECT_GE(shown->sizeHint().width(), shown->fontMetrics().horizontalAdvance(b.text));
+    }
+
     // Paging stays within the report, and a page change scrolls to the page's top.
     QScrollBar* scroll = preview->QRPreview1->findChild<QGraphicsView*>()->verticalScrollBar();
     preview->ToolButton2->trigger();
@@ -208,6 +235,15 @@ TEST_F(DayPrintout, PreviewWindowIsReusedNotModalAndKeepsItsPagesAndZoomInRange)
     EXPECT_TRUE(preview->isVisible());
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Lundi"));
     EXPECT_EQ(preview->pageCount(), 1);
+
+    // A day without tasks prints nothing: the preview shows no page.
+    fillTasks(0);
+    startDay(QStringLiteral("Mardi"));
+    PrgPrntListForm->QuickRep->Preview();
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Mardi"));
+    EXPECT_EQ(preview->pageCount(), 0);
+    EXPECT_TRUE(preview->QRPreview1->findChild<QGraphicsView*>()->scene()->items().isEmpty());
     preview->SpeedButton1->trigger();
     EXPECT_FALSE(preview->isVisible());
 }
