@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>
-#include <QStyleOptionFocusRect>
 
 namespace {
 
@@ -268,12 +267,13 @@ void Tcal::DrawCell(QPainter& painter, int col, int row, const QRect& rect)
     }
     painter.setPen(colors.font);
     painter.drawText(rect, Qt::AlignCenter, CellText(col, row));
+    // The focused cell's dotted frame, drawn here: a style shows its focus
+    // frame only after keyboard navigation, and on a day of the normal colour
+    // the frame is all that marks the current day.
     if (hasFocus() && col == m_col && row == m_row) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = rect.adjusted(1, 1, -1, -1);
-        option.backgroundColor = colors.brush;
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        painter.setPen(QPen(colors.font, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect.adjusted(1, 1, -2, -2));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "clockseam.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -260,6 +261,36 @@ TEST_F(CalendarGrid, CellsFillTheControlAfterEveryResize)
         EXPECT_LE(last.right(), cal->contentsRect().right());
         EXPECT_GT(last.right() + 7, cal->contentsRect().right());
     }
+}
+
+// On a normal (white) day only the focus frame marks the current day: it shows
+// after a click or an arrow key as after Tab, while the calendar has the focus.
+TEST_F(CalendarGrid, FocusedDayShowsItsFrameAfterMouseAndArrowKeys)
+{
+    showDate(2026, 7, 3);
+    cal->ShowDayTypes = true;
+    cal->DayTypeColors[1] = White;
+    cal->RepaintDays();
+    QApplication::setActiveWindow(cal.get());
+    // Whether anything but white is painted just inside the day's cell edge.
+    const auto framed = [this](int day) {
+        const QImage image = cal->grab().toImage();
+        const QRect rect = cal->CellRect(cellOf(day).x(), cellOf(day).y()).adjusted(1, 1, -2, -2);
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (image.pixelColor(x, rect.top()) != White || image.pixelColor(x, rect.bottom()) != White)
+                return true;
+        }
+        return false;
+    };
+    QTest::mouseClick(cal.get(), Qt::LeftButton, {}, centreOf(15));
+    ASSERT_TRUE(cal->hasFocus());
+    EXPECT_TRUE(framed(15));
+    EXPECT_FALSE(framed(14));
+    QTest::keyClick(cal.get(), Qt::Key_Right);
+    EXPECT_TRUE(framed(16));
+    EXPECT_FALSE(framed(15));
+    cal->clearFocus();
+    EXPECT_FALSE(framed(16));
 }
 
 TEST_F(CalendarGrid, MouseAndKeysPickADayAndReportIt)
