@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "DesignedFont.h"
+#include "MessageLabelFit.h"
 #include "MessageSeam.h"
 
 #include <QLabel>
@@ -45,8 +46,7 @@ void TMsgBoxDialog::showMessage(const QString& caption, const QString& message, 
         desktop::application().createForm(MsgBoxDialog);
     TMsgBoxDialog* box = MsgBoxDialog;
     box->setWindowTitle(caption);
-    box->Label1->setText(DisplayLines(message));
-    box->Label1->adjustSize();
+    FitMessageLabel(box->Label1, DisplayLines(message), 104);
     box->TotalTicks = seconds * 5;
     box->MsgBoxProgressBar->setMaximum(qMax(box->TotalTicks, 1));   // a range of 0 would animate
     box->MsgBoxProgressBar->setValue(box->TotalTicks);
@@ -87,6 +87,7 @@ void TMsgBoxDialog::FormShow()
     OKBtn->move(w / 2 - OKBtn->width() / 2, h - 70);
     MsgBoxProgressBar->setGeometry(0, h - 10, w, 10);
     desktop::centreOnMainForm(this);
+    KeepOnScreen(this);
 }
 
 void TMsgBoxDialog::Timer1Timer()

@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "DesignedFont.h"
+#include "MessageLabelFit.h"
 #include "MessageSeam.h"
 
 #include <QEventLoop>
@@ -50,8 +51,7 @@ bool TYesNoDialog::ask(const QString& caption, const QString& message, int secon
     }
 
     dialog->setWindowTitle(caption);
-    dialog->Label1->setText(DisplayLines(message));
-    dialog->Label1->adjustSize();
+    FitMessageLabel(dialog->Label1, DisplayLines(message), 95);
     dialog->TotalTicks = seconds * 5;
     dialog->ProgressBar1->setMaximum(qMax(dialog->TotalTicks, 1));   // a range of 0 would animate
     dialog->ProgressBar1->setValue(dialog->TotalTicks);
@@ -96,6 +96,7 @@ void TYesNoDialog::FormShow()
         ElapsedTicks = 0;
     }
     desktop::centreOnMainForm(this);
+    KeepOnScreen(this);
 }
 
 void TYesNoDialog::Timer1Timer()

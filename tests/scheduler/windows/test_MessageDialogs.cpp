@@ -10,11 +10,14 @@
 #include "YesNoDialog.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -187,6 +190,48 @@ bool messageShowing()
 void message(const QString& text, int seconds)
 {
     TMsgBoxDialog::showMessage(QStringLiteral("Gestion calendaire Vexora"), text, seconds);
+}
+
+// A text larger than the screen is wrapped and cut: both windows lie wholly
+// on the screen with their buttons shown.
+TEST_F(Dialogs, MessagesLargerThanTheScreenOpenOnItWithTheirButtonsShown)
+{
+    QString manyLines;
+    for (int i = 0; i < 500; ++i)
+        manyLines += QStringLiteral("Ligne %1 \r").arg(i);
+    const struct {
+        const char* name;
+        QString text;
+    } texts[] = {
+        {"100,000 characters without a blank", QString(100000, u'x')},
+        {"500 lines", manyLines},
+        {"long words between blanks", QStringLiteral("C:\\Vexora\\ ").repeated(3000)},
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto check = [&screen](QDialog* window, QLabel* label, std::initializer_list<QPushButton*> buttons) {
+        EXPECT_TRUE(screen.contains(window->frameGeometry())) << window->frameGeometry().width();
+        EXPECT_EQ(window->width(), std::max(label->width() + 40, window == YesNoDialog ? 180 : 0));
+        EXPECT_LE(label->width(), screen.width() - 40);
+        EXPECT_TRUE(label->text().endsWith(QChar(0x2026)));
+        for (QPushButton* button : buttons) {
+            EXPECT_TRUE(button->isVisible());
+            EXPECT_TRUE(window->rect().contains(button->geometry()));
+        }
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.name);
+        whenReady(messageShowing, [&] {
+            check(MsgBoxDialog, MsgBoxDialog->Label1, {MsgBoxDialog->OKBtn});
+            QTest::mouseClick(MsgBoxDialog->OKBtn, Qt::LeftButton);
+        });
+        message(t.text, 0);
+        EXPECT_FALSE(messageShowing());
+        whenReady([] { return yesNoShowing(); }, [&] {
+            check(YesNoDialog, YesNoDialog->Label1, {YesNoDialog->OKBtn, YesNoDialog->CancelBtn});
+            QTest::mouseClick(YesNoDialog->OKBtn, Qt::LeftButton);
+        });
+        EXPECT_TRUE(ask(t.text));
+    }
 }
 
 TEST_F(Dialogs, MessageCountdownClosesTheBoxAfterSecondsTimesFivePlusOneTicks)
