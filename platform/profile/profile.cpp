@@ -47,35 +47,6 @@ std::shared_ptr<const ProfileText> load(const QString& fileName)
     return it->second;
 }
 
-// Room for the whole new text is taken before a byte changes, so a full disk
-// leaves the old bytes standing; a failed write puts the old tail back.
-bool rewriteInPlace(const QString& target, const QByteArray& oldBytes, const QByteArray& newBytes)
-{
-    const int fd = ::open(QFile::encodeName(target).constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    qsizetype same = 0;
-    const qsizetype common = std::min(oldBytes.size(), newBytes.size());
-    while (same < common && oldBytes[same] == newBytes[same])
-        ++same;
-    auto writeTail = [&](const QByteArray& bytes) {
-        return ::lseek(fd, same, SEEK_SET) == same
-                && winfs::writeAll(fd, bytes.constData() + same, bytes.size() - same);
-    };
-    bool ok = true;
-    if (newBytes.size() > oldBytes.size() && ::posix_fallocate(fd, 0, newBytes.size()) != 0) {
-        ok = false;
-    } else if (!writeTail(newBytes)) {
-        writeTail(oldBytes);
-        ok = false;
-    } else if (::ftruncate(fd, newBytes.size()) != 0 || ::fdatasync(fd) != 0) {
-        ok = false;
-    }
-    if (!ok && ::ftruncate(fd, oldBytes.size()) == 0)
-        ::fdatasync(fd);
-    return ::close(fd) == 0 && ok;
-}
-
 // A file with one name is replaced atomically by a rewritten copy that gets the
 // old owner and mode, so an interrupted write leaves the old file whole. A file
 // with hard links, in a folder we cannot create files in, or whose owner we
@@ -88,7 +59,7 @@ bool replaceKeepingOwner(const QString& path, const QByteArray& oldBytes, const 
     if (target.isEmpty() || ::stat(QFile::encodeName(target).constData(), &st) != 0)
         return false;
     if (st.st_nlink > 1)
-        return rewriteInPlace(target, oldBytes, newBytes);
+        return winfs::rewriteInPlace(target, oldBytes, newBytes);
     // Owner before mode: chown may clear set-id bits that the mode restores.
     const bool sameOwner = st.st_uid == ::geteuid() && st.st_gid == ::getegid();
     const auto keepOwner = [&](int fd) {
@@ -97,7 +68,7 @@ bool replaceKeepingOwner(const QString& path, const QByteArray& oldBytes, const 
     };
     const winfs::SaveResult saved = winfs::saveFileAtomically(target, newBytes, keepOwner);
     if (saved.status == winfs::WriteStatus::CannotCreate)
-        return rewriteInPlace(target, oldBytes, newBytes);
+        return winfs::rewriteInPlace(target, oldBytes, newBytes);
     return saved.ok();
 }
 
@@ -190,8 +161,11 @@ bool writeProfileString(const QString& section, const QString& key, const QStrin
     ProfileText profile = ProfileText::fromBytes(*oldBytes);
     profile.setValue(section, key, value);
     const QByteArray newBytes = profile.toBytes();
-    if (newBytes == *oldBytes)
+    if (newBytes == *oldBytes) {
+        // Nothing to write; a killed writer's temporary still goes.
+        winfs::removeStaleTemporaries(winfs::mapPath(path));
         return true;
+    }
     return replaceKeepingOwner(winfs::mapPath(path), *oldBytes, newBytes);
 }
 

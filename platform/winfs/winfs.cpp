@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QSysInfo>
 
@@ -679,20 +680,57 @@ WriteStatus writeTextLines(const QString& windowsPath, const QStringList& lines)
     return writeFileBytes(windowsPath, joinTextLines(lines));
 }
 
+// The log is opened without blocking and refused unless it is a regular file,
+// so a FIFO or a device behind its name never hangs the program. A short
+// append is cut back to the old length, so the next entry starts on a line of
+// its own; only while the file ends where this append stopped, so another
+// process's line written after it is never cut.
 WriteStatus appendTextLines(const QString& windowsPath, const QStringList& lines)
 {
     const QString path = mapPath(windowsPath);
     if (path.isEmpty() || QFileInfo(path).isDir() || isReadOnlyFile(windowsPath))
         return WriteStatus::CannotCreate;
-    QFile file(path);
-    const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     noteChanged(path);
-    if (!opened)
+    if (fd < 0)
         return WriteStatus::CannotCreate;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return WriteStatus::CannotCreate;
+    }
     const QByteArray bytes = joinTextLines(lines);
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return WriteStatus::WriteFailed;
-    return WriteStatus::Ok;
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    off_t start = -1;       // where this append's first byte went
+    off_t end = -1;         // where its last byte went, while contiguous
+    bool failed = false;
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            failed = true;
+            break;
+        }
+        const off_t at = ::lseek(fd, 0, SEEK_CUR);
+        if (start < 0) {
+            start = at - written;
+            end = at;
+        } else if (end >= 0 && at == end + written) {
+            end = at;
+        } else {
+            end = -1;   // another process appended between our writes
+        }
+        data += written;
+        left -= written;
+    }
+    if (failed && start >= 0 && end >= 0 && ::fstat(fd, &st) == 0 && st.st_size == end && ::ftruncate(fd, start) == 0)
+        ::fdatasync(fd);
+    if (::close(fd) != 0)
+        failed = true;
+    return failed ? WriteStatus::WriteFailed : WriteStatus::Ok;
 }
 
 namespace {
@@ -706,6 +744,39 @@ QString hostTag()
     return host.isEmpty() ? QStringLiteral("localhost") : host;
 }
 
+// The part of a temporary's name taken from the file's name. A long name is
+// cut to its first bytes (at a character boundary) and a hash of the whole
+// name, so that with the prefix, any host name (64 bytes at most) and any
+// process id the temporary's name stays within the file system's 255 bytes.
+constexpr qsizetype maxNamePartBytes = 160;
+constexpr qsizetype nameHashChars = 16;
+
+QString temporaryNamePart(const QString& name)
+{
+    const QByteArray encoded = QFile::encodeName(name);
+    if (encoded.size() <= maxNamePartBytes)
+        return name;
+    const qsizetype keep = maxNamePartBytes - 1 - nameHashChars;
+    QString head;
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < name.size();) {
+        const qsizetype width = name[i].isHighSurrogate() && i + 1 < name.size() ? 2 : 1;
+        const qsizetype size = QFile::encodeName(name.mid(i, width)).size();
+        if (bytes + size > keep)
+            break;
+        head += name.mid(i, width);
+        bytes += size;
+        i += width;
+    }
+    const QByteArray hash = QCryptographicHash::hash(encoded, QCryptographicHash::Sha256).toHex();
+    return head + u'~' + QString::fromLatin1(hash.left(nameHashChars));
+}
+
+QString temporaryStem(const QString& name)
+{
+    return temporaryPrefix + temporaryNamePart(name) + u'.';
+}
+
 bool processGone(qint64 pid)
 {
     return pid > 0 && pid != ::getpid() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
@@ -715,7 +786,7 @@ bool processGone(qint64 pid)
 // (or this process, from an earlier failed rewrite) left behind.
 void removeStaleTemporaries(const QString& dir, const QString& name)
 {
-    const QString stem = temporaryPrefix + name + u'.';
+    const QString stem = temporaryStem(name);
     const QString host = hostTag();
     DIR* stream = ::opendir(QFile::encodeName(dir).constData());
     if (!stream)
@@ -739,11 +810,113 @@ void removeStaleTemporaries(const QString& dir, const QString& name)
         ::unlink(QFile::encodeName(joinLinux(dir, entryName)).constData());
 }
 
+// The file a rewrite replaces: a link's target, the path itself when missing.
+QString rewriteTarget(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
+
+bool readAllAt(int fd, QByteArray& bytes)
+{
+    bytes.clear();
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        bytes.append(buffer, got);
+        at += got;
+    }
+}
+
+// Rewrites an open regular file from its first changed byte. Room for the
+// whole new text is taken before a byte changes, so a full disk leaves the old
+// bytes standing; a failed write puts the old tail back. False with errno set.
+bool rewriteOpenFile(int fd, const QByteArray& oldBytes, const QByteArray& newBytes)
+{
+    qsizetype same = 0;
+    const qsizetype common = std::min(oldBytes.size(), newBytes.size());
+    while (same < common && oldBytes[same] == newBytes[same])
+        ++same;
+    auto writeTail = [&](const QByteArray& bytes) {
+        return ::lseek(fd, same, SEEK_SET) == same && writeAll(fd, bytes.constData() + same, bytes.size() - same);
+    };
+    int error = newBytes.size() > oldBytes.size() ? ::posix_fallocate(fd, 0, newBytes.size()) : 0;
+    if (error == 0 && !writeTail(newBytes)) {
+        error = errno;
+        writeTail(oldBytes);
+    } else if (error == 0 && (::ftruncate(fd, newBytes.size()) != 0 || ::fdatasync(fd) != 0)) {
+        error = errno;
+    }
+    if (error == 0)
+        return true;
+    if (::ftruncate(fd, oldBytes.size()) == 0)
+        ::fdatasync(fd);
+    errno = error;
+    return false;
+}
+
+// Opens an existing file for an in-place rewrite: without blocking (a FIFO
+// swapped in never hangs), and only when it is a regular file. -1 with errno.
+int openForRewrite(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+// The in-place rewrite of an existing file that no temporary could replace.
+// A file that cannot be opened for it is passed over (CannotCreate); only a
+// failed write of an opened one is WriteFailed.
+SaveResult rewriteExisting(const QString& target, const QByteArray& bytes)
+{
+    const int fd = openForRewrite(target);
+    if (fd < 0)
+        return {WriteStatus::CannotCreate, errno};
+    QByteArray oldBytes;
+    bool ok = readAllAt(fd, oldBytes) && rewriteOpenFile(fd, oldBytes, bytes);
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    noteChanged(target);
+    if (!ok)
+        return {WriteStatus::WriteFailed, error};
+    return {};
+}
+
 } // namespace
 
 bool isTemporaryName(const QString& name)
 {
     return name.startsWith(temporaryPrefix);
+}
+
+QString temporaryPath(const QString& path)
+{
+    const QFileInfo info(rewriteTarget(path));
+    return joinLinux(info.absolutePath(),
+                     temporaryStem(info.fileName()) + hostTag() + u'.' + QString::number(::getpid()));
+}
+
+void removeStaleTemporaries(const QString& path)
+{
+    const QFileInfo info(rewriteTarget(path));
+    removeStaleTemporaries(info.absolutePath(), info.fileName());
 }
 
 bool writeAll(int fd, const char* data, qsizetype size)
@@ -765,6 +938,19 @@ bool writeAll(int fd, const char* data, qsizetype size)
     return true;
 }
 
+bool rewriteInPlace(const QString& path, const QByteArray& oldBytes, const QByteArray& newBytes)
+{
+    const int fd = openForRewrite(path);
+    if (fd < 0)
+        return false;
+    const bool ok = rewriteOpenFile(fd, oldBytes, newBytes);
+    const int error = errno;
+    if (::close(fd) != 0)
+        return false;
+    errno = error;
+    return ok;
+}
+
 SaveResult saveFileAtomically(const QString& path, const QByteArray& bytes,
                               const std::function<bool(int fd)>& prepare)
 {
@@ -781,12 +967,18 @@ SaveResult saveFileAtomically(const QString& path, const QByteArray& bytes,
     const QString dir = info.absolutePath();
     const QString name = info.fileName();
     removeStaleTemporaries(dir, name);
-    const QString temporary = joinLinux(dir, temporaryPrefix + name + u'.' + hostTag() + u'.'
-                                                 + QString::number(::getpid()));
+    const QString temporary = joinLinux(dir, temporaryStem(name) + hostTag() + u'.' + QString::number(::getpid()));
     const QByteArray temporaryName = QFile::encodeName(temporary);
     const int fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return failed(WriteStatus::CannotCreate, errno);
+    if (fd < 0) {
+        // No temporary (a folder we may not create files in, no free inode):
+        // an existing file is rewritten in place, as "create or truncate"
+        // would have; a kill can tear that rewrite.
+        const int error = errno;
+        if (!exists)
+            return failed(WriteStatus::CannotCreate, error);
+        return rewriteExisting(target, bytes);
+    }
     auto discard = [&](WriteStatus status) {
         const int error = errno;
         ::close(fd);

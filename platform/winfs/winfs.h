@@ -122,7 +122,9 @@ enum class WriteStatus { Ok, CannotCreate, WriteFailed };
 // cannot be created.
 WriteStatus writeTextLines(const QString& windowsPath, const QStringList& lines);
 
-// Appends lines (CR LF each); creates the file when missing.
+// Appends lines (CR LF each); creates the file when missing. What is not a
+// regular file (a FIFO) is CannotCreate, found without blocking; a short
+// append is cut back and is WriteFailed.
 WriteStatus appendTextLines(const QString& windowsPath, const QStringList& lines);
 
 // Whole-file bytes: read as they are; written atomically like writeTextLines.
@@ -132,7 +134,8 @@ WriteStatus writeFileBytes(const QString& windowsPath, const QByteArray& bytes);
 // --- atomic rewrites -----------------------------------------------------------
 // Every whole-file rewrite of the project goes through saveFileAtomically: the
 // bytes go to a temporary file beside the target, named
-// "~vxtmp.<name>.<host>.<pid>", which is synced and renamed over the target, so
+// "~vxtmp.<name>.<host>.<pid>" (a long name shortened to its first bytes and
+// a hash of it), which is synced and renamed over the target, so
 // a failure or a kill leaves the old file whole. Only a kill leaves the
 // temporary behind: the next rewrite of that file on the same host removes the
 // ones whose process is gone. The partner server of a redundant pair writes
@@ -150,8 +153,22 @@ struct SaveResult {
 // `bytes`. The copy gets the old file's mode. `prepare`, when given, runs on the
 // temporary's descriptor before any byte is written; its failure (errno set)
 // is CannotCreate. A target that exists and is no regular file is refused.
+// When the temporary cannot be created (a folder the account may not create
+// files in, no free inode), an existing regular file is rewritten in place
+// (rewriteInPlace, without `prepare`: it keeps its owner and mode); a kill
+// can tear that rewrite. A file that cannot be opened then is CannotCreate.
 SaveResult saveFileAtomically(const QString& path, const QByteArray& bytes,
                               const std::function<bool(int fd)>& prepare = {});
+// Rewrites an existing regular file in place from its first changed byte:
+// room for the new text is taken first, so a full disk leaves the old bytes;
+// a failed write puts the old tail back. Opened without blocking; false with
+// errno set.
+bool rewriteInPlace(const QString& path, const QByteArray& oldBytes, const QByteArray& newBytes);
+// The temporary a rewrite of `path` by this process uses (see above), and the
+// sweep of that file's temporaries left by this host's dead processes. Other
+// whole-file writers (PDF output) write and sweep through these.
+QString temporaryPath(const QString& path);
+void removeStaleTemporaries(const QString& path);
 // Writes all bytes to a descriptor, retrying short writes; false with errno set.
 bool writeAll(int fd, const char* data, qsizetype size);
 

@@ -254,15 +254,20 @@ TEST_F(WinfsPaths, ReadOnlyFileIsNeitherRewrittenNorAppended)
     EXPECT_EQ(readTextLines("c:\\ro.txt").lines, QStringList({"old"}));
 }
 
-TEST_F(WinfsPaths, ReadOnlyFolderLeavesTheOldFileWhole)
+// In a folder where no temporary can be made a writable file is rewritten in
+// place; a new file cannot be created there (the fault-injection tests run
+// this as another user when the tests run as root).
+TEST_F(WinfsPaths, ReadOnlyFolderRewritesAWritableFileInPlace)
 {
     if (runningAsRoot())
         GTEST_SKIP() << "root writes into read-only folders";
     put("ro/f.txt", "old\r\n");
     QFile::setPermissions(driveC + "/ro", QFile::ReadOwner | QFile::ExeOwner);
-    EXPECT_EQ(writeTextLines("c:\\ro\\f.txt", {"new"}), WriteStatus::CannotCreate);
+    EXPECT_EQ(writeTextLines("c:\\ro\\f.txt", {"new"}), WriteStatus::Ok);
+    EXPECT_EQ(writeTextLines("c:\\ro\\g.txt", {"new"}), WriteStatus::CannotCreate);
     QFile::setPermissions(driveC + "/ro", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(get("ro/f.txt"), "old\r\n");
+    EXPECT_EQ(get("ro/f.txt"), "new\r\n");
+    EXPECT_EQ(entries("ro"), QStringList({"f.txt"}));
 }
 
 } // namespace
@@ -293,6 +298,47 @@ TEST_F(WinfsPaths, RewriteRemovesOnlyThisHostsDeadTemporaries)
     QStringList found = entries("k");
     found.sort();
     EXPECT_EQ(found, expected);
+}
+
+// A name up to the file system's limit (255 bytes) is rewritten through its
+// temporary like any other: the temporary keeps the prefix, this host and
+// process, and a part of the name (cut at a character, with a hash of the
+// whole name beyond some length), so listings hide it and the next rewrite
+// of that file removes a dead writer's one.
+TEST_F(WinfsPaths, ALongNameIsRewrittenThroughATemporaryThatTheNextRewriteSweeps)
+{
+    const QString e = QString::fromUtf8("\u00e9");
+    const QString names[] = {"jour.lst", QString(251, 'a') + ".lst", e.repeated(125) + ".lst",
+                             "x" + e.repeated(124) + ".lst", QString(150, 'b') + ".prg",
+                             QString(150, 'b') + "c.prg"};
+    const QString suffix = '.' + QSysInfo::machineHostName() + '.';
+    QStringList temporaries;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.size());
+        ASSERT_LE(QFile::encodeName(name).size(), 255);
+        put("k/" + name, "old\r\n");
+        const QString path = driveC + "/k/" + name;
+        // A killed writer's temporary.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            QFile file(temporaryPath(path));
+            ::_exit(file.open(QIODevice::WriteOnly) && file.write("half") == 4 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the temporary cannot be created";
+        const QString temporary = QFileInfo(temporaryPath(path)).fileName();
+        EXPECT_TRUE(isTemporaryName(temporary));
+        EXPECT_TRUE(temporary.endsWith(suffix + QString::number(::getpid())));
+        temporaries << temporary;
+        EXPECT_EQ(listFiles("c:\\k", "*"), QStringList({name}));
+        ASSERT_EQ(writeTextLines("c:\\k\\" + name, {"new"}), WriteStatus::Ok);
+        EXPECT_EQ(get("k/" + name), "new\r\n");
+        EXPECT_EQ(entries("k"), QStringList({name}));
+        QFile::remove(path);
+    }
+    temporaries.removeDuplicates();
+    EXPECT_EQ(temporaries.size(), std::size(names));
 }
 
 TEST_F(WinfsPaths, RewriteOfANodeThatIsNoRegularFileIsRefused)
