@@ -2,12 +2,12 @@
 
 #include "RuntimeError.h"
 
-#include <QFile>
+#include "PdfOutputFile.h"
+
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 
-#include <cstdio>
 
 namespace crt {
 
@@ -39,20 +39,11 @@ QString Printer::pdfOutput()
     return printing::pdfOutput();
 }
 
-// A PDF document is written beside its file and takes the file's name only
-// when it ends, so a killed job leaves no file and an older one whole.
-QString Printer::partialPdf()
-{
-    return printing::pdfOutput() + QStringLiteral(".part");
-}
-
 QPrinter& Printer::qprinter()
 {
     if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printing::selectCurrentPrinter(*m_printer);
-        if (m_printer->outputFormat() == QPrinter::PdfFormat)
-            m_printer->setOutputFileName(partialPdf());
     }
     return *m_printer;
 }
@@ -93,17 +84,37 @@ QString Printer::deviceName()
     return printing::pdfOutput().isEmpty() ? qprinter().printerName() : QString("PDF");
 }
 
+// A PDF document is written under a temporary beside its file (the printer
+// shows the file's own name until then) and takes the file's name only when
+// it ends whole, so a killed or failed job leaves no new file and an older
+// one whole.
 void Printer::startDocument()
 {
     QPrinter& p = qprinter();
     p.setPageOrientation(m_orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty()) {
+        m_pdf = std::make_unique<printing::PdfOutputFile>(p.outputFileName());
+        p.setOutputFileName(m_pdf->temporary());
+    }
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(&p)) {
         m_painter.reset();
+        endPdf();
         throw RuntimeError(err::PrinterError);
     }
     m_painter->setRenderHint(QPainter::Antialiasing);
     m_page = 1;
+}
+
+// The printer takes the PDF's own name back; the temporary is removed unless
+// it was committed.
+void Printer::endPdf()
+{
+    if (!m_pdf)
+        return;
+    if (m_printer)
+        m_printer->setOutputFileName(m_pdf->path());
+    m_pdf.reset();
 }
 
 QPainter* Printer::beginDraw()
@@ -127,15 +138,16 @@ void Printer::NewPage()
 void Printer::EndDoc()
 {
     const bool ended = m_painter && m_painter->end();
-    const bool toPdf = m_printer && m_printer->outputFormat() == QPrinter::PdfFormat;
+    // A PDF that did not end whole (a full disk) fails the job.
+    const bool failed = m_pdf && !(ended && m_pdf->commit());
     m_painter.reset();
-    if (ended && toPdf && std::rename(QFile::encodeName(partialPdf()).constData(),
-                                      QFile::encodeName(printing::pdfOutput()).constData()) != 0)
-        QFile::remove(partialPdf());
+    endPdf();
     m_printer.reset();  // the next document starts on a fresh printer
     m_page = 0;
     setCurrentX(0);
     setCurrentY(0);
+    if (failed)
+        throw RuntimeError(err::PrinterError);
 }
 
 void Printer::KillDoc()
@@ -143,10 +155,9 @@ void Printer::KillDoc()
     if (m_painter) {
         qprinter().abort();
         m_painter->end();
-        if (qprinter().outputFormat() == QPrinter::PdfFormat)
-            QFile::remove(partialPdf());
     }
     m_painter.reset();
+    endPdf();
     m_printer.reset();
     m_page = 0;
     setCurrentX(0);

@@ -10,9 +10,10 @@
 // VX_PRINTER_PDF or setPdfOutput, else the system's default printer); its
 // print-dialog handler answers showPrintDialog. The statics forward to this
 // runtime's one copy of that state. Without any current printer the print
-// dialog fails with error 28663 before the handler is asked. A PDF appears
-// under its name only when EndDoc ends the document: a killed or failed job
-// leaves no new file and an older one whole.
+// dialog fails with error 28663 before the handler is asked; the dialog shows
+// the PDF's own name. A PDF appears under its name only when EndDoc ends the
+// document whole: a killed job leaves no new file and an older one whole, and
+// one that cannot be written whole (a full disk) fails EndDoc with 482.
 
 #include "TwipsCanvas.h"
 
@@ -25,6 +26,7 @@
 
 class QPainter;
 class QPrinter;
+namespace printing { class PdfOutputFile; }
 
 namespace crt {
 
@@ -73,10 +75,11 @@ private:
     Printer();
     ~Printer() override;
     void startDocument();
-    static QString partialPdf();
+    void endPdf();
 
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<printing::PdfOutputFile> m_pdf;
     qint16 m_orientation = 1;
     int m_page = 0;
 };

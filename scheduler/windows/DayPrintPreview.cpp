@@ -6,6 +6,7 @@
 #include "MessageSeam.h"
 
 #include <Report.h>
+#include <PdfOutputFile.h>
 #include <printing.h>
 
 #include <QActionGroup>
@@ -196,7 +197,18 @@ void TTDGPrevForm::PrintClick()
     if (!m_report)
         return;
     m_paintFailed = false;
+    // A PDF is written under a temporary that takes its name only when whole.
+    std::unique_ptr<printing::PdfOutputFile> pdf;
+    if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty()) {
+        pdf = std::make_unique<printing::PdfOutputFile>(m_printer->outputFileName());
+        m_printer->setOutputFileName(pdf->temporary());
+    }
     QRPreview1->print();
+    if (pdf) {
+        m_printer->setOutputFileName(pdf->path());
+        if (!m_paintFailed && !pdf->commit())
+            m_paintFailed = true;
+    }
     if (m_paintFailed)
         ShowApplicationError(report::Report::printerErrorText());
 }

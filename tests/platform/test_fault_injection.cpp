@@ -2,9 +2,13 @@
 // random moments, a full disk (a file size limit) and a read-only file. After
 // each the file is wholly old or wholly new, a failure was reported as one,
 // and once the next rewrite ran no temporary file is left. A file with two
-// names is rewritten in place, where a kill keeps a weaker promise.
+// names, or in a folder where no temporary can be made, is rewritten in
+// place, where a kill keeps a weaker promise. The daily log's appends and
+// the PDF output under the same faults.
 #include "MainWindow.h"
 #include "PageFile.h"
+#include "Printer.h"
+#include "RuntimeError.h"
 #include "ScheduleFiles.h"
 #include "ScheduleFolder.h"
 #include "FileAndTextHelpers.h"
@@ -13,11 +17,14 @@
 #include "winfs.h"
 #include "../scheduler/FileSizeLimit.h"
 
+#include <QSysInfo>
+
 #include <csignal>
 #include <cstdio>
 #include <functional>
 #include <random>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,6 +96,30 @@ protected:
     {
         return QDir(QFileInfo(driveC + '/' + w.file).path()).entryList({"~vxtmp.*"}, QDir::Files | QDir::Hidden);
     }
+    // Runs `work` in a child process (as user `uid` when given, else as
+    // this one) that is killed after 10 s; its exit code, -1 when killed.
+    static int inChild(const std::function<int()>& work, uid_t uid = 0)
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(10);
+            if (uid != 0 && (::setgid(uid) != 0 || ::setuid(uid) != 0))
+                ::_exit(100);
+            ::_exit(work());
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    static void setOwner(const QString& path, uid_t uid)
+    {
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid, uid), 0);
+    }
+    static void setMode(const QString& path, mode_t mode)
+    {
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+    }
+    static constexpr uid_t nobody = 65534;
 };
 
 TEST_F(FaultInjection, AKilledWriterLeavesTheFileWholeAndTheNextRewriteNoTemporary)
@@ -218,6 +249,152 @@ TEST_F(FaultInjection, AFullDiskOrAReadOnlyFileFailsAndLeavesTheOldFile)
         EXPECT_EQ(temporaries(w), QStringList());
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     }
+}
+
+// In a folder where the account may change files but not create them, no
+// temporary can be made: a file it may write is rewritten in place, one it
+// may not is passed over (and reported as a failure), never half written.
+// Root ignores the folder's mode, so the writers run as an unprivileged user.
+TEST_F(FaultInjection, WithoutATemporaryAFileIsRewrittenInPlaceOrPassedOver)
+{
+    if (!runningAsRoot())
+        GTEST_SKIP() << "needs root to run the writers as another user";
+    setMode(tmp.path(), 0755);
+    for (const Writer& w : writers) {
+        SCOPED_TRACE(w.name);
+        const QString path = driveC + '/' + w.file;
+        const QString dir = QFileInfo(path).path();
+        QDir().mkpath(dir);
+        w.prepare();
+        const QByteArray versions[] = {written(w, 0), written(w, 1)};
+        written(w, 0);
+        setOwner(path, nobody);
+        setMode(path, 0644);
+        setMode(dir, 0555);
+        EXPECT_EQ(inChild([&] { return w.write(path, 1) ? 0 : 1; }, nobody), 0);
+        EXPECT_EQ(get(w.file), versions[1]);
+        EXPECT_EQ(temporaries(w), QStringList());
+        // A file the account may not write: passed over, the old bytes stay.
+        setOwner(path, 0);
+        EXPECT_EQ(inChild([&] { return w.write(path, 0) ? 0 : 1; }, nobody), 1);
+        EXPECT_EQ(get(w.file), versions[1]);
+        EXPECT_EQ(temporaries(w), QStringList());
+        setMode(dir, 0755);
+    }
+}
+
+// A short append (a full disk) is cut back, so the next line starts on a line
+// of its own; a log that is no regular file (a FIFO, also behind a link) is
+// passed over without blocking, with or without a reader on it.
+TEST_F(FaultInjection, TheDailyLogIsAppendedWholeOrNotAtAll)
+{
+    QByteArray old;
+    for (int i = 0; i < 9; ++i)
+        old += "07/03/2026 09:05:0" + QByteArray::number(i) + ": Program file saved " + QByteArray(60, 'x') + "\r\n";
+    put("data/1_1_2026_KalvoLog.txt", old);
+    const QString log = "c:\\data\\1_1_2026_KalvoLog.txt";
+    for (const rlim_t limit : {rlim_t(old.size()), rlim_t(old.size() + 50)}) {
+        FileSizeLimit full(limit);
+        EXPECT_EQ(winfs::appendTextLines(log, {QString(200, 'y')}), winfs::WriteStatus::WriteFailed);
+        EXPECT_EQ(get("data/1_1_2026_KalvoLog.txt"), old);
+    }
+    ASSERT_EQ(winfs::appendTextLines(log, {"next"}), winfs::WriteStatus::Ok);
+    EXPECT_EQ(get("data/1_1_2026_KalvoLog.txt"), old + "next\r\n");
+
+    const QByteArray fifo = QFile::encodeName(driveC + "/data/pipe");
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(driveC + "/data/pipe", driveC + "/data/2_1_2026_KalvoLog.txt"));
+    for (const bool reader : {false, true}) {
+        SCOPED_TRACE(reader);
+        const int readEnd = reader ? ::open(fifo.constData(), O_RDONLY | O_NONBLOCK) : -1;
+        for (const char* name : {"c:\\data\\pipe", "c:\\data\\2_1_2026_KalvoLog.txt"}) {
+            EXPECT_EQ(inChild([&] { return int(winfs::appendTextLines(name, {"line"})); }),
+                      int(winfs::WriteStatus::CannotCreate)) << name;
+        }
+        if (readEnd >= 0) {
+            char byte = 0;
+            EXPECT_LE(::read(readEnd, &byte, 1), 0);   // nothing went into the pipe
+            ::close(readEnd);
+        }
+    }
+}
+
+// A stale temporary of the configuration file goes with the next write of
+// that file, also when the write changes nothing.
+TEST_F(FaultInjection, AWriteThatChangesNothingStillRemovesADeadWritersTemporary)
+{
+    put("windows/vexora.ini", "[Kalvo]\r\nKey=same\r\n");
+    const pid_t dead = ::fork();
+    if (dead == 0)
+        ::_exit(0);
+    ASSERT_GT(dead, 0);
+    ::waitpid(dead, nullptr, 0);
+    const QString stale = "~vxtmp.vexora.ini." + QSysInfo::machineHostName() + '.' + QString::number(dead);
+    put("windows/" + stale, "half");
+    const QByteArray before = get("windows/vexora.ini");
+    ASSERT_TRUE(profile::writeProfileString("Kalvo", "Key", "same", "vexora.ini"));
+    EXPECT_EQ(get("windows/vexora.ini"), before);
+    EXPECT_EQ(entries("windows"), QStringList({"vexora.ini"}));
+}
+
+// A PDF lands whole or not at all: a full disk fails the job (482) and keeps
+// the old PDF; a killed job leaves its temporary, which the next print to
+// that file removes.
+TEST_F(FaultInjection, APdfIsPrintedWholeOrTheOldOneStays)
+{
+    const QString pdf = driveC + "/out.pdf";
+    crt::Printer::setPdfOutput(pdf);
+    crt::Printer& printer = crt::Printer::instance();
+    const auto print = [&](int pages) {
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0)
+                printer.NewPage();
+            for (int line = 0; line < 40; ++line)
+                printer.Print(QString("Page %1 line %2 ").arg(page).arg(line) + QString(40, 'z'));
+        }
+        printer.EndDoc();
+    };
+    print(3);
+    const QByteArray old = get("out.pdf");
+    ASSERT_TRUE(old.startsWith("%PDF"));
+    const auto pdfs = [&] { return QDir(driveC).entryList({"*.pdf*", "~vxtmp.*"}, QDir::Files | QDir::Hidden); };
+
+    for (const rlim_t limit : {rlim_t(0), rlim_t(2000), rlim_t(old.size() - 100)}) {
+        SCOPED_TRACE(limit);
+        int error = 0;
+        {
+            FileSizeLimit full(limit);
+            try {
+                print(3);
+            } catch (const crt::RuntimeError& e) {
+                error = e.number();
+                printer.KillDoc();
+            }
+        }
+        EXPECT_EQ(error, crt::err::PrinterError);
+        EXPECT_EQ(get("out.pdf"), old);
+        EXPECT_EQ(pdfs(), QStringList({"out.pdf"}));
+    }
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        for (int page = 0;; ++page) {
+            printer.Print(QString("Killed page %1").arg(page));
+            printer.NewPage();
+        }
+    }
+    ASSERT_GT(child, 0);
+    for (int wait = 0; wait < 1000 && pdfs().size() < 2; ++wait)
+        ::usleep(10000);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_EQ(pdfs().size(), 2) << "the killed job's temporary";
+    EXPECT_TRUE(winfs::isTemporaryName(pdfs()[1]) || winfs::isTemporaryName(pdfs()[0]));
+    EXPECT_EQ(get("out.pdf"), old);
+    print(1);
+    EXPECT_EQ(pdfs(), QStringList({"out.pdf"}));
+    EXPECT_NE(get("out.pdf"), old);
+    crt::Printer::setPdfOutput(QString());
 }
 
 } // namespace

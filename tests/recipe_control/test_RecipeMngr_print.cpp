@@ -4,10 +4,12 @@
 #include "RecipeFixture.h"
 #include "RptModule1.h"
 #include "clockseam.h"
+#include "../scheduler/FileSizeLimit.h"
 #include "localeseam.h"
 
 #include <QFile>
 #include <QHeaderView>
+#include <QPrinter>
 #include <QProcess>
 #include <QScrollBar>
 
@@ -31,8 +33,9 @@ protected:
         RecipeFixture::SetUp();
         pdf = dir.filePath(QStringLiteral("table.pdf"));
         Printer::setPdfOutput(pdf);
-        previousDialog = Printer::setPrintDialogHandler([this](QPrinter&) {
+        previousDialog = Printer::setPrintDialogHandler([this](QPrinter& printer) {
             ++dialogs;
+            dialogFile = printer.outputFileName();
             return dialogAnswer;
         });
         previousRecorder = Printer::setRecorder([this](const Printer::PrintedText& t) {
@@ -75,6 +78,7 @@ protected:
     QString pdf;
     bool dialogAnswer = true;
     int dialogs = 0;
+    QString dialogFile;   // the output file the dialog shows
     std::vector<Printer::PrintedText> printed;
     printing::PrintDialogHandler previousDialog;
     std::function<void(const Printer::PrintedText&)> previousRecorder;
@@ -244,4 +248,36 @@ TEST_F(RecipePrint, NothingToPrintCancelAndOverflow)
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_TRUE(find("A"));          // the header went out before the overflow
     EXPECT_FALSE(find("a1"));
+}
+
+// The dialog names the PDF itself, never the file it is written through; a
+// PDF that cannot be written whole (a full disk) fails with 482 and leaves the
+// old PDF and no other file.
+TEST_F(RecipePrint, TheDialogNamesThePdfAndAFullDiskFailsWith482KeepingTheOldPdf)
+{
+    open(rowsSql(400), 1);
+    control->PrintTable();
+    EXPECT_EQ(dialogFile, pdf);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray old = file.readAll();
+    file.close();
+    ASSERT_TRUE(old.startsWith("%PDF"));
+    EXPECT_TRUE(texts().isEmpty());
+
+    for (const int limit : {0, 2000, int(old.size()) - 100}) {
+        SCOPED_TRACE(limit);
+        const qsizetype before = texts().size();
+        {
+            FileSizeLimit full{rlim_t(limit)};
+            control->PrintTable();
+        }
+        EXPECT_EQ(texts().mid(before), QStringList({"(482) Printer error"}));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), old);
+        file.close();
+        EXPECT_EQ(QDir(dir.path()).entryList({"*.pdf*", "~vxtmp.*"}, QDir::Files | QDir::Hidden),
+                  QStringList({"table.pdf"}));
+        EXPECT_EQ(dialogFile, pdf);
+    }
 }

@@ -6,6 +6,8 @@
 
 #include <Report.h>
 
+#include "../FileSizeLimit.h"
+
 #include <QApplication>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -276,6 +278,39 @@ TEST_F(DayPrintout, PrintGoesToThePrinterChosenAndAFailedStartIsReported)
     EXPECT_EQ(boxes.asked[0].message, report::Report::printerErrorText());
     EXPECT_EQ(boxes.asked[0].seconds, 0);
     printing::setPrintDialogHandler(previous);
+}
+
+// A PDF that cannot be written whole (a full disk) is the printer error; the
+// old PDF stays and no other file is left beside it.
+TEST_F(DayPrintout, APrintOntoAFullDiskIsReportedAndKeepsTheOldPdf)
+{
+    fillTasks(60);
+    startDay(QStringLiteral("Vendredi"));
+    PrgPrntListForm->QuickRep->Preview();
+    TTDGPrevForm* preview = TDGPrevForm;
+    ASSERT_TRUE(preview);
+    preview->Print->trigger();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray old = file.readAll();
+    file.close();
+    ASSERT_EQ(pdfPageCount(pdf), preview->pageCount());
+
+    for (const int limit : {0, 2000, int(old.size()) - 100}) {
+        SCOPED_TRACE(limit);
+        boxes.asked.clear();
+        {
+            FileSizeLimit full{rlim_t(limit)};
+            preview->Print->trigger();
+        }
+        ASSERT_EQ(boxes.asked.size(), 1u);
+        EXPECT_EQ(boxes.asked[0].message, report::Report::printerErrorText());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), old);
+        file.close();
+        EXPECT_EQ(QDir(printerDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"printer.pdf"}));
+        EXPECT_EQ(preview->printer().outputFileName(), pdf);
+    }
 }
 
 } // namespace
