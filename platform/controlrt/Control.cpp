@@ -39,6 +39,7 @@ FontRef Control::AmbientFont() const
 void Control::setSizeTwips(double width, double height)
 {
     checkSizeTwips(width, height);
+    checkPictureSizeTwips(width, height);
     const bool twipsChanged = width != m_widthTwips || height != m_heightTwips;
     m_widthTwips = width;
     m_heightTwips = height;

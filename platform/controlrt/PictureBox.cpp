@@ -29,12 +29,22 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent), TwipsPlacement(this)
 
 PictureBox::~PictureBox() = default;
 
+// The picture keeps what a shrink hid, unless keeping it would pass the
+// picture bound: then only the shown part is kept. A picture of the box's
+// own size past the bound, or one that cannot be allocated, is 7.
 void PictureBox::ensureImageSize()
 {
-    const QSize need = contentsRect().size().expandedTo(QSize(1, 1)).expandedTo(m_image.size());
+    const QSize shown = contentsRect().size().expandedTo(QSize(1, 1));
+    QSize need = shown.expandedTo(m_image.size());
     if (need == m_image.size())
         return;
+    if (!pictureFits(need.width(), need.height()))
+        need = shown;
+    if (!pictureFits(need.width(), need.height()))
+        throw RuntimeError(err::OutOfMemory);
     QImage grown(need, QImage::Format_RGB32);
+    if (grown.isNull())
+        throw RuntimeError(err::OutOfMemory);
     grown.setDotsPerMeterX(DotsPerMeter96Dpi);
     grown.setDotsPerMeterY(DotsPerMeter96Dpi);
     grown.fill(toQColor(m_backColor));
@@ -157,6 +167,8 @@ QPainter* PictureBox::beginDraw()
         return m_painter.get();
     }
     ensureImageSize();  // a hidden box gets its resize event only when shown
+    if (m_image.isNull())
+        throw RuntimeError(err::OutOfMemory);
     m_painter = std::make_unique<QPainter>(&m_image);
     m_painter->setRenderHint(QPainter::Antialiasing);
     m_painter->save();

@@ -17,6 +17,7 @@ QString RuntimeError::standardDescription(int number)
     static const QHash<int, QString> texts{
         {err::InvalidProcedureCall, "Invalid procedure call or argument"},
         {err::Overflow, "Overflow"},
+        {err::OutOfMemory, "Out of memory"},
         {err::SubscriptOutOfRange, "Subscript out of range"},
         {err::DivisionByZero, "Division by zero"},
         {err::TypeMismatch, "Type mismatch"},

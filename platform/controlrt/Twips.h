@@ -30,6 +30,20 @@ inline void checkSizeTwips(double width, double height)
     }
 }
 
+// A control may keep a persistent picture of its size (the meter's dial is
+// one), one image pixel per device-independent pixel. A picture of more than
+// 2^26 pixels (8,192 x 8,192, 256 MB) is refused with 7 "Out of memory": a few
+// of the largest sizes would exhaust the machine. The page's total is not bounded.
+constexpr double MaxPicturePixels = double(1 << 26);
+
+inline bool pictureFits(int widthPixels, int heightPixels)
+{
+    return double(widthPixels) * double(heightPixels) <= MaxPicturePixels;
+}
+
+// Throws 7 for a control size (valid for checkSizeTwips) whose picture would not fit.
+inline void checkPictureSizeTwips(double width, double height);
+
 // Throws 380 for a position that is not finite, 6 for one out of range.
 inline void checkPositionTwips(double left, double top)
 {
@@ -48,6 +62,12 @@ inline void checkGeometryTwips(double left, double top, double width, double hei
 }
 
 inline int toPixels(double twips) { return int(std::lround(twips / TwipsPerPixel)); }
+
+inline void checkPictureSizeTwips(double width, double height)
+{
+    if (!pictureFits(toPixels(width), toPixels(height)))
+        throw RuntimeError(err::OutOfMemory);
+}
 inline double toPixelsF(double twips) { return twips / TwipsPerPixel; }
 inline double toTwips(double pixels) { return pixels * TwipsPerPixel; }
 inline QPointF toPixels(const QPointF& twips) { return twips / TwipsPerPixel; }

@@ -77,6 +77,7 @@ crt::Control& Page::addControl(const QString& name, const QString& progId, doubl
     if (find(name))
         throw crt::RuntimeError(0, "a control of that name is on the page");
     crt::checkGeometryTwips(left, top, width, height);
+    crt::checkPictureSizeTwips(width, height);
     auto hosted = std::make_unique<HostedControl>();
     hosted->name = name;
     hosted->progId = progId;

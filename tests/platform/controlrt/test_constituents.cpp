@@ -113,6 +113,31 @@ TEST(PictureBox, DrawingAtCoordinatesOutOfRangeFailsWithError6)
     }
 }
 
+// The picture is bounded (2^26 pixels): keeping a part a shrink hid gives way
+// to the bound, and a box whose own picture would pass it fails to draw with
+// 7 "Out of memory" instead of exhausting the machine.
+TEST(PictureBox, APicturePastTheBoundIsOutOfMemory)
+{
+    QWidget top;
+    PictureBox pic(&top);
+    pic.setBorderStyle(0);
+    pic.moveTwips(0, 0, 9000 * 15, 15);  // 9,000 x 1
+    pic.Line(0, 0, 15, 0);
+    pic.moveTwips(0, 0, 15, 9000 * 15);  // 1 x 9,000: both would be 9,000 x 9,000
+    pic.Line(0, 0, 0, 15);
+    EXPECT_EQ(pic.drawing().size(), QSize(1, 9000));
+
+    pic.moveTwips(0, 0, 8193 * 15, 8192 * 15);
+    try {
+        pic.Line(0, 0, 15, 15);
+        ADD_FAILURE() << "drawn";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), 7);
+        EXPECT_EQ(e.description(), "Out of memory");
+    }
+    EXPECT_LE(double(pic.drawing().width()) * pic.drawing().height(), double(1 << 26));
+}
+
 TEST(PictureBox, PrintsTextLineByLine)
 {
     QWidget top;

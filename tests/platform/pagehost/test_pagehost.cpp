@@ -293,6 +293,10 @@ TEST_F(PageHost, GeometryOutOfRangeIsRefused)
         {"resize M -1 1500", "error M 380 Invalid property value"},
         {"resize M 1e9 1e9", "error M 380 Invalid property value"},
         {"resize G inf 1500", "error G 380 Invalid property value"},
+        // A picture of more than 2^26 pixels (8,192 x 8,192).
+        {"new X SampleCtl.Gauge 0 0 122895 122880", "error X 7 Out of memory"},
+        {"resize M 122880 122895", "error M 7 Out of memory"},
+        {"resize M 491505 491505", "error M 7 Out of memory"},
     };
     for (const auto& c : cases) {
         const HostRun r = script(QString("new G SampleCtl.Gauge 0 0 1500 1500\n"
@@ -305,14 +309,25 @@ TEST_F(PageHost, GeometryOutOfRangeIsRefused)
         EXPECT_TRUE(r.out.filter("G.Caption = ").size() == 1) << c.command;
     }
 
+    // A refused resize keeps the size shown.
+    {
+        const HostRun r = script("new M Dialvo.RuroVizur 0 0 2400 1800\nresize M 491505 491505\ngrab M m.png\n");
+        EXPECT_TRUE(r.out.contains("error M 7 Out of memory")) << r.out.join('|').toStdString();
+        EXPECT_EQ(QImage(path("m.png")).size(), QSize(160, 120));
+    }
+
     QFile page(path("bad.page"));
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.write("VexoraPage 1\n"
                "Begin SampleCtl.Gauge A\nLeft = 0\nTop = 0\nWidth = nan\nHeight = 100\nEnd\n"
                "Begin SampleCtl.Gauge B\nLeft = 0\nTop = 0\nWidth = 100\nHeight = 100\nEnd\n"
-               "Begin SampleCtl.Gauge B\nLeft = 5\nTop = 0\nWidth = 100\nHeight = 100\nEnd\n");
+               "Begin SampleCtl.Gauge B\nLeft = 5\nTop = 0\nWidth = 100\nHeight = 100\nEnd\n"
+               "Begin Dialvo.RuroVizur C\nLeft = 0\nTop = 0\nWidth = 491505\nHeight = 491505\nEnd\n");
     page.close();
-    const HostRun r = pagehost({"--page", path("bad.page"), "--script", "-"}, "get A.Caption\nget B.Caption\n");
+    const HostRun r = pagehost({"--page", path("bad.page"), "--script", "-"},
+                               "get A.Caption\nget B.Caption\nget C.Value\n");
+    EXPECT_TRUE(r.out.contains("error C 7 Out of memory")) << r.out.join('|').toStdString();
+    EXPECT_TRUE(r.out.contains("error C 424 Object required"));
     EXPECT_TRUE(r.out.contains("error A 380 Invalid property value")) << r.out.join('|').toStdString();
     EXPECT_TRUE(r.out.contains("error B 0 a control of that name is on the page"));
     EXPECT_TRUE(r.out.contains("error A 424 Object required"));
