@@ -9,6 +9,10 @@
 
 #include <winfs.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
 #include <random>
 
 namespace {
@@ -23,6 +27,44 @@ TEST(FuzzScheduleFiles, LayoutsSurviveMutatedFiles)
     seeds.push_back("%%Mix\r\nT1\t2\tA\t+\tB\r\n\r\nT2\t9\r\n");
     seeds.push_back("08:30\tp.prg\r\n12:75\t..\\x.prg\r\n8:30\r\n\t\r\n");
     vxfuzz::runMutated(fuzzScheduleLayouts, seeds, mutations);
+}
+
+// The fuzzer's seeds hold one file of each layout, each read back as that layout.
+TEST(FuzzScheduleFiles, SeedsHoldEveryLayout)
+{
+    const QDir corpus(QStringLiteral(VX_SOURCE_DIR "/tests/fuzz/corpus/fuzz_schedule_layouts"));
+    QSet<QString> layouts;
+    for (const QString& name : corpus.entryList(QDir::Files, QDir::Name)) {
+        SCOPED_TRACE(name.toStdString());
+        const auto bytes = winfs::readFileBytes(corpus.filePath(name));
+        ASSERT_TRUE(bytes);
+        const QStringList lines = winfs::splitTextLines(*bytes);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(fuzzScheduleLayouts(reinterpret_cast<const uint8_t*>(bytes->constData()), size_t(bytes->size())), 0);
+        const QString suffix = QFileInfo(name).suffix().toLower();
+        if (suffix == u"prg") {
+            const ProgramFile program = ScheduleFiles::parseProgramFile(lines, -1);
+            EXPECT_FALSE(program.rows.isEmpty());
+            layouts << QStringLiteral("program %1").arg(program.kind);
+        } else if (suffix == u"tsk") {
+            EXPECT_TRUE(ScheduleFiles::isTaskTime(ScheduleFiles::parseTaskLine(lines.last()).time));
+            layouts << suffix;
+        } else if (suffix == u"def") {
+            EXPECT_NE(ScheduleFiles::parseMonthDefinition(lines)[14], 1);
+            layouts << suffix;
+        } else if (name == u"jour.lst") {
+            EXPECT_EQ(lines.size(), ScheduleFiles::DayListLineCount);
+            layouts << name;
+        } else if (name.startsWith(u"Overrides")) {
+            EXPECT_EQ(ScheduleFiles::parseOverrideList(lines).size(), lines.size());
+            layouts << QStringLiteral("overrides");
+        } else {
+            EXPECT_EQ(name, QStringLiteral("KalvoPrg.lst"));
+            layouts << name;
+        }
+    }
+    EXPECT_EQ(layouts, QSet<QString>({"program 0", "program 1", "program 2", "tsk", "def", "jour.lst",
+                                      "overrides", "KalvoPrg.lst"}));
 }
 
 QByteArray junk(int size, unsigned seed)

@@ -1,0 +1,3 @@
+$$Séquence matin
+DÉMARRAGE POMPES	pumpst.prg
+CALCUL CONSIGNE	calcul.prg
