@@ -134,7 +134,7 @@ inline QString undesignedFont(const QFont& font, const QString& name)
     return name + QStringLiteral(": drawn in \"%1\", no designed face").arg(font.family());
 }
 
-// The text's rectangle in `room` and whether it fits there.
+// The rectangle the text takes when aligned in `room`.
 inline QRect layOut(const QFontMetrics& fm, const QRect& room, Qt::Alignment alignment, const QStringList& lines,
                     bool wrap)
 {
