@@ -93,12 +93,14 @@ bool ReadPriStby()
         StbyDir.clear();
         StbyDirValid = false;
     }
+    // A Linux path may end in its own separator: no "\" after it.
+    const auto withSeparator = [](const QString& dir) { return dir.endsWith(u'/') ? dir : AddBackslash(dir); };
     PriDirValid = DirExists(PriDir);
     if (PriDirValid)
-        PriDir = AddBackslash(PriDir);
+        PriDir = withSeparator(PriDir);
     StbyDirValid = DirExists(StbyDir);
     if (StbyDirValid)
-        StbyDir = AddBackslash(StbyDir);
+        StbyDir = withSeparator(StbyDir);
     if (!PriDirValid && !StbyDirValid) {
         ShowTimedMessage(MSG_ERR_NETWORK);
         result = false;

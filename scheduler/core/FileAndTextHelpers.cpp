@@ -167,10 +167,12 @@ QString ShortenPath(const QString& path, int count)
 {
     if (path.size() < 2 || count < 1)
         return path;
-    const qsizetype last = path.endsWith(u'\\') ? path.size() - 1 : path.size();
+    // A Linux path is shortened at its own separator.
+    const auto separator = [](QChar c) { return c == u'\\' || c == u'/'; };
+    const qsizetype last = separator(path.back()) ? path.size() - 1 : path.size();
     int found = 0;
     for (qsizetype i = last - 1; i >= 0; --i) {
-        if (path[i] == u'\\' && ++found == count)
+        if (separator(path[i]) && ++found == count)
             return QStringLiteral("...") + path.mid(i, last - i);
     }
     return path;

@@ -56,7 +56,8 @@ QString GetWindowsDir();
 // The same, as the run information dialog names it.
 QString WindowsDirSlash();
 // The last count components of a path after "..." ("...\proj\user\site1");
-// unchanged when shorter than 2 characters or with fewer than count "\".
+// unchanged when shorter than 2 characters or with fewer than count
+// separators ("\", or "/" of a Linux path).
 QString ShortenPath(const QString& path, int count);
 
 // A line split at its last TAB: the part before upper-cased (ASCII), the part

@@ -174,6 +174,14 @@ TEST_F(Configuration, PrimaryAndStandbyFolders)
     }
     // Pri and Stby are read, never written.
     EXPECT_EQ(config(), QByteArray("[Kalvo]\r\nPri=\r\nStby=\r\n"));
+
+    // Linux paths: one ending in "/" gets no "\\" after it.
+    const QString pri = disk(QStringLiteral("Pri/Kalvo")) + u'/';
+    const QString stby = disk(QStringLiteral("Stby/Kalvo"));
+    writeConfig("[Kalvo]\r\nPri=" + pri.toUtf8() + "\r\nStby=" + stby.toUtf8() + "\r\n");
+    EXPECT_TRUE(ReadPriStby());
+    EXPECT_EQ(PriDir, pri);
+    EXPECT_EQ(StbyDir, stby + u'\\');
 }
 
 TEST_F(Configuration, LogFolderFromTheDataKey)

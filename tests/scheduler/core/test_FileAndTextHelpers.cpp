@@ -282,6 +282,9 @@ TEST(ShortenPath, KeepsTheLastComponents)
         {"d:\\p\\q\\r\\s", 5, "d:\\p\\q\\r\\s"},
         {"\\", 1, "\\"},
         {"", 1, ""},
+        {"/home/u/plant/kalvo/", 3, ".../u/plant/kalvo"},
+        {"/home/u/plant/kalvo", 1, ".../kalvo"},
+        {"/kalvo/", 3, "/kalvo/"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ShortenPath(c.path, c.count), QString::fromLatin1(c.shortened)) << c.path << " " << c.count;
