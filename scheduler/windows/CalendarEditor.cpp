@@ -356,6 +356,7 @@ void SaveDayList(TCalenderForm& form)
             const QString name = DayTypeNames[i];
             DayTypeNames[i] += QStringLiteral("~1");
             form.Edit[i]->setText(DayTypeNames[i]);
+            form.Edit[i]->setCursorPosition(0);
             ShowTimedMessage(name + u' ' + TUSEREXIST1 + QStringLiteral(" !"));
             return;
         }
@@ -432,8 +433,11 @@ void UpdateDayTypeMenu(TCalenderForm& form)
 
 void ShowDayTypeNames(TCalenderForm& form)
 {
-    for (int k = 1; k <= 20; ++k)
+    for (int k = 1; k <= 20; ++k) {
         form.Edit[k]->setText(DayTypeNames[k]);
+        // A name longer than the edit shows its start.
+        form.Edit[k]->setCursorPosition(0);
+    }
 }
 
 void FillMonthList(TCalenderForm& form)

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -248,6 +249,24 @@ TEST_F(CalendarEditor, NamesAreTypedUpTo28CharactersAndWrittenCutTo28)
     names[8] = QStringLiteral("abcdefghijklmnopqrstuvwxyz01");
     EXPECT_EQ(file(QStringLiteral("jour.lst")), crlf(names));
     EXPECT_TRUE(logLines().contains(QStringLiteral("   ") + name27 + u'~'));
+}
+
+TEST_F(CalendarEditor, LongDayTypeNamesShowTheirStart)
+{
+    QStringList names = DayList;
+    names[0] = QStringLiteral("Debut") + QString(23, u'W');
+    putFile(QStringLiteral("jour.lst"), names);
+    open();
+    form->ButtonSave->setFocus();   // no text cursor in the pictures
+    QLineEdit* edit = form->Edit[2];
+    ASSERT_GT(edit->fontMetrics().horizontalAdvance(edit->text()), edit->width());
+    // What is shown is the name from its first letter.
+    const QImage shown = edit->grab().toImage();
+    edit->setText(edit->text());
+    edit->setCursorPosition(0);
+    EXPECT_EQ(shown, edit->grab().toImage());
+    edit->end(false);
+    EXPECT_NE(shown, edit->grab().toImage());
 }
 
 TEST_F(CalendarEditor, PastedTabsAndLineBreaksAreDroppedAndLongPastesCut)
