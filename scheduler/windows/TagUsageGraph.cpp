@@ -296,8 +296,12 @@ void TGraphForm::BuildTagUsage()
     {
         QPainter painter(&curve);
         painter.setPen(QPen(QColor(0, 128, 128), 1));
-        for (int x = 0; x < UsageSlots; ++x)
-            painter.drawLine(x, base, x, 101 - ScaleToPercent(hi, lo, UsageCurve[std::size_t(x)]));
+        for (int x = 0; x < UsageSlots; ++x) {
+            // A line from the base to the base has no length: nothing is drawn.
+            const int top = 101 - ScaleToPercent(hi, lo, UsageCurve[std::size_t(x)]);
+            if (top != base)
+                painter.drawLine(x, base, x, top);
+        }
         if (symmetric) {
             painter.setPen(QPen(QColor(128, 128, 128), 1));
             painter.drawLine(0, 51, 480, 51);

@@ -90,6 +90,7 @@ TEST_F(TagUsage, OneTaskAt8SetsTheCurveFromItsSlotAndHidesTheMiddleLabel)
     EXPECT_EQ(curvePixel(170, 101), teal);
     EXPECT_EQ(curvePixel(170, 0), QColor(Qt::black));
     EXPECT_EQ(curvePixel(100, 50), QColor(Qt::black));
+    EXPECT_EQ(curvePixel(100, 101), QColor(Qt::black)) << "a bar of no length draws nothing";
     EXPECT_EQ(gridRow(0), QStringList({"08:00", "Start a", "1"}));
     EXPECT_EQ(form->Label1->text(), QStringLiteral("PUMP"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("PUMP"));
@@ -166,7 +167,7 @@ TEST_F(TagUsage, TagSetByNoTaskShowsTheNotFoundLineInRed)
     EXPECT_EQ(form->Label1->text(), TAG_NOT_FOUND + QStringLiteral(": PUMP"));
     EXPECT_EQ(form->windowTitle(), TAG_NOT_FOUND + QStringLiteral(": PUMP"));
     EXPECT_TRUE(form->Label1->styleSheet().contains(QStringLiteral("red")));
-    EXPECT_EQ(curvePixel(200, 101), teal) << "a flat line at 0";
+    EXPECT_EQ(curvePixel(200, 101), QColor(Qt::black)) << "bars of no length: nothing drawn";
 }
 
 TEST_F(TagUsage, MissingTaskFileLeavesGridEmptyCurveBlackAndCaptionsAsThey)
