@@ -201,24 +201,28 @@ bool PictureBox::event(QEvent* event)
 void PictureBox::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    const QRect inner = contentsRect();
-    QRegion region = event->region();
     if (!m_layer)
         m_layer = WindowlessLayer::find(this);
-    if (m_layer) {
-        bool narrowed = false;
-        region = m_layer->paintRegion(p, region, &narrowed);
-        if (narrowed)
-            p.setClipRegion(region);
+    bool narrowed = false;
+    const QRegion region = m_layer ? m_layer->paintRegion(p, event->region(), &narrowed) : event->region();
+    if (!narrowed) {
+        paintDrawing(p, event->rect());
+        return;
     }
+    // Rectangle clips: the painter's fast path.
+    for (const QRect& r : region) {
+        p.setClipRect(r);
+        paintDrawing(p, r);
+    }
+}
+
+void PictureBox::paintDrawing(QPainter& p, const QRect& area)
+{
+    const QRect inner = contentsRect();
     if (m_picture)
         p.drawImage(inner.topLeft(), m_picture->image());
-    for (const QRect& r : region) {
-        const QRect part = r & inner;
-        if (!part.isEmpty())
-            p.drawImage(part.topLeft(), m_image, part.translated(-inner.topLeft()));
-    }
-    if (m_borderStyle == 1 && !inner.contains(region.boundingRect())) {
+    p.drawImage(inner.topLeft(), m_image, QRect(QPoint(), inner.size()));
+    if (m_borderStyle == 1 && !inner.contains(area)) {
         p.setPen(palette().color(QPalette::Shadow));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }

@@ -96,6 +96,7 @@ private:
     void ensureImageSize();
     void applyAlign();
     void repaintArea(const QRect& area);
+    void paintDrawing(QPainter& painter, const QRect& area);
 
     QImage m_image;
     std::unique_ptr<QPainter> m_painter;

@@ -172,17 +172,26 @@ void WindowlessLayer::paintItems(const QRegion& region)
     QPainter painter(m_host);
     bool narrowed = false;
     const QRegion painted = paintRegion(painter, region, &narrowed);
-    if (painted.isEmpty())
-        return;
-    if (narrowed)
-        painter.setClipRegion(painted);
-    const QRect area = painted.boundingRect();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(origin());
+    if (!narrowed) {
+        paintItems(painter, region.boundingRect());
+        return;
+    }
+    // Rectangle clips: the painter's fast path.
+    for (const QRect& r : painted) {
+        painter.setClipRect(r);
+        paintItems(painter, r);
+    }
+}
+
+void WindowlessLayer::paintItems(QPainter& painter, const QRect& area)
+{
+    const QPointF at = origin();
     for (WindowlessControl* item : m_items) {
         // Items wholly outside the area are left out.
         if (item->isVisible() && item->paintedRect().adjusted(-2, -2, 2, 2).intersects(area)) {
             painter.save();
+            painter.translate(at);
             item->paint(painter);
             painter.restore();
         }

@@ -78,6 +78,7 @@ protected:
 private:
     explicit WindowlessLayer(QWidget* host);
     void paintItems(const QRegion& region);
+    void paintItems(QPainter& painter, const QRect& area);  // host pixels
     void forgetChanged() { m_changedPending = m_changedBroken = false; }
 
     QWidget* m_host;
