@@ -6,7 +6,9 @@
 // The control owns its constituents (Qt children). The scale is painted once
 // into the dial picture's persistent image whenever a property that shapes it
 // changes; a new Value only formats the reading and moves the Needle line,
-// which the dial picture's windowless layer paints over that image.
+// which the dial picture's windowless layer paints over that image. Out of
+// view (its ancestors clip all of it) a new Value only sets the reading's
+// text; the Needle follows before the dial's next paint.
 //
 // Property accessors are named after the interface: `NumMajorDiv()` gets,
 // `letNumMajorDiv(v)` lets and `setCaptionFont(f)` sets an object by
