@@ -677,7 +677,7 @@ void RuroVizur::letValue(float value)
         m_reading->foldRepaints();
         showReading();
         m_needleBehind = true;
-        PropertyChanged("Value");
+        PropertyChanged(QStringLiteral("Value"));
         return;
     }
     {
@@ -694,7 +694,7 @@ void RuroVizur::letValue(float value)
         showReading();
         MoveNeedle(m_value);
     }
-    PropertyChanged("Value");
+    PropertyChanged(QStringLiteral("Value"));
 }
 
 // Rows of the dial the needle's repaints reach while it moves along the

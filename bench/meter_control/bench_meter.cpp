@@ -304,10 +304,13 @@ void pageTicks(benchmark::internal::Benchmark *b)
 }
 
 template <class Bench>
-void registerPageTicks(const char *name, Bench bench, std::initializer_list<int> counts)
+void registerPageTicks(const char *name, Bench bench, std::initializer_list<int> counts, int ticksFor2000 = 20)
 {
     for (const int count : counts)
-        benchmark::RegisterBenchmark(name, bench)->Arg(count)->Iterations(count <= 100 ? 200 : 20)->Apply(pageTicks);
+        benchmark::RegisterBenchmark(name, bench)
+            ->Arg(count)
+            ->Iterations(count <= 100 ? 10 * ticksFor2000 : ticksFor2000)
+            ->Apply(pageTicks);
 }
 
 // The floor beside it: as many small opaque widgets, each repainting one line per tick.
@@ -387,7 +390,8 @@ int main(int argc, char** argv)
     registerPageTicks("BM_MeterPageTick", BM_MeterPageTick, {100, 1000, 2000});
     registerPageTicks("BM_FloorPageTick", BM_FloorPageTick, {100, 1000, 2000});
     registerPageTicks("BM_PlainDialPageTick", BM_PlainDialPageTick, {100, 2000});
-    registerPageTicks("BM_MeterPageTickHidden", BM_MeterPageTickHidden, {100, 2000});
-    registerPageTicks("BM_PlainDialPageTickHidden", BM_PlainDialPageTickHidden, {100, 2000});
+    // Out of view a tick is short: more of them.
+    registerPageTicks("BM_MeterPageTickHidden", BM_MeterPageTickHidden, {100, 2000}, 200);
+    registerPageTicks("BM_PlainDialPageTickHidden", BM_PlainDialPageTickHidden, {100, 2000}, 200);
     return vxbench::runWithQt(argc, argv);
 }
