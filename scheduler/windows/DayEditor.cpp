@@ -145,6 +145,8 @@ TPrgEditForm::TPrgEditForm()
     PrgEditStringGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     PrgEditStringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     PrgEditStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the buttons, as in a grid without tab moves.
+    PrgEditStringGrid->setTabKeyNavigation(false);
     PrgEditStringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     PrgEditStringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     PrgEditStringGrid->hide();

@@ -11,6 +11,7 @@
 
 #include <Report.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -134,6 +135,30 @@ TEST_F(DayEditor, DoubleClickPicksAddsReplacesAndRemovesTasks)
         EXPECT_TRUE(rowShown(current));
     }
     EXPECT_TRUE(boxes.asked.empty());
+}
+
+// Without a mouse: Tab leaves the grid for the buttons, Space on the add
+// button opens the picker for the grid's current row.
+TEST_F(DayEditor, KeyboardAloneReachesTheAddButtonAndPicks)
+{
+    QApplication::setActiveWindow(editor);
+    QTableView* grid = editor->PrgEditStringGrid;
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_EQ(editor->selectedRow(), TimeToRow(QStringLiteral("08:01")));
+    for (int i = 0; i < 10 && QApplication::focusWidget() != editor->AddButton; ++i) {
+        QWidget* before = QApplication::focusWidget();
+        QTest::keyClick(before, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), before);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), editor->AddButton);
+    whenReady([] { return PrglistForm && PrglistForm->isActiveWindow(); }, [] {
+        QTest::keyClick(PrglistForm->ComboBox1, Qt::Key_End);
+        QTest::keyClick(PrglistForm->ComboBox1, Qt::Key_Return);
+    });
+    QTest::keyClick(editor->AddButton, Qt::Key_Space);
+    EXPECT_EQ(row(QStringLiteral("08:01")).title, QStringLiteral("Beta"));
+    EXPECT_EQ(grid->model()->index(TimeToRow(QStringLiteral("08:01")) - 1, 1).data().toString(), QStringLiteral("Beta"));
 }
 
 TEST_F(DayEditor, AddButtonAndNoProgramDefined)

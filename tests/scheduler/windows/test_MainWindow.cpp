@@ -480,6 +480,14 @@ TEST_F(MainWindow, KeysMovingTheTaskListsRowOpenTheDayEditorThere)
     EXPECT_EQ(grid->currentIndex().row(), 2);
     EXPECT_EQ(opened, std::vector<int>{10 * 60 + 1});
 
+    // Tab leaves the list and opens nothing.
+    opened.clear();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(grid->hasFocus());
+    EXPECT_TRUE(opened.empty());
+
     // Rows set by the program open nothing.
     opened.clear();
     form->ComboBox1Change();
