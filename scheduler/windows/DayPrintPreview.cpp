@@ -235,7 +235,7 @@ void TTDGPrevForm::newPrinter()
     std::swap(printer, m_printer);
     QRPreview1 = makePreview();
     QRPreview1->setZoomFactor(zoom);
-    layout()->replaceWidget(old, QRPreview1);
+    delete layout()->replaceWidget(old, QRPreview1);   // the old widget's layout item is ours
     delete old;   // before its printer goes with `printer`
 }
 

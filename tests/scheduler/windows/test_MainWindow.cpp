@@ -460,7 +460,7 @@ TEST_F(MainWindow, KeysMovingTheTaskListsRowOpenTheDayEditorThere)
         {Qt::Key_End, -1, now},
     };
     for (const auto& step : steps) {
-        SCOPED_TRACE(QTest::toString(step.key));
+        SCOPED_TRACE(int(step.key));
         const int before = grid->currentIndex().row();
         opened.clear();
         QTest::keyClick(grid, step.key);
