@@ -5,6 +5,7 @@
 #include "LanguageTexts.h"
 #include "MainWindowLinks.h"
 #include "OpenProject.h"
+#include "PrinterImage.h"
 #include "ProgramPicker.h"
 #include "RunState.h"
 #include "TargetDayPicker.h"
@@ -87,14 +88,7 @@ QIcon printerIcon()
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
-    p.setPen(Qt::black);
-    p.setBrush(Qt::white);
-    p.drawRect(4, 1, 8, 5);      // paper in
-    p.setBrush(QColor(192, 192, 192));
-    p.drawRect(1, 6, 14, 6);     // body
-    p.setBrush(Qt::white);
-    p.drawRect(4, 10, 8, 5);     // paper out
-    p.fillRect(12, 8, 2, 1, Qt::darkGreen);
+    drawPrinterImage(p);
     return QIcon(pixmap);
 }
 

@@ -4,6 +4,7 @@
 #include "FileAndTextHelpers.h"
 #include "LanguageTexts.h"
 #include "MessageSeam.h"
+#include "PrinterImage.h"
 
 #include <Report.h>
 #include <PdfOutputFile.h>
@@ -29,17 +30,6 @@ namespace {
 // The tool bar's images, 16 x 16.
 enum class ToolImage { Close, PreviousPage, NextPage, PrintSetup, Print };
 
-void drawPrinter(QPainter& p)
-{
-    p.setPen(Qt::black);
-    p.setBrush(Qt::white);
-    p.drawRect(4, 1, 8, 5);    // paper in
-    p.setBrush(QColor(192, 192, 192));
-    p.drawRect(1, 6, 14, 6);   // body
-    p.setBrush(Qt::white);
-    p.drawRect(4, 10, 8, 5);   // paper out
-}
-
 QIcon toolImage(ToolImage image)
 {
     QPixmap pixmap(16, 16);
@@ -61,14 +51,12 @@ QIcon toolImage(ToolImage image)
         break;
     }
     case ToolImage::PrintSetup:
-        drawPrinter(p);
-        p.fillRect(12, 8, 2, 1, Qt::darkGreen);
+        drawPrinterImage(p);
         p.setPen(QPen(Qt::darkBlue, 2));
         p.drawLine(9, 15, 15, 9);   // a screwdriver over the printer
         break;
     case ToolImage::Print:
-        drawPrinter(p);
-        p.fillRect(12, 8, 2, 1, Qt::darkGreen);
+        drawPrinterImage(p);
         p.setPen(Qt::darkGray);
         p.drawLine(5, 12, 10, 12);
         p.drawLine(5, 14, 9, 14);

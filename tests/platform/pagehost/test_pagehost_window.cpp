@@ -9,21 +9,39 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "pagehost_run.h"
 
-TEST(PageHostWindow, ThePageAndItsWindowFitTheControls)
-{
+namespace {
+
+// A page of its own registry, holding the sample library's controls, in its window.
+class PageHostWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("VX_CONTROL_REGISTRY", dir.filePath(QStringLiteral("controls.reg")).toLocal8Bit());
+        ASSERT_EQ(pagehost::registerLibrary(pagehostrun::bin(QStringLiteral("libSampleCtl.so")), false), 0);
+        loader = std::make_unique<crt::ControlLoader>();   // reads the registry named above
+        page = new pagehost::Page(*loader);
+        window = std::make_unique<pagehost::HostWindow>(page);
+    }
+
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    qputenv("VX_CONTROL_REGISTRY", dir.filePath(QStringLiteral("controls.reg")).toLocal8Bit());
-    ASSERT_EQ(pagehost::registerLibrary(pagehostrun::bin(QStringLiteral("libSampleCtl.so")), false), 0);
-    crt::ControlLoader loader;
-    auto* page = new pagehost::Page(loader);
-    pagehost::HostWindow window(page);
-    window.show();
-    const QSize before = window.size();
+    std::unique_ptr<crt::ControlLoader> loader;
+    pagehost::Page* page = nullptr;
+    std::unique_ptr<pagehost::HostWindow> window;
+};
+
+} // namespace
+
+TEST_F(PageHostWindow, ThePageAndItsWindowFitTheControls)
+{
+    window->show();
+    const QSize before = window->size();
 
     struct Case {
         double left, top, width, height;
@@ -44,30 +62,23 @@ TEST(PageHostWindow, ThePageAndItsWindowFitTheControls)
     page->find(QStringLiteral("G1"))->control->setSizeTwips(15000, 1500);
     EXPECT_EQ(page->width(), 1000) << "a resized control widens the page";
 
-    const QRect free = window.screen()->availableGeometry();
-    EXPECT_GE(window.width(), std::min(free.width() - 20, 1000));
-    EXPECT_LE(window.frameGeometry().width(), std::max(free.width(), before.width()));
+    const QRect free = window->screen()->availableGeometry();
+    EXPECT_GE(window->width(), std::min(free.width() - 20, 1000));
+    EXPECT_LE(window->frameGeometry().width(), std::max(free.width(), before.width()));
     page->clear();
 }
 
-TEST(PageHostWindow, AControlAddedFromTheMenuGoesBelowTheLowestAtItsLeftEdge)
+TEST_F(PageHostWindow, AControlAddedFromTheMenuGoesBelowTheLowestAtItsLeftEdge)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    qputenv("VX_CONTROL_REGISTRY", dir.filePath(QStringLiteral("controls.reg")).toLocal8Bit());
-    ASSERT_EQ(pagehost::registerLibrary(pagehostrun::bin(QStringLiteral("libSampleCtl.so")), false), 0);
-    crt::ControlLoader loader;
-    auto* page = new pagehost::Page(loader);
-    pagehost::HostWindow window(page);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     // Twips: the lower one ends at 4800, the wider one higher up.
     page->addControl(QStringLiteral("Low"), QStringLiteral("SampleCtl.Gauge"), 600, 3000, 2400, 1800);
     page->addControl(QStringLiteral("High"), QStringLiteral("SampleCtl.Gauge"), 4500, 0, 9000, 1500);
 
-    const auto addFromMenu = [&window] {
-        QTest::keyClick(&window, Qt::Key_P, Qt::AltModifier);
+    const auto addFromMenu = [this] {
+        QTest::keyClick(window.get(), Qt::Key_P, Qt::AltModifier);
         QWidget* pageMenu = QApplication::activePopupWidget();
         ASSERT_NE(pageMenu, nullptr);
         QTest::keyClick(pageMenu, Qt::Key_A);
