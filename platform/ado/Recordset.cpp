@@ -254,6 +254,7 @@ Error Recordset::fetch()
     m_states.assign(nf ? m_cells.size() / size_t(nf) : 0, RowState::Unchanged);
     m_original.clear();
     m_pending.clear();
+    m_inexactCells.clear();
     m_refused = false;
     return {};
 }
@@ -726,8 +727,8 @@ Error Recordset::requery(bool dropPending)
     emit aboutToReset();
     const Error e = fetch();
     if (!e) {
-        m_inexactCells.clear();
         applyDeclaredTypes();
+        findExactFields();
         // Filter and sort stay; a field they name may have gone.
         if (m_filter) {
             auto parsed = RecordFilter::parse(m_filterText, m_fields);
@@ -962,13 +963,26 @@ Error Recordset::writeRow(int base, std::vector<QVariant>* reread)
 void Recordset::markWritten(int base, const std::vector<QVariant>& reread)
 {
     RowState& state = m_states[size_t(base)];
+    const size_t first = size_t(base) * m_fields.size();
     if (state == RowState::Added && reread.size() == m_fields.size()) {
-        const size_t first = size_t(base) * m_fields.size();
         std::copy(reread.begin(), reread.end(), m_cells.begin() + qsizetype(first));
         const auto at = std::find(m_view.begin(), m_view.end(), base);
         if (at != m_view.end())
             for (int f = 0; f < fieldCount(); ++f)
                 emit valueChanged(int(at - m_view.begin()), f);
+    } else if (state != RowState::Deleted) {
+        // A cell written and not read back holds what was given, not what the
+        // database made of it (a rounded numeric...): until the next read it
+        // cannot find its row.
+        const auto original = m_original.find(base);
+        for (int f = 0; f < fieldCount(); ++f) {
+            const QVariant& now = cell(base, f);
+            const bool written = original == m_original.end()
+                ? !now.isNull()
+                : now != original->second[size_t(f)] || now.isNull() != original->second[size_t(f)].isNull();
+            if (written)
+                m_inexactCells.insert(first + size_t(f));
+        }
     }
     state = state == RowState::Deleted ? RowState::Gone : RowState::Unchanged;
     m_original.erase(base);

@@ -969,6 +969,33 @@ TEST_F(AdoPostgres, AWriteFindsItsRowOnlyAsItWasRead)
     runLockCases(connection, db, cases);
 }
 
+// A value the server stores otherwise than given (numeric rounds) does not
+// make our own next write of that row look like another client's change.
+TEST_F(AdoPostgres, ARowWrittenAgainIsFoundThoughTheServerRoundedItsValue)
+{
+    ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), server->database(),
+                               {QStringLiteral("DROP TABLE IF EXISTS Rounded"),
+                                QStringLiteral("CREATE TABLE Rounded (Id integer PRIMARY KEY, Amount numeric(12,2))"),
+                                QStringLiteral("INSERT INTO Rounded VALUES (1, 1), (2, 2)")},
+                               QStringLiteral("127.0.0.1"), server->port(), server->user()));
+    Recordset rs;
+    ASSERT_FALSE(rs.open(connection, QStringLiteral("[Rounded]"), CmdTable));
+    const int amount = rs.fieldIndex(QStringLiteral("Amount"));
+    const int row = rowOfId(rs, 1);
+    ASSERT_FALSE(rs.setValue(row, amount, 1.239));
+    rs.setCurrentRow(row);
+    ASSERT_FALSE(rs.update());
+    ASSERT_FALSE(rs.setValue(row, amount, 5.5));
+    EXPECT_FALSE(rs.update()) << "our own write, rounded by the server, is no other client's change";
+    EXPECT_EQ(stored(QStringLiteral("SELECT CAST(Amount AS text) FROM Rounded WHERE Id = 1")).join(u','),
+              QStringLiteral("5.50"));
+    ASSERT_FALSE(rs.setValue(rowOfId(rs, 2), amount, 2.345));
+    ASSERT_FALSE(rs.updateBatch());
+    ASSERT_FALSE(rs.deleteRecord(rowOfId(rs, 2)));
+    EXPECT_FALSE(rs.updateBatch());
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Rounded")).join(u','), QStringLiteral("1"));
+}
+
 TEST_F(AdoPostgres, UnqualifiedNamesFollowTheSearchPath)
 {
     Connection names;
