@@ -7,6 +7,7 @@
 #include "ErrorBoundary.h"
 #include "Frame.h"
 #include "Help.h"
+#include "HelpFile.h"
 #include "MessageBox.h"
 #include "ModalForm.h"
 #include "OptionButton.h"
@@ -35,37 +36,6 @@ bool silentSchemaError(int number)
         || number == ado::err::ErrorsOccurred || number == ado::err::Cancelled;
 }
 
-QString upperAscii(QString text)
-{
-    for (QChar& c : text)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-    return text;
-}
-
-// Selects the listed name: the exact one, else the one equal to it without
-// regard to (ASCII) case; names that differ only in case are never guessed
-// between, and a name not found fails as the list does (error 383).
-void selectListed(ComboBox& list, const QString& name)
-{
-    int found = -1;
-    int caseBlind = 0;
-    const QString upper = upperAscii(name);
-    for (int i = 0; i < list.listCount(); ++i) {
-        if (list.list(i) == name) {
-            list.setListIndex(i);
-            return;
-        }
-        if (upperAscii(list.list(i)) == upper) {
-            found = i;
-            ++caseBlind;
-        }
-    }
-    if (caseBlind != 1)
-        throw RuntimeError(err::PropertyReadOnly);
-    list.setListIndex(found);
-}
-
 } // namespace
 
 Connection::Connection(QWidget* parent)
@@ -78,7 +48,7 @@ Connection::Connection(QWidget* parent)
       txtRecordSource(new TextBox(Frame1, true)), tStoredProcParams(new TextBox(Frame1, true))
 {
     setCaption(QStringLiteral("Connection"));
-    setHelpFile(QStringLiteral("MIXORA.HLP"));
+    setHelpFile(kHelpFile);
     setFont(StdFont::create()->qfont());   // the pages' dialog face
     imgBanner->setPixmap(recipePageBanner());
     const char* options[] = {"SQL Statement", "Data Table", "Stored Procedure", "Unknown"};
@@ -230,11 +200,11 @@ void Connection::SelectionChanged()
             step([&] { txtRecordSource->setText(recordSource); });
             break;
         case 2:
-            step([&] { selectListed(*cboSchemaList[0], recordSource); });
+            step([&] { cboSchemaList[0]->setText(recordSource); });
             break;
         case 4:
             step([&] { txtRecordSource->setText(recordSource); });
-            step([&] { selectListed(*cboSchemaList[1], getPropertyOrThrow(*c, u"StoredProcName").toString()); });
+            step([&] { cboSchemaList[1]->setText(getPropertyOrThrow(*c, u"StoredProcName").toString()); });
             step([&] { tStoredProcParams->setText(getPropertyOrThrow(*c, u"StoredProcArgs").toString()); });
             break;
         case 8:
@@ -350,7 +320,7 @@ QString Connection::GetUnknownCommand(QString& sProc, qint32& nvInputCount)
 void Connection::SetSchemaList1(QString& sNewText)
 {
     try {
-        selectListed(*cboSchemaList[1], sNewText);
+        cboSchemaList[1]->setText(sNewText);
     } catch (const RuntimeError&) {
         MsgBox(QStringLiteral("Error setting text"), mb::OKOnly);
     }

@@ -3,6 +3,7 @@
 #include "CheckBox.h"
 #include "ComboBox.h"
 #include "Help.h"
+#include "HelpFile.h"
 #include "MessageBox.h"
 #include "PageBanner.h"
 #include "RptModule1.h"
@@ -48,7 +49,7 @@ Operation::Operation(QWidget* parent)
       lblVersion(new QLabel(QStringLiteral("Version"), this))
 {
     setCaption(QStringLiteral("General"));
-    setHelpFile(QStringLiteral("MIXORA.HLP"));
+    setHelpFile(kHelpFile);
     setFont(StdFont::create()->qfont());   // the pages' dialog face
     const char* labels[] = {"Position:", "Caption:", "Privilege:", "Border Style:"};
     for (int i = 0; i < 4; ++i)

@@ -5,6 +5,7 @@
 #include "DataGrid.h"
 #include "ErrorBoundary.h"
 #include "Help.h"
+#include "HelpFile.h"
 #include "MessageBox.h"
 #include "PictureBox.h"
 #include "RptModule1.h"
@@ -206,16 +207,8 @@ void RecipeMngr::showEvent(QShowEvent* event)
 
 void RecipeMngr::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() != Qt::Key_F1 || event->modifiers() != Qt::NoModifier) {
+    if (!helpKeyPressed(this, event, kHelpFile))
         Control::keyPressEvent(event);
-        return;
-    }
-    event->accept();
-    int context = 0;
-    for (QWidget* w = focusWidget(); w && w != this && !context; w = w->parentWidget())
-        context = helpContextID(w);
-    if (context)
-        showHelp(QStringLiteral("MIXORA.HLP"), context);
 }
 
 void RecipeMngr::resizeEvent(QResizeEvent* event)

@@ -74,13 +74,22 @@ QString ComboBox::text() const { return list(m_index); }
 
 void ComboBox::setText(const QString& text)
 {
+    int found = -1;
+    int caseBlind = 0;
     for (int i = 0; i < m_box->count(); ++i) {
-        if (equalsIgnoringAsciiCase(m_box->itemText(i), text)) {
+        if (m_box->itemText(i) == text) {
             m_box->setCurrentIndex(i);
             return;
         }
+        if (equalsIgnoringAsciiCase(m_box->itemText(i), text)) {
+            found = i;
+            ++caseBlind;
+        }
     }
-    throw RuntimeError(err::PropertyReadOnly);
+    // Items that differ only in case are never guessed between.
+    if (caseBlind != 1)
+        throw RuntimeError(err::PropertyReadOnly);
+    m_box->setCurrentIndex(found);
 }
 
 void ComboBox::follow(int index)

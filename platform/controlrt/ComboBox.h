@@ -31,6 +31,8 @@ public:
     int listIndex() const { return m_index; }
     void setListIndex(int index);
     QString text() const;           // the selected item, "" when none
+    // Selects the item named: the exact one, else the only one equal to it
+    // without regard to (ASCII) case; error 383 otherwise.
     void setText(const QString& text);
     QComboBox* box() const { return m_box; }
 

@@ -1,5 +1,6 @@
 #include "Help.h"
 
+#include <QKeyEvent>
 #include <QVariant>
 #include <QWidget>
 
@@ -38,6 +39,19 @@ void setHelpContextID(QWidget* input, int context)
 int helpContextID(const QWidget* input)
 {
     return input->property(contextProperty).toInt();
+}
+
+bool helpKeyPressed(QWidget* scope, QKeyEvent* event, const QString& helpFile)
+{
+    if (event->key() != Qt::Key_F1 || event->modifiers() != Qt::NoModifier)
+        return false;
+    event->accept();
+    int context = 0;
+    for (QWidget* w = scope->focusWidget(); w && w != scope && !context; w = w->parentWidget())
+        context = helpContextID(w);
+    if (context && !helpFile.isEmpty())
+        showHelp(helpFile, context);
+    return true;
 }
 
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QWidget;
 
 namespace crt {
@@ -22,5 +23,10 @@ HelpHandler setHelpHandler(HelpHandler handler);  // returns the previous one
 // focused widget or, when it has none, of its nearest parent that has one.
 void setHelpContextID(QWidget* input, int context);
 int helpContextID(const QWidget* input);
+
+// F1 (without modifiers) in `scope`: takes the key and asks for the help
+// context of its focused widget or that widget's nearest parent below scope
+// that has one. False for any other key, which the caller handles.
+bool helpKeyPressed(QWidget* scope, QKeyEvent* event, const QString& helpFile);
 
 }

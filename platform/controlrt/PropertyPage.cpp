@@ -36,16 +36,8 @@ void PropertyPage::setChanged(bool changed)
 
 void PropertyPage::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() != Qt::Key_F1 || event->modifiers() != Qt::NoModifier) {
+    if (!helpKeyPressed(this, event, m_helpFile))
         QWidget::keyPressEvent(event);
-        return;
-    }
-    event->accept();
-    int context = 0;
-    for (QWidget* w = focusWidget(); w && w != this && !context; w = w->parentWidget())
-        context = helpContextID(w);
-    if (context && !m_helpFile.isEmpty())
-        showHelp(m_helpFile, context);
 }
 
 const DispatchTable& PropertyPage::dispatchTable() const
