@@ -846,16 +846,18 @@ bool rewriteOpenFile(int fd, const QByteArray& oldBytes, const QByteArray& newBy
     auto writeTail = [&](const QByteArray& bytes) {
         return ::lseek(fd, same, SEEK_SET) == same && writeAll(fd, bytes.constData() + same, bytes.size() - same);
     };
-    int error = newBytes.size() > oldBytes.size() ? ::posix_fallocate(fd, 0, newBytes.size()) : 0;
-    if (error == 0 && !writeTail(newBytes)) {
-        error = errno;
-        writeTail(oldBytes);
-    } else if (error == 0 && (::ftruncate(fd, newBytes.size()) != 0 || ::fdatasync(fd) != 0)) {
-        error = errno;
+    if (newBytes.size() > oldBytes.size()) {
+        if (const int error = ::posix_fallocate(fd, 0, newBytes.size()); error != 0) {
+            ::ftruncate(fd, oldBytes.size());   // no byte of the old text changed
+            errno = error;
+            return false;
+        }
     }
-    if (error == 0)
+    if (writeTail(newBytes) && ::ftruncate(fd, newBytes.size()) == 0 && ::fdatasync(fd) == 0)
         return true;
-    if (::ftruncate(fd, oldBytes.size()) == 0)
+    // Whatever failed after the first byte changed, the old text goes back.
+    const int error = errno;
+    if (writeTail(oldBytes) && ::ftruncate(fd, oldBytes.size()) == 0)
         ::fdatasync(fd);
     errno = error;
     return false;

@@ -19,15 +19,33 @@
 
 #include <QSysInfo>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <functional>
 #include <random>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+std::atomic<bool> failDataSync{false};
+}
+
+// A disk that reports a failed flush (EIO, as a network share may) while
+// failDataSync is set; the C library's otherwise.
+extern "C" int fdatasync(int fd)
+{
+    if (failDataSync) {
+        errno = EIO;
+        return -1;
+    }
+    static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fdatasync"));
+    return real(fd);
+}
 
 namespace {
 
@@ -255,6 +273,23 @@ TEST_F(FaultInjection, AFullDiskOrAReadOnlyFileFailsAndLeavesTheOldFile)
 // temporary can be made: a file it may write is rewritten in place, one it
 // may not is passed over (and reported as a failure), never half written.
 // Root ignores the folder's mode, so the writers run as an unprivileged user.
+// An in-place rewrite whose flush fails puts the old text back whole, for a
+// shorter and a longer new text.
+TEST_F(FaultInjection, AnInPlaceRewriteThatCannotFlushKeepsTheOldText)
+{
+    const QByteArray old = "first line of the old text\r\nsecond line\r\n";
+    for (const QByteArray& next : {QByteArray("first\r\n"), QByteArray("first line") + QByteArray(5000, 'x')}) {
+        SCOPED_TRACE(next.size());
+        put("Kalvo/jour.lst", old);
+        const QString path = driveC + "/Kalvo/jour.lst";
+        failDataSync = true;
+        const bool ok = winfs::rewriteInPlace(path, old, next);
+        failDataSync = false;
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(get("Kalvo/jour.lst"), old);
+    }
+}
+
 TEST_F(FaultInjection, WithoutATemporaryAFileIsRewrittenInPlaceOrPassedOver)
 {
     if (!runningAsRoot())
