@@ -413,10 +413,16 @@ TEST_F(FaultInjection, APdfIsPrintedWholeOrTheOldOneStays)
 
     const pid_t child = ::fork();
     if (child == 0) {
-        for (int page = 0;; ++page) {
-            printer.Print(QString("Killed page %1").arg(page));
-            printer.NewPage();
+        // Prints until killed; never returns into the test runner.
+        ::alarm(10);
+        try {
+            for (int page = 0;; ++page) {
+                printer.Print(QString("Killed page %1").arg(page));
+                printer.NewPage();
+            }
+        } catch (...) {
         }
+        ::_exit(1);
     }
     ASSERT_GT(child, 0);
     for (int wait = 0; wait < 1000 && pdfs().size() < 2; ++wait)
