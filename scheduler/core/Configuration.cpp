@@ -93,14 +93,12 @@ bool ReadPriStby()
         StbyDir.clear();
         StbyDirValid = false;
     }
-    // A Linux path may end in its own separator: no "\" after it.
-    const auto withSeparator = [](const QString& dir) { return dir.endsWith(u'/') ? dir : AddBackslash(dir); };
     PriDirValid = DirExists(PriDir);
     if (PriDirValid)
-        PriDir = withSeparator(PriDir);
+        PriDir = AddBackslash(PriDir);
     StbyDirValid = DirExists(StbyDir);
     if (StbyDirValid)
-        StbyDir = withSeparator(StbyDir);
+        StbyDir = AddBackslash(StbyDir);
     if (!PriDirValid && !StbyDirValid) {
         ShowTimedMessage(MSG_ERR_NETWORK);
         result = false;

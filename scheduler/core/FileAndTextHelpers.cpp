@@ -141,9 +141,10 @@ QString StripAmpersands(const QString& text)
     return result.remove(u'&');
 }
 
+// A Linux path may end in its own separator: no backslash after it.
 QString AddBackslash(const QString& path)
 {
-    if (path.isEmpty() || path.endsWith(u'\\'))
+    if (path.isEmpty() || path.endsWith(u'\\') || path.endsWith(u'/'))
         return path;
     return path + u'\\';
 }

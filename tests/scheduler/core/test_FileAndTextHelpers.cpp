@@ -261,6 +261,7 @@ TEST(Backslash, AddAndRemoveOne)
     EXPECT_EQ(AddBackslash("c:\\data"), QStringLiteral("c:\\data\\"));
     EXPECT_EQ(AddBackslash("c:\\data\\"), QStringLiteral("c:\\data\\"));
     EXPECT_EQ(AddBackslash(""), QString());
+    EXPECT_EQ(AddBackslash("/srv/data/"), QStringLiteral("/srv/data/"));
     EXPECT_EQ(RemoveBackslash("c:\\data\\"), QStringLiteral("c:\\data"));
     EXPECT_EQ(RemoveBackslash("c:\\data\\\\"), QStringLiteral("c:\\data\\"));
     EXPECT_EQ(RemoveBackslash("c:\\data"), QStringLiteral("c:\\data"));
