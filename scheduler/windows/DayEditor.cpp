@@ -1,6 +1,7 @@
 #include "DayEditor.h"
 
 #include "DayReport.h"
+#include "DesignedFont.h"
 #include "FileAndTextHelpers.h"
 #include "LanguageTexts.h"
 #include "MainWindowLinks.h"
@@ -118,9 +119,7 @@ TPrgEditForm::TPrgEditForm()
     setObjectName(QStringLiteral("PrgEditForm"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(456, 431);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSize(8);
-    setFont(font);
+    setFont(designedFont(8));
 
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(8, 8, 440, 16);

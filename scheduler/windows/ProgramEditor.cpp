@@ -3,6 +3,7 @@
 #include "Configuration.h"
 #include "DailyLog.h"
 #include "DayEditor.h"
+#include "DesignedFont.h"
 #include "FieldSplit.h"
 #include "FileAndTextHelpers.h"
 #include "LanguageTexts.h"
@@ -199,9 +200,7 @@ TPRGForm::TPRGForm()
     setObjectName(QStringLiteral("PRGForm"));
     setWindowTitle(QStringLiteral("Configuration Programmes"));
     setFixedSize(632, 453);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSize(8);
-    setFont(font);
+    setFont(designedFont(8));
 
     GroupBox1->setGeometry(8, 4, 185, 405);
     NewButton->setGeometry(8, 18, 169, 25);
