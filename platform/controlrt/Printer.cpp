@@ -92,10 +92,7 @@ void Printer::startDocument()
 {
     QPrinter& p = qprinter();
     p.setPageOrientation(m_orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty()) {
-        m_pdf = std::make_unique<printing::PdfOutputFile>(p.outputFileName());
-        p.setOutputFileName(m_pdf->temporary());
-    }
+    m_pdf = printing::writeUnderTemporary(p);
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(&p)) {
         m_painter.reset();

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 
 #include <algorithm>
 #include <cerrno>
@@ -102,6 +103,15 @@ bool PdfOutputFile::commit()
     }
     m_done = true;
     return true;
+}
+
+std::unique_ptr<PdfOutputFile> writeUnderTemporary(QPrinter& printer)
+{
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
+        return nullptr;
+    auto file = std::make_unique<PdfOutputFile>(printer.outputFileName());
+    printer.setOutputFileName(file->temporary());
+    return file;
 }
 
 }

@@ -8,6 +8,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class QPrinter;
+
 namespace printing {
 
 class PdfOutputFile {
@@ -31,6 +35,11 @@ private:
     QString m_temporary;
     bool m_done = false;
 };
+
+// For a printer writing a PDF file: its output file, the printer pointed at
+// the temporary (the caller gives it the file's own name back when the
+// document ends). Null for any other output.
+std::unique_ptr<PdfOutputFile> writeUnderTemporary(QPrinter& printer);
 
 // Whether the open file ends with a whole PDF's trailer whose "startxref"
 // offset reads "xref".

@@ -777,6 +777,12 @@ QString temporaryStem(const QString& name)
     return temporaryPrefix + temporaryNamePart(name) + u'.';
 }
 
+// This process's temporary for the file `name` in `dir`.
+QString temporaryIn(const QString& dir, const QString& name)
+{
+    return joinLinux(dir, temporaryStem(name) + hostTag() + u'.' + QString::number(::getpid()));
+}
+
 bool processGone(qint64 pid)
 {
     return pid > 0 && pid != ::getpid() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
@@ -911,8 +917,7 @@ bool isTemporaryName(const QString& name)
 QString temporaryPath(const QString& path)
 {
     const QFileInfo info(rewriteTarget(path));
-    return joinLinux(info.absolutePath(),
-                     temporaryStem(info.fileName()) + hostTag() + u'.' + QString::number(::getpid()));
+    return temporaryIn(info.absolutePath(), info.fileName());
 }
 
 void removeStaleTemporaries(const QString& path)
@@ -966,10 +971,8 @@ SaveResult saveFileAtomically(const QString& path, const QByteArray& bytes,
         target = QFileInfo(path).canonicalFilePath();
     }
     const QFileInfo info(target);
-    const QString dir = info.absolutePath();
-    const QString name = info.fileName();
-    removeStaleTemporaries(dir, name);
-    const QString temporary = joinLinux(dir, temporaryStem(name) + hostTag() + u'.' + QString::number(::getpid()));
+    removeStaleTemporaries(info.absolutePath(), info.fileName());
+    const QString temporary = temporaryIn(info.absolutePath(), info.fileName());
     const QByteArray temporaryName = QFile::encodeName(temporary);
     const int fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {

@@ -186,11 +186,7 @@ void TTDGPrevForm::PrintClick()
         return;
     m_paintFailed = false;
     // A PDF is written under a temporary that takes its name only when whole.
-    std::unique_ptr<printing::PdfOutputFile> pdf;
-    if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty()) {
-        pdf = std::make_unique<printing::PdfOutputFile>(m_printer->outputFileName());
-        m_printer->setOutputFileName(pdf->temporary());
-    }
+    const auto pdf = printing::writeUnderTemporary(*m_printer);
     QRPreview1->print();
     if (pdf) {
         m_printer->setOutputFileName(pdf->path());
