@@ -79,8 +79,13 @@ void TextBox::setText(const QString& text)
         return;
     // Out of view nothing of the box is shown: the parent's paint shows the
     // new text when the box comes into view.
-    if (m_folded && parentWidget() && !outOfView(*this))
-        WindowlessLayer::updateHost(parentWidget(), geometry());
+    // Through the layer, so a value change's narrowed repaint takes it in.
+    if (m_folded && parentWidget() && !outOfView(*this)) {
+        if (WindowlessLayer* layer = WindowlessLayer::find(parentWidget()))
+            layer->update(geometry());
+        else
+            parentWidget()->update(geometry());
+    }
     if (m_folded && m_look.show(text)) {
         // Only the folded paint shows it until anything else reaches the box.
         m_pendingText = text;

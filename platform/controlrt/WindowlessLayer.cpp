@@ -46,6 +46,7 @@ void WindowlessLayer::add(WindowlessControl* item)
         m_items.removeIf([gone](WindowlessControl* i) { return static_cast<QObject*>(i) == gone; });
         if (static_cast<QObject*>(m_pressed) == gone)
             m_pressed = nullptr;
+        m_hostDirty = true;
         if (m_changedPending)
             m_changedBroken = true;
         m_host->update();
@@ -91,6 +92,7 @@ void WindowlessLayer::update(const QRect& area)
         m_held += area;
         return;
     }
+    m_hostDirty = true;
     if (m_changedPending)
         m_changedBroken = true;
     m_host->update(area);
@@ -104,7 +106,7 @@ void WindowlessLayer::updateChanged(const QRect& area, const QRegion& changed)
     const QPoint at = m_host->mapTo(window, QPoint());
     if (!m_changedPending) {
         m_changedPending = true;
-        m_changedBroken = false;
+        m_changedBroken = m_hostDirty;   // asked for before this change
         m_changedArea = area;
         m_changed = changed;
         m_changedAt = at;
@@ -120,8 +122,11 @@ void WindowlessLayer::updateChanged(const QRect& area, const QRegion& changed)
 
 void WindowlessLayer::updateHost(QWidget* host, const QRegion& area)
 {
-    if (WindowlessLayer* layer = find(host); layer && layer->m_changedPending)
-        layer->m_changedBroken = true;
+    if (WindowlessLayer* layer = find(host)) {
+        layer->m_hostDirty = true;
+        if (layer->m_changedPending)
+            layer->m_changedBroken = true;
+    }
     host->update(area);
 }
 
@@ -214,6 +219,7 @@ bool WindowlessLayer::filter(QEvent* event)
         const auto* paint = static_cast<QPaintEvent*>(event);
         // A repaint asked for by updateChanged alone paints what changed.
         m_narrowing = false;
+        m_hostDirty = false;
         if (m_changedPending) {
             const QWidget* window = m_host->window();
             if (!m_changedBroken && m_host->mapTo(window, QPoint()) == m_changedAt

@@ -90,6 +90,7 @@ private:
     QRegion m_held;
     // A repaint asked for by updateChanged.
     bool m_changedPending = false;
+    bool m_hostDirty = false;  // a repaint that no paint may narrow is asked for
     bool m_changedBroken = false;
     QRegion m_changedArea;
     QRegion m_changed;

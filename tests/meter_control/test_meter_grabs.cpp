@@ -117,6 +117,32 @@ TEST_F(MeterFixture, ShownContentsFollowEachValueChange)
     EXPECT_EQ(staleShownPixels(*meter), 0) << "flashing title";
 }
 
+// Something that reaches the dial, then a value change before the window
+// repaints (a script or a page load sets both at once): the repaint paints
+// all of it.
+TEST_F(MeterFixture, AChangeThenAValueBeforeTheRepaintLeavesNoStalePixels)
+{
+    const struct {
+        const char *name;
+        std::function<void(Dialvo::RuroVizur &)> before;
+    } cases[] = {
+        {"unit at the centre", [](Dialvo::RuroVizur &m) { m.letEngUnit(m.EngUnit() == "bar" ? "mbar" : "bar"); }},
+        {"alarm icon", [](Dialvo::RuroVizur &m) { m.imgAlarm().setVisible(!m.imgAlarm().isVisible()); }},
+        {"a first value", [](Dialvo::RuroVizur &m) { m.letValue(m.Value() + 45); }},
+    };
+    showAt(3000, 2600);
+    meter->letValueFormat(1);
+    meter->letEngUnitPosition(2);
+    meter->imgAlarm().move(1400, 900);
+    QCoreApplication::processEvents();
+    for (const auto &c : cases)
+        for (const float value : {2.f, 95.f, 5.f, 90.f}) {
+            c.before(*meter);
+            meter->letValue(value);
+            EXPECT_EQ(staleShownPixels(*meter), 0) << c.name << ", then " << value;
+        }
+}
+
 // A value change and, before the window repaints, something else that
 // reaches the dial: the repaint paints all of it.
 struct ThenCase
