@@ -58,12 +58,12 @@ std::shared_ptr<LineEditLook::FontTexts> textsOf(const QFont& font)
 {
     static QHash<QString, std::weak_ptr<LineEditLook::FontTexts>> fonts;
     const QString key = font.key();
-    auto& slot = fonts[key];
-    std::shared_ptr<LineEditLook::FontTexts> texts = slot.lock();
-    if (!texts) {
-        texts = std::make_shared<LineEditLook::FontTexts>(font);
-        slot = texts;
-    }
+    if (auto texts = fonts.value(key).lock())
+        return texts;
+    // Fonts that no look uses any more are forgotten.
+    fonts.removeIf([](const auto& entry) { return entry.value().expired(); });
+    auto texts = std::make_shared<LineEditLook::FontTexts>(font);
+    fonts.insert(key, texts);
     return texts;
 }
 
