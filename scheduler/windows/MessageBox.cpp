@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+// The window besides its label.
+constexpr QSize kAroundLabel(40, 104);
+
 TMsgBoxDialog* MsgBoxDialog = nullptr;
 
 TMsgBoxDialog::TMsgBoxDialog()
@@ -46,7 +49,7 @@ void TMsgBoxDialog::showMessage(const QString& caption, const QString& message, 
         desktop::application().createForm(MsgBoxDialog);
     TMsgBoxDialog* box = MsgBoxDialog;
     box->setWindowTitle(caption);
-    FitMessageLabel(box->Label1, DisplayLines(message), 104);
+    FitMessageLabel(box->Label1, DisplayLines(message), kAroundLabel);
     box->TotalTicks = seconds * 5;
     box->MsgBoxProgressBar->setMaximum(qMax(box->TotalTicks, 1));   // a range of 0 would animate
     box->MsgBoxProgressBar->setValue(box->TotalTicks);
@@ -81,8 +84,8 @@ void TMsgBoxDialog::FormShow()
         Timer1->start();
         ElapsedTicks = 0;
     }
-    const int w = Label1->width() + 40;
-    const int h = Label1->height() + 104;
+    const int w = Label1->width() + kAroundLabel.width();
+    const int h = Label1->height() + kAroundLabel.height();
     resize(w, h);
     OKBtn->move(w / 2 - OKBtn->width() / 2, h - 70);
     MsgBoxProgressBar->setGeometry(0, h - 10, w, 10);

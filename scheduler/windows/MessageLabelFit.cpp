@@ -54,7 +54,7 @@ void wrapLine(const QString& line, const QFontMetrics& metrics, int maxWidth, QS
 
 } // namespace
 
-void FitMessageLabel(QLabel* label, const QString& text, int extraHeight)
+void FitMessageLabel(QLabel* label, const QString& text, QSize extra)
 {
     label->setWordWrap(false);
     label->setText(text);
@@ -62,8 +62,8 @@ void FitMessageLabel(QLabel* label, const QString& text, int extraHeight)
     const QRect area = screenArea(label);
     if (area.isEmpty())
         return;
-    const int maxWidth = std::max(1, area.width() - 40 - frameWidth);
-    const int maxHeight = std::max(1, area.height() - extraHeight - frameHeight);
+    const int maxWidth = std::max(1, area.width() - extra.width() - frameWidth);
+    const int maxHeight = std::max(1, area.height() - extra.height() - frameHeight);
     if (label->width() <= maxWidth && label->height() <= maxHeight)
         return;
 

@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+// The window besides its label.
+constexpr QSize kAroundLabel(40, 95);
+
 TYesNoDialog* YesNoDialog = nullptr;
 
 TYesNoDialog::TYesNoDialog()
@@ -51,7 +54,7 @@ bool TYesNoDialog::ask(const QString& caption, const QString& message, int secon
     }
 
     dialog->setWindowTitle(caption);
-    FitMessageLabel(dialog->Label1, DisplayLines(message), 95);
+    FitMessageLabel(dialog->Label1, DisplayLines(message), kAroundLabel);
     dialog->TotalTicks = seconds * 5;
     dialog->ProgressBar1->setMaximum(qMax(dialog->TotalTicks, 1));   // a range of 0 would animate
     dialog->ProgressBar1->setValue(dialog->TotalTicks);
@@ -83,8 +86,8 @@ void TYesNoDialog::showEvent(QShowEvent* event)
 
 void TYesNoDialog::FormShow()
 {
-    const int w = qMax(Label1->width() + 40, 180);
-    const int h = Label1->height() + 95;
+    const int w = qMax(Label1->width() + kAroundLabel.width(), 180);
+    const int h = Label1->height() + kAroundLabel.height();
     resize(w, h);
     OKBtn->move(w / 2 - OKBtn->width() / 2 - 42, h - 62);
     CancelBtn->move(w / 2 - OKBtn->width() / 2 + 42, h - 62);
