@@ -193,8 +193,10 @@ bool IsUnwritableCharacter(QChar c)
 {
     if (c == u'\t' || c == u'\r' || c == u'\n')
         return true;
-    if (c.unicode() < 0x80 || c.isSurrogate())
-        return c.isSurrogate();
+    if (c.isSurrogate())
+        return true;   // half of a character outside the basic plane
+    if (c.unicode() < 0x80)
+        return false;
     return winfs::encode1252(QString(c)) == QByteArrayLiteral("?");
 }
 
