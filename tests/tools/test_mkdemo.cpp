@@ -171,10 +171,6 @@ TEST(MkdemoPrefix, AnInstallationItDidNotMakeIsLeftWhole)
         QFile file(path);
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     };
-    const auto winePrefix = [](const QString& prefix) {
-        return QDir().mkpath(prefix + "/drive_c") && QDir().mkpath(prefix + "/dosdevices")
-               && QFile::link("../drive_c", prefix + "/dosdevices/c:");
-    };
     const auto mkdemo = [&](const QString& prefix, const QString& windir, QString* err) {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -200,7 +196,7 @@ TEST(MkdemoPrefix, AnInstallationItDidNotMakeIsLeftWhole)
     const Case cases[] = {
         {"foreign C:\\Vexora only",
          [&](const QString& p, const QString&) {
-             return winePrefix(p) && put(p + "/drive_c/Vexora/Projects/Mine/VARIABLE.DBF", "mine");
+             return demogen::makeWinePrefix(p) && put(p + "/drive_c/Vexora/Projects/Mine/VARIABLE.DBF", "mine");
          },
          {"/Vexora"}},
         {"foreign configuration file only, no drive link yet",
@@ -208,13 +204,13 @@ TEST(MkdemoPrefix, AnInstallationItDidNotMakeIsLeftWhole)
          {"/windows/vexora.ini"}},
         {"both",
          [&](const QString& p, const QString&) {
-             return winePrefix(p) && put(p + "/drive_c/Vexora/User/Master.dbf", "mine")
+             return demogen::makeWinePrefix(p) && put(p + "/drive_c/Vexora/User/Master.dbf", "mine")
                     && put(p + "/drive_c/windows/vexora.ini", "mine");
          },
          {"/Vexora", "/windows/vexora.ini"}},
         {"both in upper case",
          [&](const QString& p, const QString&) {
-             return winePrefix(p) && QDir().mkpath(p + "/drive_c/VEXORA") && put(p + "/drive_c/WINDOWS/VEXORA.INI", "mine");
+             return demogen::makeWinePrefix(p) && QDir().mkpath(p + "/drive_c/VEXORA") && put(p + "/drive_c/WINDOWS/VEXORA.INI", "mine");
          },
          {"/VEXORA", "/WINDOWS/VEXORA.INI"}},
         {"a fresh folder", [](const QString&, const QString&) { return true; }, {}},
