@@ -27,6 +27,17 @@ QStringList CommandButton::captionLines() const
     return lines;
 }
 
+QRect CommandButton::iconRect() const
+{
+    return {QPoint((width() - iconSize().width()) / 2, 3), iconSize()};
+}
+
+QRect CommandButton::captionRect() const
+{
+    const int top = iconRect().bottom() + 2;
+    return {kMargin, top, width() - 2 * kMargin, height() - top - kMargin};
+}
+
 void CommandButton::paintEvent(QPaintEvent*)
 {
     QStylePainter p(this);
@@ -36,14 +47,11 @@ void CommandButton::paintEvent(QPaintEvent*)
     option.icon = QIcon();
     p.drawComplexControl(QStyle::CC_ToolButton, option);
 
-    const QSize iconSize = this->iconSize();
     const int shift = isDown() ? 1 : 0;
-    const QRect iconRect(QPoint((width() - iconSize.width()) / 2 + shift, 3 + shift), iconSize);
-    icon().paint(&p, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    icon().paint(&p, iconRect().translated(shift, shift), Qt::AlignCenter,
+                 isEnabled() ? QIcon::Normal : QIcon::Disabled);
     if (text().isEmpty())
         return;
-    const QRect textRect(kMargin + shift, iconRect.bottom() + 2 + shift, width() - 2 * kMargin,
-                         height() - iconRect.bottom() - 2 - kMargin);
-    p.drawItemText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic, palette(), isEnabled(),
+    p.drawItemText(captionRect().translated(shift, shift), Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic, palette(), isEnabled(),
                    captionLines().join(u'\n'), QPalette::ButtonText);
 }

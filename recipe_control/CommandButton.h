@@ -18,6 +18,9 @@ public:
 
     // The caption's lines as the button draws them ("&" marks kept).
     QStringList captionLines() const;
+    // Where the picture and, below it, the caption stand (button up).
+    QRect iconRect() const;
+    QRect captionRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -23,11 +23,7 @@ wholetext::Options withButtonBar(QWidget* root)
         QStringList lines;
         for (const QString& line : button->captionLines())
             lines << wholetext::withoutMnemonic(line);
-        constexpr int margin = 2;
-        const int top = 3 + button->iconSize().height() + 2;
-        options.drawn.push_back({button, button,
-                                 QRect(margin, top, button->width() - 2 * margin, button->height() - top - margin),
-                                 lines, button->font(), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("CommandButton")});
+        options.drawn.push_back({button, button, button->captionRect(), lines, button->font(), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("CommandButton")});
     }
     return options;
 }
