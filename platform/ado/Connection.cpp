@@ -113,7 +113,11 @@ Connection::~Connection()
 
 Error sqlError(const QSqlError& e, const QSqlDatabase& db)
 {
-    QString text = e.text().trimmed();
+    // The client indents the lines after its first.
+    QStringList lines = e.text().trimmed().split(u'\n');
+    for (QString& line : lines)
+        line = line.trimmed();
+    QString text = lines.join(u'\n');
     if (text.isEmpty())
         text = QStringLiteral("Unspecified error");
     const QString code = e.nativeErrorCode();

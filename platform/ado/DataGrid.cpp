@@ -609,8 +609,11 @@ bool DataGrid::acceptEdit(int row, int col, const QString& text)
     const int field = m_model->fieldOfColumn(col);
     if (!rs || !rs->isOpen() || field < 0)
         return true;
-    const auto value = valueFromText(text, rs->field(field));
-    if (m_model->isNewRecordRow(row)) {
+    const bool newRecord = m_model->isNewRecordRow(row);
+    if (!newRecord && (row < 0 || row >= rs->recordCount()))
+        return true;
+    const auto value = valueFromText(text, rs->field(field), newRecord ? QVariant() : rs->value(row, field));
+    if (newRecord) {
         if (text.isEmpty())
             return true;
         bool cancel = false;
@@ -635,8 +638,6 @@ bool DataGrid::acceptEdit(int row, int col, const QString& text)
         emit rowWritten();
         return true;
     }
-    if (row < 0 || row >= rs->recordCount())
-        return true;
     const QVariant old = rs->value(row, field);
     if (text == displayText(old))
         return true;

@@ -82,6 +82,61 @@ ValueKind kindOf(int adoType)
     }
 }
 
+ValueKind kindOf(const Field& field)
+{
+    return field.anyKind ? ValueKind::Any : kindOf(field.type);
+}
+
+namespace {
+
+bool isInteger(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isNumber(int typeId)
+{
+    return isInteger(typeId) || typeId == QMetaType::Double || typeId == QMetaType::Float;
+}
+
+// Number text as a number of the kind given: an integer for an integer kind
+// when it reads as one, else a real; other text as text.
+QVariant anyValueFromText(const QString& text, int kind)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    if (isInteger(kind)) {
+        const qlonglong v = QLocale::c().toLongLong(t, &ok);
+        if (ok)
+            return QVariant(v);
+    }
+    if (isNumber(kind)) {
+        const double v = QLocale::c().toDouble(t, &ok);
+        if (ok)
+            return QVariant(v);
+    }
+    return QVariant(text);
+}
+
+} // namespace
+
+bool holdsNumber(const QVariant& value)
+{
+    return isNumber(value.typeId());
+}
+
 QString displayText(const QVariant& value)
 {
     if (value.isNull())
@@ -118,10 +173,12 @@ std::optional<QDateTime> parseDateTime(const QString& text)
     return std::nullopt;
 }
 
-std::optional<QVariant> valueFromText(const QString& text, const Field& field)
+std::optional<QVariant> valueFromText(const QString& text, const Field& field, const QVariant& held)
 {
     if (text.isEmpty())
         return QVariant(field.metaType);
+    if (field.anyKind)
+        return anyValueFromText(text, held.isNull() ? field.metaType.id() : held.typeId());
     bool ok = false;
     const QString t = text.trimmed();
     switch (field.metaType.id()) {
@@ -192,6 +249,12 @@ int compareValues(const QVariant& a, const QVariant& b, ValueKind kind)
         return order(a.toTime(), b.toTime());
     case ValueKind::DateTime:
         return order(a.toDateTime(), b.toDateTime());
+    case ValueKind::Any:
+        if (holdsNumber(a) != holdsNumber(b))
+            return holdsNumber(a) ? -1 : 1;
+        if (holdsNumber(a))
+            return order(a.toDouble(), b.toDouble());
+        [[fallthrough]];
     default: {
         const QString x = a.toString();
         const QString y = b.toString();

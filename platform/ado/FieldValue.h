@@ -34,9 +34,13 @@ struct Field {
     int type = datatype::Variant;   // ADO data type
     QMetaType metaType;
     int sqlType = -1;               // the driver's own type number (PostgreSQL: the type's oid)
+    // SQLite, no declared type: each value keeps its own kind.
+    bool anyKind = false;
 };
 
-enum class ValueKind { Number, Text, Date, Time, DateTime, Boolean, Other };
+// Any: values of several kinds in one column, ordered as SQLite orders them
+// (numbers by value, then text).
+enum class ValueKind { Number, Text, Date, Time, DateTime, Boolean, Any, Other };
 
 int adoTypeOf(QMetaType type);
 
@@ -44,14 +48,18 @@ int adoTypeOf(QMetaType type);
 // without regard to case; -1 when none or several do.
 int findField(const std::vector<Field>& fields, const QString& name);
 ValueKind kindOf(int adoType);
+ValueKind kindOf(const Field& field);
+bool holdsNumber(const QVariant& value);
 
 // Text shown in the grid and handed to the page: numbers in the C locale,
 // dates as yyyy-MM-dd, times as HH:mm:ss, timestamps as both.
 QString displayText(const QVariant& value);
 
 // Text typed for a field, as its value; empty text is NULL. No value when the
-// text does not convert (the grid's "Invalid data").
-std::optional<QVariant> valueFromText(const QString& text, const Field& field);
+// text does not convert (the grid's "Invalid data"). A field of any kind
+// takes every text: number text in a cell that held a number (or, held NULL,
+// in a column read as numbers) stays a number, other text is text.
+std::optional<QVariant> valueFromText(const QString& text, const Field& field, const QVariant& held = {});
 
 // Dates accept yyyy-MM-dd and M/d/yyyy, optionally followed by a time.
 std::optional<QDateTime> parseDateTime(const QString& text);

@@ -222,12 +222,12 @@ private:
         Node node;
         node.field = field;
         node.op = *oper;
-        node.valueKind = kindOf(m_fields[field].type);
+        node.valueKind = kindOf(m_fields[field]);
         if (node.valueKind == ValueKind::Other)
             node.valueKind = ValueKind::Text;
 
         if (node.op == Op::Like) {
-            if (node.valueKind != ValueKind::Text || form == LiteralForm::Hashed)
+            if ((node.valueKind != ValueKind::Text && node.valueKind != ValueKind::Any) || form == LiteralForm::Hashed)
                 return badArguments();
             QString pattern;
             for (const QChar c : text) {
@@ -269,6 +269,13 @@ private:
             const QTime t = QTime::fromString(text.trimmed(), QStringLiteral("H:mm:ss"));
             ok = t.isValid();
             node.literal = t;
+            break;
+        }
+        case ValueKind::Any: {
+            // A bare number is a number; anything else, as SQLite takes it, text.
+            bool number = false;
+            const double value = QLocale::c().toDouble(text.trimmed(), &number);
+            node.literal = number && form == LiteralForm::Bare ? QVariant(value) : QVariant(text);
             break;
         }
         default:

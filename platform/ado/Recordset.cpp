@@ -319,9 +319,16 @@ void Recordset::applyDeclaredTypes()
     if (m_declared.isEmpty())
         return;
     for (size_t f = 0; f < m_fields.size(); ++f) {
-        const QString type = m_declared.value(m_fields[f].name.toLower());
-        if (type.isEmpty())
+        const QString name = m_fields[f].name.toLower();
+        const QString type = m_declared.value(name);
+        if (type.isEmpty()) {
+            // No declared type: the column takes values of any kind.
+            if (m_declared.contains(name)) {
+                m_fields[f].anyKind = true;
+                m_fields[f].type = datatype::Variant;
+            }
             continue;
+        }
         QMetaType meta;
         if (type.contains(QLatin1String("INT")))
             meta = QMetaType(QMetaType::LongLong);
@@ -538,6 +545,9 @@ SortColumn sortColumn(size_t n, const ValueAt& valueAt, ValueKind kind, bool des
     SortColumn column{std::vector<quint64>(n), std::vector<quint8>(n)};
     const quint8 valueEnd = descending ? 0 : 1;
     const bool text = kind == ValueKind::Text || kind == ValueKind::Other;
+    // A column of any kind: numbers rank by value, texts after them.
+    const bool any = kind == ValueKind::Any;
+    std::vector<bool> isText(any ? n : 0);
     TextRanks texts;
     for (size_t pos = 0; pos < n; ++pos) {
         const QVariant& v = valueAt(pos);
@@ -546,14 +556,28 @@ SortColumn sortColumn(size_t n, const ValueAt& valueAt, ValueKind kind, bool des
             continue;
         }
         column.low[pos] = valueEnd;
-        column.key[pos] = text ? texts.idOf(v) : valueKey(v, kind);
+        const bool asText = text || (any && !holdsNumber(v));
+        if (any)
+            isText[pos] = asText;
+        column.key[pos] = asText ? texts.idOf(v) : valueKey(v, kind);
     }
-    const std::vector<quint64> rank = text ? texts.ranks() : std::vector<quint64>();
+    const std::vector<quint64> rank = text || any ? texts.ranks() : std::vector<quint64>();
+    std::vector<quint64> numbers;
+    if (any) {
+        for (size_t pos = 0; pos < n; ++pos)
+            if (column.low[pos] == valueEnd && !isText[pos])
+                numbers.push_back(column.key[pos]);
+        std::sort(numbers.begin(), numbers.end());
+        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    }
     quint64 lowest = ~quint64(0);
     for (size_t pos = 0; pos < n; ++pos) {
         if (column.low[pos] != valueEnd)
             continue;
-        const quint64 k = text ? rank[column.key[pos]] : column.key[pos];
+        quint64 k = text ? rank[column.key[pos]] : column.key[pos];
+        if (any)
+            k = isText[pos] ? numbers.size() + rank[column.key[pos]]
+                            : quint64(std::lower_bound(numbers.begin(), numbers.end(), k) - numbers.begin());
         column.key[pos] = descending ? ~k : k;
         lowest = std::min(lowest, column.key[pos]);
     }
@@ -650,7 +674,7 @@ void Recordset::rebuildView()
     std::iota(perm.begin(), perm.end(), 0);
     for (auto s = m_sort.rbegin(); s != m_sort.rend(); ++s) {
         const auto valueAt = [&](size_t pos) -> const QVariant& { return cell(m_view[pos], s->field); };
-        stableSortBy(perm, sortColumn(n, valueAt, kindOf(m_fields[size_t(s->field)].type), s->descending));
+        stableSortBy(perm, sortColumn(n, valueAt, kindOf(m_fields[size_t(s->field)]), s->descending));
     }
     std::vector<int> sorted(n);
     for (size_t i = 0; i < n; ++i)

@@ -474,6 +474,33 @@ TEST_F(AdoSqlite, SortPutsNullsAtTheLowEndAndKeepsEqualKeysInOrder)
     }
 }
 
+// A column without a declared type holds numbers and text side by side:
+// sort and filter keep SQLite's own order, numbers by value before text.
+TEST_F(AdoSqlite, AColumnWithoutTypeSortsAndFiltersAsSqliteDoes)
+{
+    ASSERT_TRUE(recipedb::exec(QStringLiteral("QSQLITE"), file,
+                               {QStringLiteral("CREATE TABLE A (Id INTEGER PRIMARY KEY, V)"),
+                                QStringLiteral("INSERT INTO A VALUES (1, 5), (2, 'abc'), (3, 2.5), (4, NULL), (5, '7'),"
+                                               " (6, 10), (7, -1), (8, 'b'), (9, 5), (10, 'x9')")}));
+    Recordset rs;
+    ASSERT_FALSE(rs.open(connection, QStringLiteral("[A]"), CmdTable));
+    const std::pair<const char*, const char*> sorts[] = {{"V", "V, Id"}, {"V DESC", "V DESC, Id"}};
+    for (const auto& [sort, order] : sorts) {
+        ASSERT_FALSE(rs.setSort(QString::fromUtf8(sort))) << sort;
+        EXPECT_EQ(ids(rs), stored(QStringLiteral("SELECT Id FROM A ORDER BY ") + QString::fromUtf8(order))) << sort;
+    }
+    ASSERT_FALSE(rs.setSort(QString()));
+    const std::pair<const char*, const char*> filters[] = {
+        {"V > 4", "V > 4"},          {"V < 'c'", "V < 'c'"},   {"V = 5", "V = 5"},
+        {"V = '7'", "V = '7'"},      {"V = 7", "V = 7"},       {"V <> 5", "V <> 5"},
+        {"V LIKE 'a*'", "V LIKE 'a%'"}, {"V LIKE '1*'", "V LIKE '1%'"},
+    };
+    for (const auto& [filter, where] : filters) {
+        ASSERT_FALSE(rs.setFilter(QString::fromUtf8(filter))) << filter;
+        EXPECT_EQ(ids(rs), stored(QStringLiteral("SELECT Id FROM A WHERE ") + QString::fromUtf8(where))) << filter;
+    }
+}
+
 // On many rows with repeated values, NULLs, negative and fractional numbers,
 // mixed case and accented texts and invalid dates, every sort gives the order
 // of a stable sort by the values' shared comparison, NULLs at the low end.
@@ -736,25 +763,55 @@ TEST(AdoConnection, AFileThatIsNoDatabaseReportsTheDriversError)
     EXPECT_TRUE(e.description.contains(QLatin1String("not a database"))) << e.description.toStdString();
 }
 
-TEST(AdoConnection, AServerThatNeverAnswersTimesOut)
+namespace {
+
+// A TCP socket bound to a free loopback port; the port is returned in `port`.
+int loopbackSocket(quint16& port)
 {
-    // A socket that listens but never speaks: the kernel completes the
-    // handshake, the server's greeting never comes.
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof addr;
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
+        || getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+        return -1;
+    port = ntohs(addr.sin_port);
+    return fd;
+}
+
+} // namespace
+
+TEST(AdoConnection, AServerThatNeverAnswersTimesOut)
+{
+    // A socket that listens but never speaks: the kernel completes the
+    // handshake, the server's greeting never comes.
+    quint16 port = 0;
+    const int fd = loopbackSocket(port);
+    ASSERT_GE(fd, 0);
     ASSERT_EQ(listen(fd, 4), 0);
-    ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
     Connection c;
     const Error e = c.open(QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=%1;Database=x;Connect Timeout=2")
-                               .arg(ntohs(addr.sin_port)));
+                               .arg(port));
     ::close(fd);
     EXPECT_EQ(e.number, err::Unspecified);
     EXPECT_EQ(e.description, QStringLiteral("Timeout expired"));
+}
+
+TEST(AdoConnection, ARefusedConnectionGivesTheClientsLinesWithoutTheirIndent)
+{
+    quint16 port = 0;
+    const int fd = loopbackSocket(port);
+    ASSERT_GE(fd, 0);
+    ::close(fd);   // nothing listens there
+    Connection c;
+    const Error e = c.open(QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=%1;Database=x;Connect Timeout=2")
+                               .arg(port));
+    EXPECT_EQ(e.number, err::Unspecified);
+    const QStringList lines = e.description.split(u'\n');
+    ASSERT_GT(lines.size(), 1) << e.description.toStdString();
+    for (const QString& line : lines)
+        EXPECT_EQ(line, line.trimmed());
 }
 
 TEST(AdoConnection, FailsForUnknownProviderAndMissingFile)

@@ -165,6 +165,40 @@ TEST_F(DataGridTest, TextThatDoesNotFitTheFieldIsInvalidData)
     EXPECT_EQ(messages.size(), 1);
 }
 
+// A column without a declared type takes any text: text that reads as the
+// number the cell held stays a number, other text is stored as text.
+TEST_F(DataGridTest, AColumnWithoutTypeTakesAnyText)
+{
+    ASSERT_TRUE(recipedb::exec(QStringLiteral("QSQLITE"), file,
+                               {QStringLiteral("CREATE TABLE A (Id INTEGER PRIMARY KEY, V)"),
+                                QStringLiteral("INSERT INTO A VALUES (1, 5), (2, 5), (3, 5), (4, 2.5), (5, 2.5),"
+                                               " (6, 'abc'), (7, NULL)")}));
+    source.setRecordSource(QStringLiteral("[A]"));
+    ASSERT_FALSE(source.refresh());
+    QList<int> errors;
+    QObject::connect(&grid, &DataGrid::error, [&](int number, int*) { errors << number; });
+    const std::pair<const char*, const char*> typed[] = {
+        {"7", "integer 7"},  {"many", "text many"}, {"2.75", "real 2.75"}, {"0.25", "real 0.25"},
+        {"1e", "text 1e"},   {"12", "text 12"},     {"3", "integer 3"},   // NULL: the column's kind as read
+    };
+    for (int row = 0; row < int(std::size(typed)); ++row) {
+        current(row, 1);
+        grid.beginEdit();
+        ASSERT_NE(editor(), nullptr);
+        editor()->setText(QString::fromUtf8(typed[row].first));
+        EXPECT_TRUE(grid.commitEdit()) << typed[row].first;
+    }
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(messages.isEmpty());
+    ASSERT_FALSE(rs().updateBatch());
+    QStringList expected;
+    for (const auto& [text, value] : typed)
+        expected << QString::fromUtf8(value);
+    EXPECT_EQ(recipedb::column(QStringLiteral("QSQLITE"), file,
+                               QStringLiteral("SELECT typeof(V) || ' ' || V FROM A ORDER BY Id")),
+              expected);
+}
+
 TEST_F(DataGridTest, DeleteKeyEditsACellOrDeletesSelectedRows)
 {
     QList<int> keys;
