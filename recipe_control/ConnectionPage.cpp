@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 using namespace crt;
@@ -260,7 +261,19 @@ void Connection::ApplyChanges()
     }
 }
 
-void Connection::LoadSchemaLists()
+void Connection::selectSchemaItem(int list, const QString& kept)
+{
+    ComboBox* box = cboSchemaList[size_t(list)];
+    const int index = kept.isEmpty() ? -1 : box->indexOf(kept);
+    if (index >= 0) {
+        const QSignalBlocker noClick(box);
+        box->setListIndex(index);
+    } else if (box->listCount() > 0) {
+        box->setListIndex(0);
+    }
+}
+
+void Connection::LoadSchemaLists(const std::array<QString, 2>& kept)
 {
     cboSchemaList[0]->clear();
     cboSchemaList[1]->clear();
@@ -285,8 +298,7 @@ void Connection::LoadSchemaLists()
     std::erase_if(tables, [](const ado::SchemaTable& t) { return t.type.left(6).toUpper() == QLatin1String("SYSTEM"); });
     for (const QString& name : connection.listedNames(tables))
         cboSchemaList[0]->addItem(name);
-    if (cboSchemaList[0]->listCount() > 0)
-        cboSchemaList[0]->setListIndex(0);
+    selectSchemaItem(0, kept[0]);
     const std::vector<ado::Procedure> procedures = connection.procedures();
     if (const ado::Error e = connection.schemaError()) {
         fail(e);
@@ -294,8 +306,7 @@ void Connection::LoadSchemaLists()
     }
     for (const QString& name : connection.listedNames(procedures))
         cboSchemaList[1]->addItem(name);
-    if (cboSchemaList[1]->listCount() > 0)
-        cboSchemaList[1]->setListIndex(0);
+    selectSchemaItem(1, kept[1]);
 }
 
 QString Connection::GetUnknownCommand(QString& sProc, qint32& nvInputCount)
@@ -344,5 +355,6 @@ void Connection::cmdConnSetup_Click()
     // A new password shows masked as the old one did: the text box may not
     // have changed.
     inputChanged();
-    LoadSchemaLists();
+    // The table and procedure chosen stay chosen where the new lists hold them.
+    LoadSchemaLists({cboSchemaList[0]->text(), cboSchemaList[1]->text()});
 }

@@ -58,7 +58,10 @@ public:
 
 private:
     void ShowRecordSourceInputs(int index);
-    void LoadSchemaLists();
+    // Fills both lists; each selects the name kept for it when it holds it
+    // (without a click), else its item 0.
+    void LoadSchemaLists(const std::array<QString, 2>& kept = {});
+    void selectSchemaItem(int list, const QString& kept);
     void inputChanged();
     void txtDBConnString_Change();
     void optCommandType_Click(int index);

@@ -72,24 +72,28 @@ void ComboBox::setListIndex(int index)
 
 QString ComboBox::text() const { return list(m_index); }
 
-void ComboBox::setText(const QString& text)
+int ComboBox::indexOf(const QString& text) const
 {
     int found = -1;
     int caseBlind = 0;
     for (int i = 0; i < m_box->count(); ++i) {
-        if (m_box->itemText(i) == text) {
-            m_box->setCurrentIndex(i);
-            return;
-        }
+        if (m_box->itemText(i) == text)
+            return i;
         if (equalsIgnoringAsciiCase(m_box->itemText(i), text)) {
             found = i;
             ++caseBlind;
         }
     }
     // Items that differ only in case are never guessed between.
-    if (caseBlind != 1)
+    return caseBlind == 1 ? found : -1;
+}
+
+void ComboBox::setText(const QString& text)
+{
+    const int index = indexOf(text);
+    if (index < 0)
         throw RuntimeError(err::PropertyReadOnly);
-    m_box->setCurrentIndex(found);
+    m_box->setCurrentIndex(index);
 }
 
 void ComboBox::follow(int index)

@@ -31,8 +31,10 @@ public:
     int listIndex() const { return m_index; }
     void setListIndex(int index);
     QString text() const;           // the selected item, "" when none
-    // Selects the item named: the exact one, else the only one equal to it
-    // without regard to (ASCII) case; error 383 otherwise.
+    // The item named: the exact one, else the only one equal to it without
+    // regard to (ASCII) case; -1 otherwise.
+    int indexOf(const QString& text) const;
+    // Selects the item indexOf finds; error 383 when there is none.
     void setText(const QString& text);
     QComboBox* box() const { return m_box; }
 

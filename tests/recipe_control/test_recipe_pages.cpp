@@ -391,7 +391,8 @@ TEST_F(RecipePages, BuildTakesOnlyAChangedStringAndNeverShowsThePassword)
         build();
     }
     EXPECT_TRUE(p->Changed());
-    EXPECT_EQ(p->cboSchemaList[0]->listIndex(), 0);
+    EXPECT_EQ(p->cboSchemaList[0]->listIndex(), 1) << "the table chosen stays";
+    const QString chosen = p->cboSchemaList[0]->list(1);
     EXPECT_EQ(p->txtDBConnString->text(),
               QStringLiteral("Provider=SQLite;Data Source=%1;Password=****;Connect Timeout=5;Options=QSQLITE_OPEN_READONLY").arg(file));
     p->ApplyChanges();
@@ -400,6 +401,7 @@ TEST_F(RecipePages, BuildTakesOnlyAChangedStringAndNeverShowsThePassword)
 
     // Only the password changed: the box shows the same masked text, and
     // the page has changed all the same.
+    p->cboSchemaList[0]->setListIndex(1);
     p->setChanged(false);
     {
         ModalAnswer answer([&](QDialog& form) {
@@ -414,6 +416,31 @@ TEST_F(RecipePages, BuildTakesOnlyAChangedStringAndNeverShowsThePassword)
     p->ApplyChanges();
     EXPECT_EQ(control->DBConString1(),
               QStringLiteral("Provider=SQLite;Data Source=%1;Password=other;Connect Timeout=5;Options=QSQLITE_OPEN_READONLY").arg(file));
+    EXPECT_EQ(control->RecordSource1(), chosen) << "Build never switches the control to another table";
+
+    // Other databases: the table chosen is kept under the one name that
+    // matches it without regard to case; a name no longer listed falls back
+    // to the first table.
+    const struct {
+        const char* file;
+        const char* tables;
+        const char* shown;
+    } rows[] = {{"upper.db", "Alpha,RECIPES", "RECIPES"}, {"none.db", "Beta,Gamma", "Beta"}};
+    p->cboSchemaList[0]->setText(QStringLiteral("Recipes"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const QString other = dir.filePath(QString::fromUtf8(row.file));
+        QStringList create;
+        for (const QString& t : QString::fromUtf8(row.tables).split(u','))
+            create << QStringLiteral("CREATE TABLE %1 (Id INTEGER PRIMARY KEY)").arg(t);
+        ASSERT_TRUE(recipedb::exec(QStringLiteral("QSQLITE"), other, create));
+        ModalAnswer answer([&](QDialog& form) {
+            dynamic_cast<ConnectionDialog&>(form).txtFile->setText(other);
+            return int(QDialog::Accepted);
+        });
+        build();
+        EXPECT_EQ(p->cboSchemaList[0]->text(), QString::fromUtf8(row.shown));
+    }
 
     // An invalid string: the message, the box keeps its text, the dialog opens empty.
     const std::pair<const char*, bool> strings[] = {
@@ -615,5 +642,36 @@ TEST(RecipePagesPostgres, ListsOverloadsViewsAndBuildsArgumentTemplates)
         ASSERT_TRUE(tablePage.Changed());
         tablePage.ApplyChanges();
         EXPECT_EQ(control.RecordSource1(), QString::fromUtf8(shown));
+    }
+
+    // Build on a procedure page with only the password changed: the procedure
+    // and its argument text stay, no template is filled. A procedure no
+    // longer listed falls back to the first, and its template fills the box.
+    control.setCommandType(4);
+    control.setStoredProcName(QStringLiteral("split_batch;1"));
+    control.setStoredProcArgs(QStringLiteral("(7, 8)"));
+    Connection procPage;
+    procPage.setSelectedControls({&control});
+    ASSERT_EQ(procPage.tStoredProcParams->text(), QStringLiteral("(7, 8)"));
+    const struct {
+        const char* password;
+        const char* proc;
+        const char* args;
+    } builds[] = {{"other", "split_batch;1", "(7, 8)"}, {"third", "GetRecipe;1", "('minqty')"}};
+    for (const auto& [password, proc, args] : builds) {
+        SCOPED_TRACE(proc);
+        ModalAnswer answer([&](QDialog& form) {
+            dynamic_cast<ConnectionDialog&>(form).txtPassword->setText(QString::fromUtf8(password));
+            return int(QDialog::Accepted);
+        });
+        static_cast<QPushButton*>(procPage.cmdConnSetup)->click();
+        EXPECT_TRUE(procPage.Changed());
+        EXPECT_EQ(procPage.cboSchemaList[1]->text(), QString::fromUtf8(proc));
+        EXPECT_EQ(procPage.tStoredProcParams->text(), QString::fromUtf8(args));
+        procPage.ApplyChanges();
+        EXPECT_EQ(control.StoredProcName(), QString::fromUtf8(proc));
+        EXPECT_EQ(control.StoredProcArgs(), QString::fromUtf8(args));
+        ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), server.database(), {QStringLiteral("DROP FUNCTION IF EXISTS split_batch")},
+                                   QStringLiteral("127.0.0.1"), server.port(), server.user()));
     }
 }
