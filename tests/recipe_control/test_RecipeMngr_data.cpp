@@ -97,6 +97,37 @@ TEST_F(RecipeData, AFailedOpenReportsOnlyWithShowErrorMsg)
     EXPECT_EQ(texts().last(), QStringLiteral("(3706) Provider cannot be found. It may not be properly installed."));
 }
 
+// A connection string set after the record source waits for the next
+// opening: Refresh opens again only a stored procedure, and a table set
+// first opens nothing and says nothing. Every opening of the missing source
+// shows one box.
+TEST_F(RecipeData, AConnectionStringSetAfterTheSourceWaitsForTheNextOpening)
+{
+    const struct {
+        qint32 type;
+        bool stringFirst;
+        int boxes;
+    } cases[] = {{2, true, 1}, {2, false, 0}, {4, true, 2}, {4, false, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << (c.stringFirst ? " string first" : " source first"));
+        RecipeMngr mngr;
+        mngr.show();
+        mngr.setShowErrorMsg(true);
+        mngr.setCommandType(c.type);
+        const int before = int(texts().size());
+        if (c.stringFirst)
+            mngr.setDBConString1(connection());
+        mngr.setStoredProcName(QStringLiteral("Nothing"));
+        mngr.setRecordSource1(QStringLiteral("Nothing"));
+        if (!c.stringFirst)
+            mngr.setDBConString1(connection());
+        mngr.Refresh();
+        EXPECT_EQ(texts().size(), before + c.boxes);
+        for (int i = before; i < texts().size(); ++i)
+            EXPECT_EQ(texts()[i], QStringLiteral("(-2147217865) Invalid object name 'Nothing'."));
+    }
+}
+
 TEST_F(RecipeData, NoMessageShowsAPassword)
 {
     RptModule1::ReportError(true, {5, QStringLiteral("cannot open Server=h;Password=topsecret;UID=u")});
