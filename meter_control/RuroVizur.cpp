@@ -51,8 +51,10 @@ TwipRect rectOfWindow(const W &widget)
 }
 
 // Collects the repaints of a host's windowless items and asks, when it ends,
-// for one repaint of a rectangle that holds them and the area given, in
-// which only they and that area changed.
+// for one repaint of a rectangle that holds them and the area given. The
+// dial paints all of it: what the window holds around the change may be stale
+// (on X11 a scroll moves the pixels on the server only, and a sibling hidden
+// meanwhile asks for its part of the same repaint).
 class OneRepaint
 {
 public:
@@ -62,8 +64,7 @@ public:
     }
     ~OneRepaint()
     {
-        const QRegion changed = m_layer.releaseUpdates() + m_also;
-        QRect area = changed.boundingRect();
+        QRect area = (m_layer.releaseUpdates() + m_also).boundingRect();
         if (area.isEmpty())
             return;
         if (!m_band.isEmpty()) {
@@ -73,7 +74,7 @@ public:
         if (!m_coveredAbove.isEmpty() && m_coveredAbove.left() <= area.left()
             && m_coveredAbove.right() >= area.right() && m_coveredAbove.bottom() < area.bottom())
             area.setTop(std::max(area.top(), m_coveredAbove.bottom() + 1));
-        m_layer.updateChanged(area, changed & area);
+        m_layer.host()->update(area);
     }
     OneRepaint(const OneRepaint &) = delete;
     OneRepaint &operator=(const OneRepaint &) = delete;

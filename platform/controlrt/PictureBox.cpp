@@ -4,7 +4,6 @@
 #include "Label.h"
 #include "RuntimeError.h"
 #include "Twips.h"
-#include "WindowlessLayer.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -65,7 +64,7 @@ void PictureBox::Cls()
     if (m_batchDepth > 0)
         m_batchTouched = rect();
     else
-        repaintArea(rect());
+        update();
 }
 
 void PictureBox::beginBatch()
@@ -80,7 +79,7 @@ void PictureBox::endBatch()
         return;
     m_painter.reset();
     if (!m_batchTouched.isEmpty())
-        repaintArea(m_batchTouched);
+        update(m_batchTouched);
 }
 
 OleColor PictureBox::Point(double x, double y) const
@@ -105,7 +104,7 @@ void PictureBox::setBorderStyle(qint16 style)
     m_borderStyle = style;
     setContentsMargins(style, style, style, style);
     ensureImageSize();
-    repaintArea(rect());
+    update();
 }
 
 void PictureBox::setAlign(qint16 align)
@@ -146,14 +145,14 @@ bool PictureBox::eventFilter(QObject* watched, QEvent* event)
 void PictureBox::setPicture(PictureRef picture)
 {
     m_picture = std::move(picture);
-    repaintArea(rect());
+    update();
 }
 
 void PictureBox::setFont(FontRef font)
 {
     TwipsCanvas::setFont(font);
     disconnect(m_fontConnection);
-    m_fontConnection = connect(font.get(), &StdFont::changed, this, [this] { repaintArea(rect()); });
+    m_fontConnection = connect(font.get(), &StdFont::changed, this, [this] { update(); });
 }
 
 double PictureBox::scaleWidth() const { return toTwips(contentsRect().width()); }
@@ -184,13 +183,7 @@ void PictureBox::endDraw(const QRectF& touched)
         return;
     }
     m_painter.reset();
-    repaintArea(area);
-}
-
-// The drawing changed there: no repaint may leave it out.
-void PictureBox::repaintArea(const QRect& area)
-{
-    WindowlessLayer::updateHost(this, area);
+    update(area);
 }
 
 bool PictureBox::event(QEvent* event)
@@ -201,23 +194,7 @@ bool PictureBox::event(QEvent* event)
 void PictureBox::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    if (!m_layer)
-        m_layer = WindowlessLayer::find(this);
-    bool narrowed = false;
-    const QRegion region = m_layer ? m_layer->paintRegion(p, event->region(), &narrowed) : event->region();
-    if (!narrowed) {
-        paintDrawing(p, event->rect());
-        return;
-    }
-    // Rectangle clips: the painter's fast path.
-    for (const QRect& r : region) {
-        p.setClipRect(r);
-        paintDrawing(p, r);
-    }
-}
-
-void PictureBox::paintDrawing(QPainter& p, const QRect& area)
-{
+    const QRect area = event->rect();
     const QRect inner = contentsRect();
     if (m_picture)
         p.drawImage(inner.topLeft(), m_picture->image());

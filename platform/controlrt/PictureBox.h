@@ -19,14 +19,11 @@
 #include "TwipsPlacement.h"
 
 #include <QImage>
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
 namespace crt {
-
-class WindowlessLayer;
 
 class PictureBox : public QWidget, public TwipsCanvas, public TwipsPlacement {
     Q_OBJECT
@@ -95,8 +92,6 @@ protected:
 private:
     void ensureImageSize();
     void applyAlign();
-    void repaintArea(const QRect& area);
-    void paintDrawing(QPainter& painter, const QRect& area);
 
     QImage m_image;
     std::unique_ptr<QPainter> m_painter;
@@ -108,7 +103,6 @@ private:
     PictureRef m_picture;
     QMetaObject::Connection m_fontConnection;
     bool m_afterDouble = false;
-    QPointer<WindowlessLayer> m_layer;  // of this box, once it has one
 };
 
 }

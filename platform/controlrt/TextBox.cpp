@@ -79,7 +79,7 @@ void TextBox::setText(const QString& text)
         return;
     // Out of view nothing of the box is shown: the parent's paint shows the
     // new text when the box comes into view.
-    // Through the layer, so a value change's narrowed repaint takes it in.
+    // Through the layer, so a value change's one repaint takes it in.
     if (m_folded && parentWidget() && !outOfView(*this)) {
         if (WindowlessLayer* layer = WindowlessLayer::find(parentWidget()))
             layer->update(geometry());
@@ -207,7 +207,7 @@ void TextBox::unfold()
     setAttribute(Qt::WA_UpdatesDisabled, false);
     m_single->setAttribute(Qt::WA_UpdatesDisabled, false);
     if ((geometry() != m_foldedGeometry || !isVisible()) && parentWidget())
-        WindowlessLayer::updateHost(parentWidget(), QRegion(m_foldedGeometry) + geometry());
+        parentWidget()->update(QRegion(m_foldedGeometry) + geometry());
 }
 
 void TextBox::paintFolded(const QRect& area)

@@ -40,7 +40,7 @@ void WindowlessControl::setVisible(bool visible)
         return;
     m_visible = visible;
     if (QWidget* h = host())
-        WindowlessLayer::updateHost(h, pixelRect().adjusted(-4, -4, 4, 4));
+        h->update(pixelRect().adjusted(-4, -4, 4, 4));
 }
 
 void WindowlessControl::ZOrder(int position)

@@ -5,11 +5,9 @@
 #include "Twips.h"
 #include "WindowlessControl.h"
 
-#include <QBackingStore>
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -46,9 +44,6 @@ void WindowlessLayer::add(WindowlessControl* item)
         m_items.removeIf([gone](WindowlessControl* i) { return static_cast<QObject*>(i) == gone; });
         if (static_cast<QObject*>(m_pressed) == gone)
             m_pressed = nullptr;
-        m_hostDirty = true;
-        if (m_changedPending)
-            m_changedBroken = true;
         m_host->update();
     });
     item->update();
@@ -92,74 +87,7 @@ void WindowlessLayer::update(const QRect& area)
         m_held += area;
         return;
     }
-    m_hostDirty = true;
-    if (m_changedPending)
-        m_changedBroken = true;
     m_host->update(area);
-}
-
-void WindowlessLayer::updateChanged(const QRect& area, const QRegion& changed)
-{
-    if (area.isEmpty())
-        return;
-    const QWidget* window = m_host->window();
-    const QPoint at = m_host->mapTo(window, QPoint());
-    if (!m_changedPending) {
-        m_changedPending = true;
-        m_changedBroken = m_hostDirty;   // asked for before this change
-        m_changedArea = area;
-        m_changed = changed;
-        m_changedAt = at;
-        m_changedWindowSize = window->size();
-    } else {
-        if (at != m_changedAt || window->size() != m_changedWindowSize)
-            m_changedBroken = true;
-        m_changedArea += area;
-        m_changed += changed;
-    }
-    m_host->update(area);
-}
-
-void WindowlessLayer::updateHost(QWidget* host, const QRegion& area)
-{
-    if (WindowlessLayer* layer = find(host)) {
-        layer->m_hostDirty = true;
-        if (layer->m_changedPending)
-            layer->m_changedBroken = true;
-    }
-    host->update(area);
-}
-
-QRegion WindowlessLayer::paintRegion(const QPainter& painter, const QRegion& region, bool* narrowed) const
-{
-    if (narrowed)
-        *narrowed = false;
-    if (!m_narrowing)
-        return region;
-    // Only the window's own repaint finds the rest of the region painted.
-    QBackingStore* store = m_host->window()->backingStore();
-    if (!store || !painter.paintEngine() || painter.paintEngine()->paintDevice() != store->paintDevice())
-        return region;
-    if (narrowed)
-        *narrowed = true;
-    return region & m_narrowTo;
-}
-
-namespace {
-
-bool covers(const QRegion& outer, const QRegion& inner)
-{
-    if (outer.rectCount() == 1) {
-        const QRect bounds = outer.boundingRect();
-        for (const QRect& r : inner) {
-            if (!bounds.contains(r))
-                return false;
-        }
-        return true;
-    }
-    return (inner - outer).isEmpty();
-}
-
 }
 
 WindowlessControl* WindowlessLayer::itemAt(const QPointF& twips) const
@@ -172,25 +100,10 @@ WindowlessControl* WindowlessLayer::itemAt(const QPointF& twips) const
     return nullptr;
 }
 
-void WindowlessLayer::paintItems(const QRegion& region)
+void WindowlessLayer::paintItems(const QRect& area)
 {
     QPainter painter(m_host);
-    bool narrowed = false;
-    const QRegion painted = paintRegion(painter, region, &narrowed);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!narrowed) {
-        paintItems(painter, region.boundingRect());
-        return;
-    }
-    // Rectangle clips: the painter's fast path.
-    for (const QRect& r : painted) {
-        painter.setClipRect(r);
-        paintItems(painter, r);
-    }
-}
-
-void WindowlessLayer::paintItems(QPainter& painter, const QRect& area)
-{
     const QPointF at = origin();
     for (WindowlessControl* item : m_items) {
         // Items wholly outside the area are left out.
@@ -217,25 +130,12 @@ bool WindowlessLayer::filter(QEvent* event)
         if (m_inPaint)
             return false;
         const auto* paint = static_cast<QPaintEvent*>(event);
-        // A repaint asked for by updateChanged alone paints what changed.
-        m_narrowing = false;
-        m_hostDirty = false;
-        if (m_changedPending) {
-            const QWidget* window = m_host->window();
-            if (!m_changedBroken && m_host->mapTo(window, QPoint()) == m_changedAt
-                && window->size() == m_changedWindowSize && covers(m_changedArea, paint->region())) {
-                m_narrowing = true;
-                m_narrowTo = m_changed;
-            }
-            forgetChanged();
-        }
         // Let the host paint itself first, then paint the items above it.
         m_inPaint = true;
         QCoreApplication::sendEvent(m_host, event);
         m_inPaint = false;
         if (!m_items.isEmpty())
-            paintItems(paint->region());
-        m_narrowing = false;
+            paintItems(paint->rect());
         emit painted(paint->rect());
         return true;
     }

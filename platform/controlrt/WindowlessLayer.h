@@ -21,9 +21,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QRegion>
-#include <QSize>
 
-class QPainter;
 class QWidget;
 
 namespace crt {
@@ -51,19 +49,6 @@ public:
     QRegion releaseUpdates();
     void update(const QRect& area);  // an item's repaint request
 
-    // Asks for a repaint of the area (host pixels) in which only `changed`
-    // differs from what the window shows. The window's next repaint of the
-    // host then paints the host and its items in what changed only, as long
-    // as it asks for no more than such areas and nothing else was asked for
-    // meanwhile (an item's or the host's own repaint, a move of the host in
-    // its window, a resize of the window): then it paints all it asks for.
-    void updateChanged(const QRect& area, const QRegion& changed);
-    // A repaint of the host that no paint may narrow; through the host's
-    // layer when it has one.
-    static void updateHost(QWidget* host, const QRegion& area);
-    // The part of a paint's region the painter paints (see updateChanged);
-    // `narrowed` tells whether it is less than the region.
-    QRegion paintRegion(const QPainter& painter, const QRegion& region, bool* narrowed = nullptr) const;
     static WindowlessLayer* find(const QWidget* host);  // null before its first use
 
 signals:
@@ -77,9 +62,7 @@ protected:
 
 private:
     explicit WindowlessLayer(QWidget* host);
-    void paintItems(const QRegion& region);
-    void paintItems(QPainter& painter, const QRect& area);  // host pixels
-    void forgetChanged() { m_changedPending = m_changedBroken = false; }
+    void paintItems(const QRect& area);  // host pixels
 
     QWidget* m_host;
     QList<WindowlessControl*> m_items;
@@ -88,16 +71,6 @@ private:
     bool m_inPaint = false;
     int m_holdDepth = 0;
     QRegion m_held;
-    // A repaint asked for by updateChanged.
-    bool m_changedPending = false;
-    bool m_hostDirty = false;  // a repaint that no paint may narrow is asked for
-    bool m_changedBroken = false;
-    QRegion m_changedArea;
-    QRegion m_changed;
-    QPoint m_changedAt;        // the host's place in its window then
-    QSize m_changedWindowSize;
-    bool m_narrowing = false;  // in a paint narrowed to m_narrowTo
-    QRegion m_narrowTo;
 };
 
 }
