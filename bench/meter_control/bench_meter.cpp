@@ -1,5 +1,7 @@
 // Cost of a value update (reading text, needle move, repaint of what moved)
-// and of a full scale redraw, on the offscreen platform.
+// and of a full scale redraw, on the offscreen platform. The page benchmarks
+// also run on an X server, whose screen holds the largest page:
+//   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 7400x5200x24" bench_meter
 
 #include "QtBenchMain.h"
 #include "RuroVizur.h"
@@ -16,6 +18,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTest>
 #include <QWidget>
 
 #include <cmath>
@@ -99,6 +102,9 @@ public:
             QCoreApplication::processEvents();
             area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
         }
+        // On an X server nothing is painted before the window is mapped.
+        if (!QTest::qWaitForWindowExposed(m_top.get()))
+            qFatal("the page window was never shown");
         QCoreApplication::processEvents();
     }
     void countUpdates(benchmark::State &state, int count) const
