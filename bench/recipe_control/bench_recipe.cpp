@@ -1,8 +1,9 @@
 // The recipe control on 100,000 rows x 20 columns: open to first screen,
 // RecordCount and a filter, each beside a plain QSqlQuery loop that reads the
 // same rows (the floor); a sort on 100,000 and 1,000,000 rows beside its SQL
-// ORDER BY; the operator's filter and header sort; and
-// the table printed to PDF beside the same texts drawn on a QPdfWriter.
+// ORDER BY; the operator's filter and header sort; UpdateBatch of 1,000 edited
+// rows beside one prepared UPDATE run 1,000 times; and the table printed to
+// PDF beside the same texts drawn on a QPdfWriter.
 #include "QtBenchMain.h"
 #include "CommandButton.h"
 #include "Connection.h"
@@ -296,6 +297,63 @@ void BM_Sort_HeaderClick(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Sort_HeaderClick)->Unit(benchmark::kMillisecond);
+
+// Every row of a 1,000-row table edited (outside the timed region), then
+// written by UpdateBatch alone.
+void BM_UpdateBatch(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    const QString file = tableFile(rows);
+    ado::Connection connection;
+    connection.open(QStringLiteral("Data Source=") + file);
+    ado::Recordset rs;
+    rs.open(connection, QStringLiteral("[T]"), ado::CmdTable);
+    if (rs.recordCount() != rows) {
+        state.SkipWithError("record source not open");
+        return;
+    }
+    const int field = rs.fieldIndex(QStringLiteral("c1"));
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        for (int r = 0; r < rows; ++r)
+            rs.setValue(r, field, r + round);
+        state.ResumeTiming();
+        if (rs.updateBatch())
+            state.SkipWithError("UpdateBatch failed");
+    }
+}
+BENCHMARK(BM_UpdateBatch)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The floor: one prepared UPDATE by key, bound and run once per row in one
+// transaction, on the same file.
+void BM_UpdateBatch_Floor(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_update_floor"));
+    db.setDatabaseName(tableFile(rows));
+    db.open();
+    int round = 0;
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("UPDATE T SET c1 = ? WHERE Id = ?"));
+        for (auto _ : state) {
+            ++round;
+            db.transaction();
+            for (int r = 1; r <= rows; ++r) {
+                q.addBindValue(r + round);
+                q.addBindValue(r);
+                q.exec();
+            }
+            db.commit();
+        }
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_update_floor"));
+}
+BENCHMARK(BM_UpdateBatch_Floor)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 constexpr int kPrintRows = 32768;
 const char* const kPrintSql = "SELECT Id, c1, c2, c3, c4, c5, c6, c7, c8, c9 FROM T WHERE Id <= 32768";
