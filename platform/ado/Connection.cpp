@@ -193,12 +193,20 @@ Error Connection::open(const QString& connectionString)
             db.close();
             return e;
         }
+        m_sqlite = isSqlite(db);
+        // SQLite behind ODBC waits for a lock as long as a command may run.
+        if (db.driverName() == QLatin1String("QODBC") && q.exec(QStringLiteral("SELECT sqlite_version()"))) {
+            q.finish();
+            m_sqlite = true;
+            q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(qint64(commandTimeout) * 1000));
+        }
     }
     return {};
 }
 
 void Connection::close()
 {
+    m_sqlite = false;
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         db.close();

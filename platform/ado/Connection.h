@@ -63,6 +63,8 @@ public:
     // Provider as this layer names it ("SQLite", "PostgreSQL", "ODBC").
     QString provider() const { return m_settings.providerName; }
     QSqlDatabase database() const;
+    // SQLite, also behind an ODBC driver.
+    bool isOnSqlite() const { return m_sqlite; }
 
     // Schema lists, read fresh from the database on each call. procedures()
     // lists each overload of a function. procedureParameters takes "name" or
@@ -101,6 +103,7 @@ private:
     QString m_connectionString;
     ConnectionSettings m_settings;
     mutable Error m_schemaError;
+    bool m_sqlite = false;
 };
 
 // A driver error as this layer reports it: time-outs by their own numbers,

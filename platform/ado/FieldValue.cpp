@@ -145,10 +145,26 @@ QString displayText(const QVariant& value)
     case QMetaType::Double:
     case QMetaType::Float:
         return QLocale::c().toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case QMetaType::QDate:
-        return value.toDate().toString(Qt::ISODate);
-    case QMetaType::QTime:
-        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QDate: {
+        // Before the common era as PostgreSQL writes it: "0044-03-15 BC".
+        const QDate d = value.toDate();
+        if (d.year() < 0)
+            return QStringLiteral("%1-%2-%3 BC")
+                .arg(-d.year(), 4, 10, QChar(u'0'))
+                .arg(d.month(), 2, 10, QChar(u'0'))
+                .arg(d.day(), 2, 10, QChar(u'0'));
+        return d.toString(Qt::ISODate);
+    }
+    case QMetaType::QTime: {
+        // A fraction of a second as far as it goes: "10:00:00.25".
+        const QTime t = value.toTime();
+        if (t.msec() == 0)
+            return t.toString(QStringLiteral("HH:mm:ss"));
+        QString text = t.toString(QStringLiteral("HH:mm:ss.zzz"));
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        return text;
+    }
     case QMetaType::QDateTime:
         return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     default:

@@ -117,6 +117,30 @@ std::variant<Resolved, Error> resolveSource(const Connection& c, const QString& 
     }
 }
 
+// A PostgreSQL date as the server writes it, where the driver reads none:
+// 'infinity' and '-infinity' stay text, a BC date becomes a date of a
+// negative year.
+QVariant serverDate(const QVariant& read, const QVariant& text)
+{
+    if (text.isNull())
+        return read;
+    const QString t = text.toString();
+    if (t.endsWith(QLatin1String(" BC"))) {
+        const QDate d = QDate::fromString(t.left(t.size() - 3), QStringLiteral("yyyy-MM-dd"));
+        return d.isValid() ? QVariant(QDate(-d.year(), d.month(), d.day())) : QVariant(t);
+    }
+    return read.toDate().isValid() ? read : QVariant(t);
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    if (a.typeId() == QMetaType::Double && b.typeId() == QMetaType::Double && std::isnan(a.toDouble()))
+        return std::isnan(b.toDouble());
+    return a == b;
+}
+
 } // namespace
 
 Recordset::Recordset(QObject* parent) : QObject(parent) {}
@@ -137,8 +161,21 @@ Error Recordset::open(Connection& connection, const QString& source, int command
     m_db = connection.database();
     m_sql = r.sql;
     m_countSql.clear();
-    if (r.table)
-        m_countSql = QStringLiteral("SELECT COUNT(*) FROM ") + connection.quotedName(r.table->schema, r.table->name);
+    m_selectList = QStringLiteral("*");
+    m_locatorColumns.clear();
+    m_dateTexts.clear();
+    m_returning = false;
+    m_rowHeld = false;
+    m_sqlite = connection.isOnSqlite();
+    QStringList keys;
+    if (r.table) {
+        const QString quoted = connection.quotedName(r.table->schema, r.table->name);
+        m_countSql = QStringLiteral("SELECT COUNT(*) FROM ") + quoted;
+        if (r.table->type == QLatin1String("TABLE"))
+            keys = connection.primaryKey(*r.table);
+        chooseLocator(*r.table, keys);
+        m_sql = QStringLiteral("SELECT ") + m_selectList + QStringLiteral(" FROM ") + quoted;
+    }
     emit aboutToReset();
     const Error e = fetch();
     if (e) {
@@ -146,6 +183,7 @@ Error Recordset::open(Connection& connection, const QString& source, int command
         m_cells.clear();
         m_states.clear();
         m_view.clear();
+        m_locators.clear();
         emit resetDone();
         return e;
     }
@@ -154,15 +192,15 @@ Error Recordset::open(Connection& connection, const QString& source, int command
     if (r.table)
         m_declared = connection.declaredTypes(*r.table);
     applyDeclaredTypes();
-    findExactFields();
-    if (r.table && r.table->type == QLatin1String("TABLE")) {
-        const QString quoted = connection.quotedName(r.table->schema, r.table->name);
-        for (const QString& key : connection.primaryKey(*r.table))
+    findCheckedFields();
+    if (!keys.isEmpty()) {
+        for (const QString& key : keys)
             m_keyFields.push_back(fieldIndex(key));
         const bool keysPresent = std::none_of(m_keyFields.begin(), m_keyFields.end(),
                                               [](int f) { return f < 0; });
-        if (!m_keyFields.empty() && keysPresent) {
-            m_target = Target{r.table->schema, r.table->name, quoted};
+        if (keysPresent) {
+            m_target = Target{r.table->schema, r.table->name,
+                              connection.quotedName(r.table->schema, r.table->name)};
             m_updatable = true;
         } else {
             m_keyFields.clear();
@@ -196,9 +234,8 @@ void Recordset::close()
     m_sort.clear();
     m_declared.clear();
     m_dateFormats.clear();
-    m_exact.clear();
-    m_castToDouble.clear();
-    m_inexactCells.clear();
+    m_checked.clear();
+    m_locators.clear();
     m_refused = false;
     m_db = QSqlDatabase();
     m_connection = nullptr;
@@ -225,24 +262,34 @@ Error Recordset::fetch()
     if (!q.exec(m_sql))
         return sqlError(q.lastError(), m_db);
     const QSqlRecord rec = q.record();
+    const int locators = int(m_locatorColumns.size());
+    const int nf = rec.count() - locators - int(m_dateTexts.size());
     std::vector<Field> fields;
-    fields.reserve(size_t(rec.count()));
-    for (int i = 0; i < rec.count(); ++i) {
+    fields.reserve(size_t(nf));
+    for (int i = 0; i < nf; ++i) {
         const QSqlField f = rec.field(i);
         fields.push_back({f.name(), adoTypeOf(f.metaType()), f.metaType(), f.typeID()});
     }
-    const int nf = rec.count();
     std::vector<QVariant> cells;
+    std::vector<QVariant> locatorValues;
     // A source without end (a recursive query) stops at the limit; memory
     // running out before it is the same failure, never an abort.
     try {
         cells.reserve(size_t(expected) * size_t(nf));
+        locatorValues.reserve(size_t(expected) * size_t(locators));
         qlonglong rows = 0;
         while (q.next()) {
             if (++rows > m_maxRecords)
                 return tooMany;
+            const size_t first = cells.size();
             for (int i = 0; i < nf; ++i)
                 cells.push_back(q.value(i));
+            for (int i = 0; i < locators; ++i)
+                locatorValues.push_back(q.value(nf + i));
+            for (size_t i = 0; i < m_dateTexts.size(); ++i) {
+                QVariant& v = cells[first + size_t(m_dateTexts[i])];
+                v = serverDate(v, q.value(nf + locators + int(i)));
+            }
         }
     } catch (const std::bad_alloc&) {
         return tooMany;
@@ -251,10 +298,10 @@ Error Recordset::fetch()
         return sqlError(q.lastError(), m_db);
     m_fields = std::move(fields);
     m_cells = std::move(cells);
+    m_locators = std::move(locatorValues);
     m_states.assign(nf ? m_cells.size() / size_t(nf) : 0, RowState::Unchanged);
     m_original.clear();
     m_pending.clear();
-    m_inexactCells.clear();
     m_refused = false;
     return {};
 }
@@ -285,6 +332,9 @@ bool hasTime(const QString& form) { return form.contains(u'H'); }
 
 QVariant Recordset::storedValue(int field, const QVariant& value) const
 {
+    // A date before the common era as the server takes it.
+    if (value.typeId() == QMetaType::QDate && value.toDate().year() < 0 && !m_dateTexts.empty())
+        return displayText(value);
     // SQLite keeps dates as text: a date goes back in the form its column uses.
     if (size_t(field) >= m_dateFormats.size() || m_dateFormats[size_t(field)].isEmpty() || value.isNull())
         return value;
@@ -364,77 +414,111 @@ void Recordset::applyDeclaredTypes()
             }
         }
         m_dateFormats[f] = chosen;
-        // A cell whose text does not come back from its value cannot be
-        // found by that value.
-        for (size_t i = f; i < m_cells.size(); i += m_fields.size()) {
-            QVariant& v = m_cells[i];
-            if (v.isNull() || v.typeId() != QMetaType::QString)
+        for (size_t i = f; i < m_cells.size(); i += m_fields.size())
+            m_cells[i] = typedValue(int(f), m_cells[i]);
+    }
+}
+
+void Recordset::chooseLocator(const SchemaTable& table, const QStringList& keys)
+{
+    if (keys.isEmpty())
+        return;
+    const QString quoted = m_connection->quotedName(table.schema, table.name);
+    QSqlQuery probe(m_db);
+    if (!probe.exec(QStringLiteral("SELECT * FROM ") + quoted + QStringLiteral(" WHERE 1 = 0")))
+        return;
+    const QSqlRecord rec = probe.record();
+    probe.finish();
+    if (m_sqlite) {
+        // The rowid, under the first of its names that no column takes; a
+        // table WITHOUT ROWID has none and is found by its key.
+        for (const char* name : {"rowid", "_rowid_", "oid"}) {
+            const QString rowid = QLatin1String(name);
+            bool taken = false;
+            for (int i = 0; i < rec.count(); ++i)
+                taken = taken || rec.fieldName(i).compare(rowid, Qt::CaseInsensitive) == 0;
+            if (taken)
                 continue;
-            const QVariant raw = v;
-            v = typedValue(int(f), v);
-            if (storedValue(int(f), v) != raw)
-                m_inexactCells.insert(i);
-        }
-    }
-}
-
-void Recordset::findExactFields()
-{
-    const QString driver = m_db.driverName();
-    m_exact.assign(m_fields.size(), false);
-    m_castToDouble.assign(m_fields.size(), false);
-    for (size_t f = 0; f < m_fields.size(); ++f) {
-        if (driver == QLatin1String("QSQLITE")) {
-            m_exact[f] = true;   // values come back as stored; dates by their cells
-            continue;
-        }
-        if (driver == QLatin1String("QPSQL")) {
-            // Types whose text comes back exactly (floats print their
-            // shortest exact form); numeric is read as a double and compared
-            // as one. Time stamps keep microseconds the driver drops; json,
-            // xml and the geometric types have no exact equality.
-            switch (m_fields[f].sqlType) {
-            case 16: case 18: case 19: case 20: case 21: case 23: case 25: case 26:      // bool .. oid
-            case 700: case 701: case 1042: case 1043: case 1082: case 2950:              // float4 .. uuid
-                m_exact[f] = true;
-                break;
-            case 1700:
-                m_exact[f] = true;
-                m_castToDouble[f] = true;
-                break;
-            default:
-                break;
+            if (probe.exec(QStringLiteral("SELECT ") + rowid + QStringLiteral(" FROM ") + quoted
+                           + QStringLiteral(" WHERE 1 = 0"))) {
+                m_locatorColumns << rowid;
+                m_selectList = QStringLiteral("*, ") + rowid;
             }
-            continue;
-        }
-        switch (kindOf(m_fields[f].type)) {
-        case ValueKind::Number:
-        case ValueKind::Text:
-        case ValueKind::Boolean:
-        case ValueKind::Date:
-            m_exact[f] = m_fields[f].type != datatype::Single && m_fields[f].type != datatype::Double;
-            break;
-        default:
             break;
         }
+        m_returning = m_db.driverName() == QLatin1String("QSQLITE");
+        return;
+    }
+    if (m_db.driverName() != QLatin1String("QPSQL"))
+        return;
+    // The key as the server writes it, which finds the row whatever the
+    // driver makes of its value; dates as text for the ones it cannot read.
+    QStringList extra;
+    for (const QString& key : keys) {
+        const QString column = quoteIdentifier(m_db, key);
+        m_locatorColumns << column;
+        extra << QStringLiteral("CAST(") + column + QStringLiteral(" AS text)");
+    }
+    for (int i = 0; i < rec.count(); ++i)
+        if (rec.field(i).typeID() == 1082) {   // date
+            m_dateTexts.push_back(i);
+            extra << QStringLiteral("CAST(") + quoteIdentifier(m_db, rec.fieldName(i)) + QStringLiteral(" AS text)");
+        }
+    m_selectList = QStringLiteral("*, ") + extra.join(QStringLiteral(", "));
+    m_returning = true;
+    m_rowHeld = true;
+}
+
+void Recordset::findCheckedFields()
+{
+    // Only ODBC to a server writes without holding the row: its condition
+    // also checks the integers and booleans read (text may be a type without
+    // equality, floats and dates may not come back exactly).
+    m_checked.assign(m_fields.size(), false);
+    if (m_sqlite || m_db.driverName() != QLatin1String("QODBC"))
+        return;
+    for (size_t f = 0; f < m_fields.size(); ++f) {
+        const int type = m_fields[f].type;
+        m_checked[f] = type == datatype::SmallInt || type == datatype::Integer || type == datatype::BigInt
+            || type == datatype::Boolean;
     }
 }
 
-bool Recordset::comparable(int base, int field) const
+void Recordset::takeRow(const QSqlQuery& q, QVariant* cells, QVariant* locator) const
 {
-    return size_t(field) < m_exact.size() && m_exact[size_t(field)]
-        && !m_inexactCells.count(size_t(base) * m_fields.size() + size_t(field));
+    const int nf = fieldCount();
+    const int locators = int(m_locatorColumns.size());
+    for (int f = 0; f < nf; ++f)
+        cells[f] = q.value(f);
+    for (int i = 0; i < locators; ++i)
+        locator[i] = q.value(nf + i);
+    for (size_t i = 0; i < m_dateTexts.size(); ++i) {
+        QVariant& v = cells[m_dateTexts[i]];
+        v = serverDate(v, q.value(nf + locators + int(i)));
+    }
+    for (int f = 0; f < nf; ++f)
+        cells[f] = typedValue(f, cells[f]);
 }
 
-QString Recordset::valueCondition(int field, const QVariant& original, std::vector<QVariant>& binds) const
+QString Recordset::locate(int base, std::vector<QVariant>& binds) const
 {
-    QString column = quoteIdentifier(m_db, m_fields[size_t(field)].name);
-    if (original.isNull())
-        return column + QStringLiteral(" IS NULL");
-    if (m_castToDouble[size_t(field)])
-        column = QStringLiteral("CAST(") + column + QStringLiteral(" AS double precision)");
-    binds.push_back(storedValue(field, original));
-    return column + QStringLiteral(" = ?");
+    QStringList parts;
+    const size_t locators = size_t(m_locatorColumns.size());
+    const size_t at = size_t(base) * locators;
+    if (locators > 0 && at < m_locators.size() && !m_locators[at].isNull()) {
+        for (size_t i = 0; i < locators; ++i) {
+            parts << m_locatorColumns[qsizetype(i)] + QStringLiteral(" = ?");
+            binds.push_back(m_locators[at + i]);
+        }
+    } else {
+        // The key as read (or as given, for a row not read back).
+        const auto original = m_original.find(base);
+        for (int f : m_keyFields) {
+            parts << quoteIdentifier(m_db, m_fields[size_t(f)].name) + QStringLiteral(" = ?");
+            binds.push_back(storedValue(f, original != m_original.end() ? original->second[size_t(f)] : cell(base, f)));
+        }
+    }
+    return parts.join(QStringLiteral(" AND "));
 }
 
 int Recordset::fieldIndex(const QString& name) const
@@ -474,6 +558,10 @@ quint64 valueKey(const QVariant& v, ValueKind kind)
 {
     switch (kind) {
     case ValueKind::Date:
+        // A date the driver cannot read is kept as the server's text:
+        // "infinity" after every date, "-infinity" before.
+        if (v.typeId() == QMetaType::QString)
+            return v.toString() == QLatin1String("infinity") ? ~quint64(0) : 0;
         return signedKey(v.toDate().toJulianDay());   // invalid: the lowest day number
     case ValueKind::Time: {
         const QTime t = v.toTime();
@@ -752,7 +840,7 @@ Error Recordset::requery(bool dropPending)
     const Error e = fetch();
     if (!e) {
         applyDeclaredTypes();
-        findExactFields();
+        findCheckedFields();
         // Filter and sort stay; a field they name may have gone.
         if (m_filter) {
             auto parsed = RecordFilter::parse(m_filterText, m_fields);
@@ -827,6 +915,7 @@ Error Recordset::addNew(const std::vector<QVariant>& values)
     const int base = int(m_states.size());
     for (size_t f = 0; f < m_fields.size(); ++f)
         m_cells.push_back(f < values.size() ? values[f] : QVariant(m_fields[f].metaType));
+    m_locators.resize(m_locators.size() + size_t(m_locatorColumns.size()));
     m_states.push_back(RowState::Added);
     m_pending.insert(base);
     m_view.push_back(base);
@@ -865,148 +954,261 @@ Error Recordset::deleteRecord(int row)
     return {};
 }
 
-Error Recordset::writeRow(int base, std::vector<QVariant>* reread)
+Error Recordset::begin()
+{
+    // SQLite: the write lock first, so that a read followed by a write waits
+    // for another writer instead of failing at once.
+    if (m_sqlite) {
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return sqlError(q.lastError(), m_db);
+        return {};
+    }
+    if (!m_db.transaction())
+        return sqlError(m_db.lastError(), m_db);
+    return {};
+}
+
+Error Recordset::commit()
+{
+    if (m_sqlite) {
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("COMMIT")))
+            return sqlError(q.lastError(), m_db);
+        return {};
+    }
+    if (!m_db.commit())
+        return sqlError(m_db.lastError(), m_db);
+    return {};
+}
+
+void Recordset::rollback()
+{
+    if (m_sqlite) {
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("ROLLBACK"));
+        return;
+    }
+    m_db.rollback();
+}
+
+namespace {
+
+Error rowNotFound()
+{
+    return {err::RowNotFound,
+            QStringLiteral("Row cannot be located for updating. Some values may have been "
+                           "changed since it was last read.")};
+}
+
+} // namespace
+
+Error Recordset::writeRow(int base, RowBack& back, QHash<QString, QSqlQuery>& statements)
 {
     auto column = [&](int f) { return quoteIdentifier(m_db, m_fields[size_t(f)].name); };
+    const RowState state = m_states[size_t(base)];
+    if (state != RowState::Modified && state != RowState::Added && state != RowState::Deleted)
+        return {};
     const std::vector<QVariant>* original = nullptr;
     if (auto it = m_original.find(base); it != m_original.end())
         original = &it->second;
-    const bool postgres = m_db.driverName() == QLatin1String("QPSQL");
-    const RowState state = m_states[size_t(base)];
+    const int nf = fieldCount();
+    const int locators = int(m_locatorColumns.size());
+    const QString select = QStringLiteral("SELECT ") + m_selectList + QStringLiteral(" FROM ") + m_target->quoted;
 
-    QString sql;
-    std::vector<QVariant> binds;
-    // The row by its key and, for the fields given, by the values read
-    // (those that can be compared exactly).
-    auto whereKeys = [&](const std::vector<QVariant>& values, const std::vector<int>& checked = {}) {
-        QStringList parts;
-        for (int f : m_keyFields) {
-            parts << column(f) + QStringLiteral(" = ?");
-            binds.push_back(storedValue(f, values[size_t(f)]));
+    // One prepared statement per text, kept for the rows after this one.
+    Error failed;
+    auto run = [&](const QString& sql, const std::vector<QVariant>& binds) -> QSqlQuery* {
+        auto it = statements.find(sql);
+        if (it == statements.end()) {
+            QSqlQuery q(m_db);
+            q.setForwardOnly(true);
+            if (!q.prepare(sql)) {
+                failed = sqlError(q.lastError(), m_db);
+                return nullptr;
+            }
+            it = statements.insert(sql, q);
         }
-        for (int f : checked)
-            if (comparable(base, f) && std::find(m_keyFields.begin(), m_keyFields.end(), f) == m_keyFields.end())
-                parts << valueCondition(f, values[size_t(f)], binds);
-        return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+        QSqlQuery& q = *it;
+        for (size_t i = 0; i < binds.size(); ++i)
+            q.bindValue(int(i), binds[i]);
+        if (!q.exec()) {
+            failed = sqlError(q.lastError(), m_db);
+            q.finish();
+            return nullptr;
+        }
+        return &q;
+    };
+    // The rows a query gives, the first taken into back; the query finished.
+    auto take = [&](QSqlQuery& q) {
+        int rows = 0;
+        while (q.next())
+            if (++rows == 1) {
+                back.cells.assign(size_t(nf), QVariant());
+                back.locator.assign(size_t(locators), QVariant());
+                takeRow(q, back.cells.data(), back.locator.data());
+            }
+        q.finish();
+        return rows;
     };
 
-    switch (state) {
-    case RowState::Modified: {
-        QStringList sets;
-        std::vector<int> written;
-        for (int f = 0; f < fieldCount(); ++f) {
-            if (cell(base, f) == (*original)[size_t(f)] && cell(base, f).isNull() == (*original)[size_t(f)].isNull())
-                continue;
-            sets << column(f) + QStringLiteral(" = ?");
-            binds.push_back(storedValue(f, cell(base, f)));
-            written.push_back(f);
-        }
-        if (sets.isEmpty())
+    std::vector<int> written;
+    if (state == RowState::Modified) {
+        for (int f = 0; f < nf; ++f)
+            if (!sameValue(cell(base, f), (*original)[size_t(f)]))
+                written.push_back(f);
+        if (written.empty())
             return {};
-        sql = QStringLiteral("UPDATE ") + m_target->quoted + QStringLiteral(" SET ") + sets.join(u',');
-        sql += whereKeys(*original, written);
-        break;
     }
-    case RowState::Added: {
+
+    std::vector<QVariant> binds;
+    // The conditions of ODBC to a server, beside the locator: the checked
+    // fields among these, as read.
+    auto checkedConditions = [&](const std::vector<int>& fields) {
+        QString sql;
+        for (int f : fields) {
+            if (!m_checked[size_t(f)] || std::find(m_keyFields.begin(), m_keyFields.end(), f) != m_keyFields.end())
+                continue;
+            const QVariant& v = (*original)[size_t(f)];
+            if (v.isNull()) {
+                sql += QStringLiteral(" AND ") + column(f) + QStringLiteral(" IS NULL");
+            } else {
+                sql += QStringLiteral(" AND ") + column(f) + QStringLiteral(" = ?");
+                binds.push_back(storedValue(f, v));
+            }
+        }
+        return sql;
+    };
+
+    if (state != RowState::Added) {
+        // The row as it stands now, held, must be the one row found and hold
+        // the values read: the key always, and the fields written (a DELETE:
+        // every field).
+        std::vector<int> all;
+        if (state == RowState::Deleted) {
+            all.resize(size_t(nf));
+            std::iota(all.begin(), all.end(), 0);
+        }
+        const std::vector<int>& compared = state == RowState::Deleted ? all : written;
+        QString sql = select + QStringLiteral(" WHERE ") + locate(base, binds);
+        if (m_rowHeld)
+            sql += QStringLiteral(" FOR UPDATE");
+        QSqlQuery* q = run(sql, binds);
+        if (!q)
+            return failed;
+        if (take(*q) != 1)
+            return rowNotFound();
+        auto differs = [&](int f) { return !sameValue(back.cells[size_t(f)], (*original)[size_t(f)]); };
+        if (std::any_of(m_keyFields.begin(), m_keyFields.end(), differs)
+            || std::any_of(compared.begin(), compared.end(), differs))
+            return rowNotFound();
+        back = {};
+
+        binds.clear();
+        if (state == RowState::Deleted) {
+            sql = QStringLiteral("DELETE FROM ") + m_target->quoted + QStringLiteral(" WHERE ") + locate(base, binds);
+            sql += checkedConditions(all);
+        } else {
+            QStringList sets;
+            for (int f : written) {
+                sets << column(f) + QStringLiteral(" = ?");
+                binds.push_back(storedValue(f, cell(base, f)));
+            }
+            sql = QStringLiteral("UPDATE ") + m_target->quoted + QStringLiteral(" SET ") + sets.join(u',')
+                + QStringLiteral(" WHERE ") + locate(base, binds);
+            sql += checkedConditions(written);
+            if (m_returning)
+                sql += QStringLiteral(" RETURNING ") + m_selectList;
+        }
+        q = run(sql, binds);
+        if (!q)
+            return failed;
+        if (state == RowState::Modified && m_returning)
+            return take(*q) == 1 ? Error{} : rowNotFound();
+        const int affected = q->numRowsAffected();
+        q->finish();
+        if (affected != 1)
+            return rowNotFound();
+        if (state == RowState::Deleted)
+            return {};
+    } else {
         QStringList cols;
         QStringList marks;
-        for (int f = 0; f < fieldCount(); ++f) {
+        for (int f = 0; f < nf; ++f) {
             if (cell(base, f).isNull())
                 continue;
             cols << column(f);
             marks << QStringLiteral("?");
             binds.push_back(storedValue(f, cell(base, f)));
         }
+        QString sql;
         if (cols.isEmpty())
             sql = QStringLiteral("INSERT INTO ") + m_target->quoted + QStringLiteral(" DEFAULT VALUES");
         else
             sql = QStringLiteral("INSERT INTO ") + m_target->quoted + QStringLiteral(" (") + cols.join(u',')
                 + QStringLiteral(") VALUES (") + marks.join(u',') + u')';
         // The stored row, generated key and defaults included, comes back.
-        if (postgres)
-            sql += QStringLiteral(" RETURNING *");
-        break;
-    }
-    case RowState::Deleted: {
-        std::vector<int> all(static_cast<size_t>(fieldCount()));
-        std::iota(all.begin(), all.end(), 0);
-        sql = QStringLiteral("DELETE FROM ") + m_target->quoted + whereKeys(*original, all);
-        break;
-    }
-    default:
-        return {};
+        if (m_returning)
+            sql += QStringLiteral(" RETURNING ") + m_selectList;
+        QSqlQuery* q = run(sql, binds);
+        if (!q)
+            return failed;
+        if (m_returning) {
+            take(*q);
+            return {};
+        }
+        q->finish();
     }
 
-    QSqlQuery q(m_db);
-    if (!q.prepare(sql))
-        return sqlError(q.lastError(), m_db);
-    for (const QVariant& v : binds)
-        q.addBindValue(v);
-    if (!q.exec())
-        return sqlError(q.lastError(), m_db);
-    if (q.numRowsAffected() != 1)
-        return {err::RowNotFound,
-                QStringLiteral("Row cannot be located for updating. Some values may have been "
-                               "changed since it was last read.")};
-    if (state != RowState::Added || !reread)
-        return {};
-
-    auto take = [&](QSqlQuery& row) {
-        if (!row.next() || row.record().count() != fieldCount())
-            return;
-        reread->clear();
-        for (int f = 0; f < fieldCount(); ++f)
-            reread->push_back(typedValue(f, row.value(f)));
-    };
-    if (postgres) {
-        take(q);
-        return {};
-    }
-    const bool keysGiven = std::none_of(m_keyFields.begin(), m_keyFields.end(),
-                                        [&](int f) { return cell(base, f).isNull(); });
-    QSqlQuery back(m_db);
+    // Read back where the statement could not return the row: by the rowid
+    // just given or kept (SQLite through ODBC), else by the key as written.
     binds.clear();
-    if (keysGiven) {
-        std::vector<QVariant> values;
-        for (int f = 0; f < fieldCount(); ++f)
-            values.push_back(cell(base, f));
-        back.prepare(QStringLiteral("SELECT * FROM ") + m_target->quoted + whereKeys(values));
-    } else if (m_db.driverName() == QLatin1String("QSQLITE")) {
-        back.prepare(QStringLiteral("SELECT * FROM ") + m_target->quoted + QStringLiteral(" WHERE rowid = ?"));
-        binds.push_back(q.lastInsertId());
+    QString where;
+    const bool keyWritten = std::any_of(written.begin(), written.end(), [&](int f) {
+        return std::find(m_keyFields.begin(), m_keyFields.end(), f) != m_keyFields.end();
+    });
+    if (m_sqlite && locators == 1 && state == RowState::Added) {
+        where = m_locatorColumns[0] + QStringLiteral(" = last_insert_rowid()");
+    } else if (locators > 0 && state == RowState::Modified && !keyWritten) {
+        where = locate(base, binds);
     } else {
-        return {};
+        QStringList parts;
+        for (int f : m_keyFields) {
+            if (cell(base, f).isNull())
+                return {};
+            parts << column(f) + QStringLiteral(" = ?");
+            binds.push_back(storedValue(f, cell(base, f)));
+        }
+        where = parts.join(QStringLiteral(" AND "));
     }
-    for (const QVariant& v : binds)
-        back.addBindValue(v);
-    if (back.exec())
-        take(back);
+    if (QSqlQuery* q = run(select + QStringLiteral(" WHERE ") + where, binds); q && take(*q) != 1)
+        back = {};
     return {};
 }
 
-void Recordset::markWritten(int base, const std::vector<QVariant>& reread)
+void Recordset::markWritten(int base, const RowBack& back)
 {
     RowState& state = m_states[size_t(base)];
     const size_t first = size_t(base) * m_fields.size();
-    if (state == RowState::Added && reread.size() == m_fields.size()) {
-        std::copy(reread.begin(), reread.end(), m_cells.begin() + qsizetype(first));
-        const auto at = std::find(m_view.begin(), m_view.end(), base);
-        if (at != m_view.end())
-            for (int f = 0; f < fieldCount(); ++f)
-                emit valueChanged(int(at - m_view.begin()), f);
-    } else if (state != RowState::Deleted) {
-        // A cell written and not read back holds what was given, not what the
-        // database made of it (a rounded numeric...): until the next read it
-        // cannot find its row.
-        const auto original = m_original.find(base);
+    if (state != RowState::Deleted && back.cells.size() == m_fields.size()) {
+        // What the database holds (rounded, defaulted, changed by a trigger)
+        // is what the grid shows and the next write compares with.
+        int row = -1;
         for (int f = 0; f < fieldCount(); ++f) {
-            const QVariant& now = cell(base, f);
-            const bool written = original == m_original.end()
-                ? !now.isNull()
-                : now != original->second[size_t(f)] || now.isNull() != original->second[size_t(f)].isNull();
-            if (written)
-                m_inexactCells.insert(first + size_t(f));
+            QVariant& now = m_cells[first + size_t(f)];
+            if (sameValue(now, back.cells[size_t(f)]) && now.typeId() == back.cells[size_t(f)].typeId())
+                continue;
+            now = back.cells[size_t(f)];
+            if (row < 0) {
+                const auto at = std::find(m_view.begin(), m_view.end(), base);
+                row = at == m_view.end() ? int(m_view.size()) : int(at - m_view.begin());
+            }
+            if (row < int(m_view.size()))
+                emit valueChanged(row, f);
         }
+        const size_t locators = size_t(m_locatorColumns.size());
+        if (back.locator.size() == locators && locators > 0)
+            std::copy(back.locator.begin(), back.locator.end(), m_locators.begin() + qsizetype(base * locators));
     }
     state = state == RowState::Deleted ? RowState::Gone : RowState::Unchanged;
     m_original.erase(base);
@@ -1026,21 +1228,24 @@ Error Recordset::update()
         return e;
     // One record, all or nothing: a write that touches any other number of
     // rows than one is rolled back.
-    if (!m_db.transaction())
-        return sqlError(m_db.lastError(), m_db);
-    std::vector<QVariant> reread;
-    const Error e = writeRow(base, &reread);
+    if (const Error e = begin())
+        return e;
+    RowBack back;
+    Error e;
+    {
+        QHash<QString, QSqlQuery> statements;
+        e = writeRow(base, back, statements);
+    }
     if (e) {
-        m_db.rollback();
+        rollback();
         m_refused = m_refused || e.number == err::RowNotFound;
         return e;
     }
-    if (!m_db.commit()) {
-        const Error c = sqlError(m_db.lastError(), m_db);
-        m_db.rollback();
+    if (const Error c = commit()) {
+        rollback();
         return c;
     }
-    markWritten(base, reread);
+    markWritten(base, back);
     return {};
 }
 
@@ -1052,30 +1257,33 @@ Error Recordset::updateBatch()
         return {};
     if (const Error e = m_connection->reopenIfLost())
         return e;
-    if (!m_db.transaction())
-        return sqlError(m_db.lastError(), m_db);
-    std::unordered_map<int, std::vector<QVariant>> reread;
-    for (int base : m_pending) {
-        const Error e = writeRow(base, &reread[base]);
-        if (e) {
-            m_db.rollback();
-            // A time-out and a refused row are told as they are; other
-            // failures as errors of the batch.
-            if (e.number == err::RowNotFound)
-                m_refused = true;
-            if (e.number == err::QueryTimeout || e.number == err::RowNotFound)
-                return e;
-            return {err::ErrorsOccurred, QStringLiteral("Errors occurred: ") + e.description};
+    if (const Error e = begin())
+        return e;
+    std::unordered_map<int, RowBack> back;
+    {
+        QHash<QString, QSqlQuery> statements;
+        for (int base : m_pending) {
+            const Error e = writeRow(base, back[base], statements);
+            if (e) {
+                statements.clear();
+                rollback();
+                // A time-out and a refused row are told as they are; other
+                // failures as errors of the batch.
+                if (e.number == err::RowNotFound)
+                    m_refused = true;
+                if (e.number == err::QueryTimeout || e.number == err::RowNotFound)
+                    return e;
+                return {err::ErrorsOccurred, QStringLiteral("Errors occurred: ") + e.description};
+            }
         }
     }
-    if (!m_db.commit()) {
-        const Error e = sqlError(m_db.lastError(), m_db);
-        m_db.rollback();
+    if (const Error e = commit()) {
+        rollback();
         return e;
     }
     const std::set<int> written = m_pending;
     for (int base : written)
-        markWritten(base, reread[base]);
+        markWritten(base, back[base]);
     return {};
 }
 

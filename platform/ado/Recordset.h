@@ -11,12 +11,14 @@
 // and sort), 0-based.
 
 #include "AdoError.h"
+#include "Connection.h"
 #include "FieldValue.h"
 #include "RecordCriteria.h"
 
 #include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <optional>
 #include <set>
@@ -24,8 +26,6 @@
 #include <vector>
 
 namespace ado {
-
-class Connection;
 
 enum CommandTypeEnum { CmdText = 1, CmdTable = 2, CmdStoredProc = 4, CmdUnknown = 8 };
 enum EditModeEnum { EditNone = 0, EditInProgress = 1, EditAdd = 2, EditDelete = 4 };
@@ -102,9 +102,15 @@ public:
     // Appends a record with the given values (missing ones NULL); it becomes current.
     Error addNew(const std::vector<QVariant>& values);
     Error deleteRecord(int row);
-    // Writes are optimistic: an UPDATE or DELETE finds its row by the key
-    // and by the values read of the columns it checks, so a row another
-    // client changed is refused (err::RowNotFound) and nothing is written.
+    // Writes are optimistic: inside the write's transaction (SQLite: the
+    // write lock taken first), an UPDATE or DELETE finds its row by a locator
+    // read with it (SQLite: the rowid; PostgreSQL: the key as the server
+    // writes it, the row held FOR UPDATE; ODBC otherwise: the key as read,
+    // with the integers and booleans read also in the write's condition),
+    // reads it again and compares the key and the written fields (a DELETE:
+    // every field) with the values first read. Another client's change, or
+    // a row gone, refuses the write (err::RowNotFound) and nothing is
+    // written. Every written row is read back into its cells.
     // A connection found lost before a requery or a write is opened again once.
     Error update();        // writes the current record's pending change
     Error updateBatch();   // writes every pending change in one transaction
@@ -125,18 +131,30 @@ private:
 
     Error fetch();
     void applyDeclaredTypes();
-    // Which fields can be found again by the value read (see m_exact).
-    void findExactFields();
-    // "column = ?" or "column IS NULL" for the value read, binding into binds.
-    QString valueCondition(int field, const QVariant& original, std::vector<QVariant>& binds) const;
-    bool comparable(int base, int field) const;
+    // How writes find and hold their row, from the table and the driver.
+    void chooseLocator(const SchemaTable& table, const QStringList& keys);
+    // Which fields an ODBC write also checks in its condition (see m_checked).
+    void findCheckedFields();
+    // One row of a query over m_selectList: its fields, converted as every
+    // read converts them, and its locator.
+    void takeRow(const QSqlQuery& q, QVariant* cells, QVariant* locator) const;
+    // The condition that finds a row by its locator, binding into binds.
+    QString locate(int base, std::vector<QVariant>& binds) const;
     // A value as the database keeps it, and a value read back as the field's type.
     QVariant storedValue(int field, const QVariant& value) const;
     QVariant typedValue(int field, const QVariant& value) const;
     void rebuildView();
-    // Writes one pending row; an added row is read back into reread.
-    Error writeRow(int base, std::vector<QVariant>* reread);
-    void markWritten(int base, const std::vector<QVariant>& reread = {});
+    Error begin();
+    Error commit();
+    void rollback();
+    struct RowBack {
+        std::vector<QVariant> cells;
+        std::vector<QVariant> locator;
+    };
+    // Writes one pending row after finding it as it was read; what the
+    // database then holds is read back into back.
+    Error writeRow(int base, RowBack& back, QHash<QString, QSqlQuery>& statements);
+    void markWritten(int base, const RowBack& back);
     const QVariant& cell(int base, int field) const
     {
         return m_cells[size_t(base) * m_fields.size() + size_t(field)];
@@ -155,12 +173,20 @@ private:
 
     QHash<QString, QString> m_declared;      // SQLite: column -> declared type
     std::vector<QString> m_dateFormats;      // SQLite: the stored form of each date field
-    // Fields whose values read compare equal to the stored ones; the others
-    // (no equality, or more precision kept than the driver returns) are left
-    // out of a write's condition.
-    std::vector<bool> m_exact;
-    std::vector<bool> m_castToDouble;        // PostgreSQL numeric: read as double
-    std::set<size_t> m_inexactCells;         // SQLite dates stored in another text form
+
+    // The columns every read of a table source selects: "*", then the
+    // locator's columns (kept outside the fields), then PostgreSQL dates
+    // as text (the values the driver cannot show).
+    QString m_selectList = QStringLiteral("*");
+    QStringList m_locatorColumns;            // each compared with "= ?" (none: the key as read)
+    std::vector<int> m_dateTexts;            // PostgreSQL: fields read again as text
+    std::vector<QVariant> m_locators;        // row-major, one per locator column
+    bool m_sqlite = false;                   // SQLite, also through ODBC: BEGIN IMMEDIATE
+    bool m_returning = false;                // writes read their row back by RETURNING
+    bool m_rowHeld = false;                  // PostgreSQL: SELECT ... FOR UPDATE
+    // ODBC to a server, where no row is held: fields whose values come back
+    // exactly, also checked in the write's own condition.
+    std::vector<bool> m_checked;
     bool m_refused = false;
 
     std::vector<Field> m_fields;

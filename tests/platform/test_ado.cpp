@@ -15,9 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <numeric>
 #include <random>
+#include <thread>
 
 using namespace ado;
 
@@ -54,22 +57,70 @@ void writeTables(const QString& file, const std::function<void(QSqlDatabase&)>& 
 }
 
 // Optimistic writes: another client changes the table between our read and
-// our write. Lots holds rows 1..3; row 1 also holds the values a condition
-// cannot compare exactly (set up per database).
+// our write. Lots holds rows 1..3; row 1 holds a value of each type the
+// database has (set up per database).
 struct LockCase {
-    const char* what;
-    const char* other;     // what the other client runs first ("" nothing)
-    const char* field;     // the field we edit; nullptr: we delete row 1
+    std::string what;
+    QString other;     // what the other client runs first ("" nothing)
+    QString field;     // the field we edit; empty: we delete row 1
     QVariant value;
     bool refused;
-    const char* check;     // read afterwards: the rows joined by ","
-    const char* expected;
+    QString check;     // read afterwards: the rows joined by ","
+    QString expected;
+    // Also run as a second write: this value written and read back first.
+    QVariant first = {};
 };
 
 struct LockDatabase {
     std::function<bool(const QStringList&)> exec;          // as the other client
     std::function<QStringList(const QString&)> stored;
     QStringList table;                                     // drops and creates Lots
+};
+
+// The other client, on one connection kept open while it lives.
+class OtherClient {
+public:
+    OtherClient(const QString& driver, const QString& database, const QString& host = {}, int port = -1,
+                const QString& user = {})
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_name);
+        db.setDatabaseName(database);
+        db.setHostName(host);
+        db.setPort(port);
+        db.setUserName(user);
+        db.open();
+    }
+    ~OtherClient()
+    {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    LockDatabase locks(const QStringList& table) const
+    {
+        LockDatabase db;
+        db.exec = [this](const QStringList& sql) {
+            QSqlQuery q(QSqlDatabase::database(m_name, false));
+            for (const QString& s : sql)
+                if (!q.exec(s)) {
+                    qWarning("other client: %s: %s", qPrintable(s), qPrintable(q.lastError().text()));
+                    return false;
+                }
+            return true;
+        };
+        db.stored = [this](const QString& sql) {
+            QStringList values;
+            QSqlQuery q(QSqlDatabase::database(m_name, false));
+            q.exec(sql);
+            while (q.next())
+                values << q.value(0).toString();
+            return values;
+        };
+        db.table = table;
+        return db;
+    }
+
+private:
+    QString m_name = QStringLiteral("other_client");
 };
 
 int rowOfId(const Recordset& rs, int id)
@@ -85,41 +136,53 @@ const char* const kRefusedText =
 
 void runLockCases(Connection& connection, const LockDatabase& db, const std::vector<LockCase>& cases)
 {
-    for (const bool batch : {false, true})
-        for (const LockCase& c : cases) {
-            if (!c.field && !batch)
-                continue;   // a deleted record is never the current one: only a batch writes it
-            SCOPED_TRACE(std::string(batch ? "UpdateBatch: " : "Update: ") + c.what);
-            ASSERT_TRUE(db.exec(db.table));
-            Recordset rs;
-            ASSERT_FALSE(rs.open(connection, QStringLiteral("[Lots]"), CmdTable));
-            const int row = rowOfId(rs, 1);
-            if (c.field) {
-                ASSERT_FALSE(rs.setValue(row, rs.fieldIndex(QString::fromUtf8(c.field)), c.value));
-            } else {
-                ASSERT_FALSE(rs.deleteRecord(row));
+    for (const bool second : {false, true})
+        for (const bool batch : {false, true})
+            for (const LockCase& c : cases) {
+                if (c.field.isEmpty() && !batch)
+                    continue;   // a deleted record is never the current one: only a batch writes it
+                if (second && !c.first.isValid())
+                    continue;
+                SCOPED_TRACE(std::string(batch ? "UpdateBatch: " : "Update: ") + (second ? "second write: " : "")
+                             + c.what);
+                ASSERT_TRUE(db.exec(db.table));
+                Recordset rs;
+                ASSERT_FALSE(rs.open(connection, QStringLiteral("[Lots]"), CmdTable));
+                const int row = rowOfId(rs, 1);
+                rs.setCurrentRow(row);
+                const int field = rs.fieldIndex(c.field.isEmpty() ? QStringLiteral("Qty") : c.field);
+                if (second) {
+                    // Our own write first, read back: the next one compares with it.
+                    ASSERT_FALSE(rs.setValue(row, field, c.first));
+                    const Error e = batch ? rs.updateBatch() : rs.update();
+                    ASSERT_FALSE(e) << e.description.toStdString();
+                }
+                if (!c.field.isEmpty()) {
+                    ASSERT_FALSE(rs.setValue(row, field, c.value));
+                } else {
+                    ASSERT_FALSE(rs.deleteRecord(row));
+                }
+                if (!c.other.isEmpty()) {
+                    ASSERT_TRUE(db.exec({c.other}));
+                }
+                rs.setCurrentRow(!c.field.isEmpty() ? row : 0);
+                const Error e = batch ? rs.updateBatch() : rs.update();
+                EXPECT_EQ(e.number, c.refused ? err::RowNotFound : 0) << e.description.toStdString();
+                if (c.refused) {
+                    EXPECT_EQ(e.description, QString::fromUtf8(kRefusedText));
+                }
+                EXPECT_EQ(rs.hasPendingChanges(), c.refused);
+                EXPECT_EQ(rs.writeRefused(), c.refused);
+                EXPECT_EQ(db.stored(c.check).join(u','), c.expected);
+                if (c.refused) {
+                    // The next requery that may drop them shows what the other client wrote.
+                    EXPECT_EQ(rs.requery().number, err::NotAllowed);
+                    ASSERT_FALSE(rs.requery(true));
+                    EXPECT_FALSE(rs.hasPendingChanges());
+                    EXPECT_FALSE(rs.writeRefused());
+                    EXPECT_EQ(rowOfId(rs, 1) >= 0, !c.other.startsWith(QLatin1String("DELETE")));
+                }
             }
-            if (*c.other) {
-                ASSERT_TRUE(db.exec({QString::fromUtf8(c.other)}));
-            }
-            rs.setCurrentRow(c.field ? row : 0);
-            const Error e = batch ? rs.updateBatch() : rs.update();
-            EXPECT_EQ(e.number, c.refused ? err::RowNotFound : 0) << e.description.toStdString();
-            if (c.refused) {
-                EXPECT_EQ(e.description, QString::fromUtf8(kRefusedText));
-            }
-            EXPECT_EQ(rs.hasPendingChanges(), c.refused);
-            EXPECT_EQ(rs.writeRefused(), c.refused);
-            EXPECT_EQ(db.stored(QString::fromUtf8(c.check)).join(u','), QString::fromUtf8(c.expected));
-            if (c.refused) {
-                // The next requery that may drop them shows what the other client wrote.
-                EXPECT_EQ(rs.requery().number, err::NotAllowed);
-                ASSERT_FALSE(rs.requery(true));
-                EXPECT_FALSE(rs.hasPendingChanges());
-                EXPECT_FALSE(rs.writeRefused());
-                EXPECT_EQ(rowOfId(rs, 1) >= 0, !QByteArray(c.other).startsWith("DELETE"));
-            }
-        }
 
     // A batch with one refused row among good ones writes nothing.
     ASSERT_TRUE(db.exec(db.table));
@@ -136,25 +199,146 @@ void runLockCases(Connection& connection, const LockDatabase& db, const std::vec
     EXPECT_EQ(e.description, QString::fromUtf8(kRefusedText)) << "not wrapped as errors of the batch";
     EXPECT_EQ(db.stored(QStringLiteral("SELECT Qty FROM Lots ORDER BY Id")).join(u','), QStringLiteral("10,22,30"));
     EXPECT_TRUE(rs.hasPendingChanges());
+
+    // A row just added (its defaults as the database stores them), then
+    // edited and deleted before any requery.
+    ASSERT_FALSE(rs.requery(true));
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "added row, UpdateBatch" : "added row, Update");
+        ASSERT_FALSE(rs.addNew({8, 80}));
+        const int added = rs.recordCount() - 1;
+        ASSERT_FALSE(batch ? rs.updateBatch() : rs.update());
+        ASSERT_FALSE(rs.setValue(added, qty, 81));
+        rs.setCurrentRow(added);
+        const Error edited = batch ? rs.updateBatch() : rs.update();
+        EXPECT_FALSE(edited) << edited.description.toStdString();
+        EXPECT_EQ(db.stored(QStringLiteral("SELECT Qty FROM Lots WHERE Id = 8")).join(u','), QStringLiteral("81"));
+        ASSERT_FALSE(rs.deleteRecord(added));
+        const Error deleted = rs.updateBatch();
+        EXPECT_FALSE(deleted) << deleted.description.toStdString();
+        EXPECT_TRUE(db.stored(QStringLiteral("SELECT Qty FROM Lots WHERE Id = 8")).isEmpty());
+    }
 }
 
 std::vector<LockCase> sharedLockCases()
 {
     return {
-        {"same field", "UPDATE Lots SET Qty = 11 WHERE Id = 1", "Qty", 99, true,
-         "SELECT Qty FROM Lots WHERE Id = 1", "11"},
+        {"same field", "UPDATE Lots SET Qty = 11 WHERE Id = 1", "Qty", 99, true, "SELECT Qty FROM Lots WHERE Id = 1",
+         "11", 55},
         {"another field", "UPDATE Lots SET Note = 'theirs' WHERE Id = 1", "Qty", 99, false,
-         "SELECT Qty || '/' || Note FROM Lots WHERE Id = 1", "99/theirs"},
-        {"row deleted", "DELETE FROM Lots WHERE Id = 1", "Qty", 99, true, "SELECT COUNT(*) FROM Lots", "2"},
-        {"nothing", "", "Qty", 99, false, "SELECT Qty FROM Lots WHERE Id = 1", "99"},
+         "SELECT Qty || '/' || Note FROM Lots WHERE Id = 1", "99/theirs", 55},
+        {"row deleted", "DELETE FROM Lots WHERE Id = 1", "Qty", 99, true, "SELECT COUNT(*) FROM Lots", "2", 55},
+        {"nothing", "", "Qty", 99, false, "SELECT Qty FROM Lots WHERE Id = 1", "99", 55},
         {"a NULL read", "", "Note", QStringLiteral("ours"), false, "SELECT Note FROM Lots WHERE Id = 1", "ours"},
         {"a NULL read, then set", "UPDATE Lots SET Note = 'theirs' WHERE Id = 1", "Note", QStringLiteral("ours"),
          true, "SELECT Note FROM Lots WHERE Id = 1", "theirs"},
-        {"delete, changed", "UPDATE Lots SET Note = 'theirs' WHERE Id = 1", nullptr, {}, true,
-         "SELECT COUNT(*) FROM Lots", "3"},
-        {"delete, deleted", "DELETE FROM Lots WHERE Id = 1", nullptr, {}, true, "SELECT COUNT(*) FROM Lots", "2"},
-        {"delete, nothing", "", nullptr, {}, false, "SELECT COUNT(*) FROM Lots", "2"},
+        {"delete, changed", "UPDATE Lots SET Note = 'theirs' WHERE Id = 1", "", {}, true,
+         "SELECT COUNT(*) FROM Lots", "3", 55},
+        {"delete, deleted", "DELETE FROM Lots WHERE Id = 1", "", {}, true, "SELECT COUNT(*) FROM Lots", "2", 55},
+        {"delete, nothing", "", "", {}, false, "SELECT COUNT(*) FROM Lots", "2", 55},
     };
+}
+
+// The four cases of one typed column of row 1: another client changed it,
+// changed another field, deleted the row, or did nothing. `shown` reads the
+// column as text; their value is `theirs` (SQL), shown as `theirsText`.
+struct TypeCase {
+    const char* column;
+    const char* theirs;
+    const char* theirsText;
+    QVariant first;
+    QVariant ours;
+    const char* oursText;
+    const char* shown = nullptr;   // default: the column itself
+};
+
+std::vector<LockCase> typeCases(const std::vector<TypeCase>& types)
+{
+    std::vector<LockCase> cases;
+    for (const TypeCase& t : types) {
+        const QString column = QString::fromUtf8(t.column);
+        const QString shown = t.shown ? QString::fromUtf8(t.shown) : column;
+        const QString read = QStringLiteral("SELECT ") + shown + QStringLiteral(" FROM Lots WHERE Id = 1");
+        const std::string name = t.column + std::string(": ");
+        cases.push_back({name + "same field",
+                         QStringLiteral("UPDATE Lots SET %1 = %2 WHERE Id = 1").arg(column, QString::fromUtf8(t.theirs)),
+                         column, t.ours, true, read, QString::fromUtf8(t.theirsText), t.first});
+        cases.push_back({name + "another field", QStringLiteral("UPDATE Lots SET Qty = 11 WHERE Id = 1"), column, t.ours,
+                         false, QStringLiteral("SELECT CAST(Qty AS text) || '/' || ") + shown
+                             + QStringLiteral(" FROM Lots WHERE Id = 1"),
+                         QStringLiteral("11/") + QString::fromUtf8(t.oursText), t.first});
+        cases.push_back({name + "row deleted", QStringLiteral("DELETE FROM Lots WHERE Id = 1"), column, t.ours, true,
+                         QStringLiteral("SELECT COUNT(*) FROM Lots"), QStringLiteral("2"), t.first});
+        cases.push_back({name + "nothing", QString(), column, t.ours, false, read, QString::fromUtf8(t.oursText),
+                         t.first});
+    }
+    return cases;
+}
+
+// A table whose key the driver may not read back exactly, rows 1 and 2 of
+// Qty 1: a row is found by it, written, refused after another client's
+// change, and deleted.
+void runKeyCases(Connection& connection, const LockDatabase& db, const QString& table, const QString& otherClient)
+{
+    SCOPED_TRACE(table.toStdString());
+    Recordset rs;
+    ASSERT_FALSE(rs.open(connection, u'[' + table + u']', CmdTable));
+    ASSERT_EQ(rs.recordCount(), 2);
+    const int qty = rs.fieldIndex(QStringLiteral("Qty"));
+    rs.setCurrentRow(0);
+    for (const bool batch : {false, true}) {
+        ASSERT_FALSE(rs.setValue(0, qty, batch ? 6 : 5));
+        const Error e = batch ? rs.updateBatch() : rs.update();
+        EXPECT_FALSE(e) << e.description.toStdString();
+    }
+    EXPECT_EQ(db.stored(QStringLiteral("SELECT SUM(Qty) FROM ") + table).join(u','), QStringLiteral("7"));
+    ASSERT_TRUE(db.exec({otherClient}));
+    ASSERT_FALSE(rs.setValue(0, qty, 7));
+    EXPECT_EQ(rs.update().number, err::RowNotFound);
+    ASSERT_FALSE(rs.requery(true));
+    ASSERT_FALSE(rs.deleteRecord(0));
+    const Error e = rs.updateBatch();
+    EXPECT_FALSE(e) << e.description.toStdString();
+    EXPECT_EQ(db.stored(QStringLiteral("SELECT COUNT(*) FROM ") + table).join(u','), QStringLiteral("1"));
+}
+
+// SQLite's types: text, text that is not UTF-8, reals, a numeric, a
+// boolean, dates kept in another text form (also as a key), BLOBs, and a
+// time stamp whose default is stored in another form than the rows'.
+QStringList sqliteLots()
+{
+    return {
+        QStringLiteral("BEGIN"),
+        QStringLiteral("DROP TABLE IF EXISTS Lots"),
+        QStringLiteral("CREATE TABLE Lots (Id INTEGER PRIMARY KEY, Qty INTEGER, Note TEXT, Raw TEXT, Weight REAL, "
+                       "Third REAL, Amount NUMERIC(12,2), Ok BOOLEAN, Made DATE, Bin BLOB, "
+                       "At DATETIME DEFAULT CURRENT_TIMESTAMP)"),
+        QStringLiteral("INSERT INTO Lots VALUES (1, 10, NULL, CAST(X'C46C' AS TEXT), 0.1, 1.0 / 3, 12.5, 1, "
+                       "'3/1/2024', X'0001', '2024-03-01T10:00:00'), "
+                       "(2, 20, 'b', 'b', 2.5, 1, 2, 0, '2024-03-02', X'02', '2024-03-02T10:00:00'), "
+                       "(3, 30, 'c', 'c', 1e-7, 1, 3, 0, '2024-03-03', X'03', '2024-03-03T10:00:00')"),
+        QStringLiteral("COMMIT"),
+    };
+}
+
+std::vector<LockCase> sqliteLockCases(bool odbc = false)
+{
+    std::vector<LockCase> cases = sharedLockCases();
+    for (LockCase& c : typeCases({
+             {"Note", "'theirs'", "theirs", QStringLiteral("mine"), QStringLiteral("ours"), "ours"},
+             {"Raw", "CAST(X'C46D' AS TEXT)", "C46D", QStringLiteral("mine"), QStringLiteral("ours"), "6F757273",
+              "hex(Raw)"},
+             {"Weight", "0.2", "0.2", 0.5, 0.3, "0.3"},
+             {"Third", "2.0 / 3", "0.6666666666666666", 0.5, 0.25, "0.25"},
+             {"Amount", "13.5", "13.5", 1.5, 2.25, "2.25"},
+             {"Ok", "0", "0", QVariant(QMetaType(QMetaType::Bool)), false, "0"},
+             {"Made", "'2024-05-05'", "2024-05-05", QDate(2024, 3, 9), QDate(2024, 4, 1), "2024-04-01"},
+             {"Bin", "X'05'", "05", QByteArray("\x07", 1), QByteArray("\x06", 1), "06", "hex(Bin)"},
+             {"At", "'2024-05-05T00:00:00'", "2024-05-05T00:00:00", QDateTime(QDate(2024, 3, 9), QTime(1, 0)),
+              QDateTime(QDate(2024, 4, 1), QTime(8, 0)), odbc ? "2024-04-01 08:00:00.000" : "2024-04-01T08:00:00"},
+         }))
+        cases.push_back(std::move(c));
+    return cases;
 }
 
 } // namespace
@@ -620,23 +804,13 @@ TEST_F(AdoSqlite, OptimisticWriteReportsAVanishedRow)
 
 TEST_F(AdoSqlite, AWriteFindsItsRowOnlyAsItWasRead)
 {
-    LockDatabase db;
-    db.exec = [&](const QStringList& sql) { return recipedb::exec(QStringLiteral("QSQLITE"), file, sql); };
-    db.stored = [&](const QString& sql) { return stored(sql); };
-    // Row 1's date is kept in a text form other than the one written back.
-    db.table = QStringList{
-        QStringLiteral("DROP TABLE IF EXISTS Lots"),
-        QStringLiteral("CREATE TABLE Lots (Id INTEGER PRIMARY KEY, Qty INTEGER, Note TEXT, Weight REAL, Made DATE)"),
-        QStringLiteral("INSERT INTO Lots VALUES (1, 10, NULL, 0.1, '3/1/2024'), (2, 20, 'b', 2.5, '2024-03-02'), "
-                       "(3, 30, 'c', 1e-7, '2024-03-03')"),
-    };
-    std::vector<LockCase> cases = sharedLockCases();
-    cases.push_back({"nothing, the date in another form", "", "Made", QDate(2024, 4, 1), false,
-                     "SELECT Made FROM Lots WHERE Id = 1", "2024-04-01"});
-    cases.push_back({"a real", "", "Weight", 0.3, false, "SELECT Weight FROM Lots WHERE Id = 1", "0.3"});
-    cases.push_back({"a real changed", "UPDATE Lots SET Weight = 0.2 WHERE Id = 1", "Weight", 0.3, true,
-                     "SELECT Weight FROM Lots WHERE Id = 1", "0.2"});
-    runLockCases(connection, db, cases);
+    const OtherClient other(QStringLiteral("QSQLITE"), file);
+    const LockDatabase db = other.locks(sqliteLots());
+    runLockCases(connection, db, sqliteLockCases());
+    // A key holding a date in another text form.
+    ASSERT_TRUE(db.exec({QStringLiteral("CREATE TABLE Days (Day DATE PRIMARY KEY, Qty INTEGER)"),
+                         QStringLiteral("INSERT INTO Days VALUES ('3/9/2024', 1), ('2024-03-10', 1)")}));
+    runKeyCases(connection, db, QStringLiteral("Days"), QStringLiteral("UPDATE Days SET Qty = 9 WHERE Day = '3/9/2024'"));
 }
 
 TEST_F(AdoSqlite, FieldsMatchTheirExactNameFirst)
@@ -747,6 +921,59 @@ TEST_F(AdoSqlite, AWriteWaitsForALockUpToTheCommandTimeout)
     ASSERT_TRUE(lock.exec(QStringLiteral("ROLLBACK")));
     ASSERT_FALSE(rs.updateBatch());
     EXPECT_EQ(stored(QStringLiteral("SELECT Qty FROM Recipes WHERE Id = 1")), QStringList{"99"});
+}
+
+// The same database through ODBC and the SQLite3 driver.
+QString odbcSqlite(const QString& file)
+{
+    return QStringLiteral("Provider=ODBC;Data Source=\"Driver=SQLite3;Database=%1\"").arg(file);
+}
+
+TEST_F(AdoSqlite, AWriteThroughOdbcFindsItsRowOnlyAsItWasRead)
+{
+    Connection odbc;
+    ASSERT_FALSE(odbc.open(odbcSqlite(file)));
+    const OtherClient other(QStringLiteral("QSQLITE"), file);
+    runLockCases(odbc, other.locks(sqliteLots()), sqliteLockCases(true));
+}
+
+// Another client holds the write lock for a moment; our write (which reads
+// its row first) waits for it and then succeeds.
+TEST_F(AdoSqlite, AWriteWaitsForAnotherWritersLockAndThenSucceeds)
+{
+    for (const bool viaOdbc : {false, true}) {
+        SCOPED_TRACE(viaOdbc ? "ODBC" : "SQLite");
+        Connection ours;
+        ours.commandTimeout = 5;
+        ASSERT_FALSE(ours.open(viaOdbc ? odbcSqlite(file) : QStringLiteral("Provider=SQLite;Data Source=") + file));
+        Recordset rs;
+        ASSERT_FALSE(rs.open(ours, QStringLiteral("[Recipes]"), CmdTable));
+        ASSERT_FALSE(rs.setValue(0, rs.fieldIndex(QStringLiteral("Qty")), viaOdbc ? 98 : 99));
+        std::promise<bool> locked;
+        std::thread other([&] {
+            bool ok = false;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+                db.setDatabaseName(file);
+                QSqlQuery q(db);
+                ok = db.open() && q.exec(QStringLiteral("BEGIN IMMEDIATE"))
+                    && q.exec(QStringLiteral("UPDATE Recipes SET Name = 'held' WHERE Id = 2"));
+                locked.set_value(ok);
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                q.exec(QStringLiteral("COMMIT"));
+                q = QSqlQuery();
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+        });
+        const bool held = locked.get_future().get();
+        const Error e = held ? rs.updateBatch() : Error{};
+        other.join();
+        ASSERT_TRUE(held);
+        EXPECT_FALSE(e) << e.description.toStdString();
+        EXPECT_EQ(stored(QStringLiteral("SELECT Qty || Name FROM Recipes WHERE Id IN (1, 2) ORDER BY Id")).join(u','),
+                  viaOdbc ? QStringLiteral("98Bread,4held") : QStringLiteral("99Bread,4held"));
+    }
 }
 
 TEST(AdoConnection, AFileThatIsNoDatabaseReportsTheDriversError)
@@ -990,40 +1217,161 @@ TEST_F(AdoPostgres, BatchUpdateInOneTransaction)
 
 TEST_F(AdoPostgres, AWriteFindsItsRowOnlyAsItWasRead)
 {
-    LockDatabase db;
-    db.exec = [&](const QStringList& sql) {
-        return recipedb::exec(QStringLiteral("QPSQL"), server->database(), sql, QStringLiteral("127.0.0.1"),
-                              server->port(), server->user());
-    };
-    db.stored = [&](const QString& sql) { return stored(sql); };
-    // Row 1 holds a time stamp finer than the driver returns, json and a
-    // point (no equality), a numeric read as a double.
-    db.table = QStringList{
+    const OtherClient other(QStringLiteral("QPSQL"), server->database(), QStringLiteral("127.0.0.1"), server->port(),
+                            server->user());
+    // Row 1 holds a value of every type, some the driver cannot read back
+    // exactly (microseconds, infinite and BC dates) or compare (json, xml, point).
+    const LockDatabase db = other.locks({
         QStringLiteral("DROP TABLE IF EXISTS Lots"),
-        QStringLiteral("CREATE TABLE Lots (Id integer PRIMARY KEY, Qty integer, Note text, Weight real, "
-                       "Amount numeric(12,4), At timestamp, Doc json, Spot point, Made date, Ok boolean)"),
-        QStringLiteral("INSERT INTO Lots VALUES "
-                       "(1, 10, NULL, 0.1, 1.0625, '2024-03-01 10:00:00.123456', '{\"a\": 1}', '(1,2)', '2024-03-01', true), "
-                       "(2, 20, 'b', 2.5, 2, '2024-03-02 10:00:00', '[]', '(0,0)', '2024-03-02', false), "
-                       "(3, 30, 'c', 1e-7, 3, '2024-03-03 10:00:00', 'null', '(0,0)', '2024-03-03', NULL)"),
+        QStringLiteral("DROP TYPE IF EXISTS mood"),
+        QStringLiteral("CREATE TYPE mood AS ENUM ('low', 'mid', 'high', 'top')"),
+        QStringLiteral("CREATE TABLE Lots (Id integer PRIMARY KEY, Qty integer, Note text, Weight float8, Third float8, "
+                       "Amount numeric(12,2), Ok boolean, Made date, Inf date, Neg date, Old date, Tm time, "
+                       "At0 timestamp(0), At6 timestamp(6), Atz timestamptz, Span interval, Bin bytea, Cash money, "
+                       "Addr inet, Uid uuid, Feel mood, Doc json, Page xml, Spot point)"),
+        QStringLiteral("INSERT INTO Lots VALUES (1, 10, NULL, 0.1, 1.0 / 3, 12.5, true, '2024-03-01', 'infinity', "
+                       "'-infinity', '0044-03-15 BC', '10:00:00.25', '2024-03-01 10:00:00', "
+                       "'2024-03-01 10:00:00.123456', '2024-03-01 10:00:00.123456+00', '1 day 02:00:00.5', "
+                       "'\\x0001', 12.5, '10.0.0.1', 'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11', 'low', '{\"a\": 1}', "
+                       "'<a/>', '(1,2)')"),
+        QStringLiteral("INSERT INTO Lots (Id, Qty, Note) VALUES (2, 20, 'b'), (3, 30, 'c')"),
+    });
+    const QVariant noBool(QMetaType(QMetaType::Bool));
+    const std::vector<TypeCase> floats = {
+        {"Weight", "0.2", "0.2", 0.5, 0.3, "0.3", "CAST(Weight AS text)"},
+        {"Third", "2.0 / 3", "0.6666666666666666", 0.5, 0.25, "0.25", "CAST(Third AS text)"},
+    };
+    const std::vector<TypeCase> others = {
+        {"Note", "'theirs'", "theirs", QStringLiteral("mine"), QStringLiteral("ours"), "ours"},
+        {"Amount", "13.5", "13.50", 1.5, 2.25, "2.25", "CAST(Amount AS text)"},
+        {"Ok", "false", "false", noBool, false, "false", "CAST(Ok AS text)"},
+        {"Made", "'2024-05-05'", "2024-05-05", QDate(2024, 3, 9), QDate(2024, 4, 1), "2024-04-01",
+         "CAST(Made AS text)"},
+        {"Inf", "'-infinity'", "-infinity", QDate(2024, 3, 9), QDate(2024, 4, 1), "2024-04-01",
+         "CAST(Inf AS text)"},
+        {"Neg", "'infinity'", "infinity", QDate(2024, 3, 9), QDate(2024, 4, 1), "2024-04-01",
+         "CAST(Neg AS text)"},
+        {"Old", "'0045-03-15 BC'", "0045-03-15 BC", QDate(-10, 1, 2), QDate(2024, 4, 1), "2024-04-01",
+         "CAST(Old AS text)"},
+        {"Tm", "'11:00:00'", "11:00:00", QTime(7, 0), QTime(9, 0), "09:00:00", "CAST(Tm AS text)"},
+        {"At0", "'2024-05-05 00:00:00'", "2024-05-05 00:00:00", QDateTime(QDate(2024, 3, 9), QTime(1, 0)),
+         QDateTime(QDate(2024, 4, 1), QTime(8, 0)), "2024-04-01 08:00:00", "CAST(At0 AS text)"},
+        {"At6", "'2024-03-01 10:00:00.2'", "2024-03-01 10:00:00.2", QDateTime(QDate(2024, 3, 9), QTime(1, 0)),
+         QDateTime(QDate(2024, 4, 1), QTime(8, 0)), "2024-04-01 08:00:00", "CAST(At6 AS text)"},
+        {"Atz", "'2024-05-05 00:00:00+00'", "2024-05-05 00:00:00",
+         QDateTime(QDate(2024, 3, 9), QTime(1, 0), Qt::UTC),
+         QDateTime(QDate(2024, 4, 1), QTime(8, 0), Qt::UTC), "2024-04-01 08:00:00",
+         "to_char(Atz AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS')"},
+        {"Span", "'2 days'", "2 days", QStringLiteral("4 days"), QStringLiteral("3 days"), "3 days",
+         "CAST(Span AS text)"},
+        {"Bin", "'\\x05'", "05", QByteArray("\x07", 1), QByteArray("\x06", 1), "06", "encode(Bin, 'hex')"},
+        {"Cash", "7", "7.00", QStringLiteral("9.25"), QStringLiteral("8.50"), "8.50", "CAST(CAST(Cash AS numeric) AS text)"},
+        {"Addr", "'10.0.0.2'", "10.0.0.2", QStringLiteral("10.0.0.4"), QStringLiteral("10.0.0.3"), "10.0.0.3",
+         "host(Addr)"},
+        {"Uid", "'b0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11'", "b0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11",
+         QStringLiteral("d0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11"),
+         QStringLiteral("c0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11"), "c0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11",
+         "CAST(Uid AS text)"},
+        {"Feel", "'mid'", "mid", QStringLiteral("top"), QStringLiteral("high"), "high", "CAST(Feel AS text)"},
+        {"Doc", "'{\"a\": 2}'", "{\"a\": 2}", QStringLiteral("[1]"), QStringLiteral("{\"b\": 2}"), "{\"b\": 2}",
+         "CAST(Doc AS text)"},
     };
     std::vector<LockCase> cases = sharedLockCases();
-    cases.push_back({"nothing, a microsecond time stamp", "", "At", QDateTime(QDate(2024, 4, 1), QTime(8, 0)), false,
-                     "SELECT CAST(At AS text) FROM Lots WHERE Id = 1", "2024-04-01 08:00:00"});
-    cases.push_back({"nothing, json", "", "Doc", QStringLiteral("{\"b\": 2}"), false,
-                     "SELECT CAST(Doc AS text) FROM Lots WHERE Id = 1", "{\"b\": 2}"});
-    cases.push_back({"nothing, a point", "", "Spot", QStringLiteral("(3,4)"), false,
-                     "SELECT CAST(Spot AS text) FROM Lots WHERE Id = 1", "(3,4)"});
-    cases.push_back({"a numeric", "", "Amount", 2.125, false, "SELECT CAST(Amount AS text) FROM Lots WHERE Id = 1", "2.1250"});
-    cases.push_back({"a numeric changed", "UPDATE Lots SET Amount = 1.5 WHERE Id = 1", "Amount", 2.125, true,
-                     "SELECT CAST(Amount AS text) FROM Lots WHERE Id = 1", "1.5000"});
-    cases.push_back({"a real", "", "Weight", 0.3, false, "SELECT Weight FROM Lots WHERE Id = 1", "0.3"});
-    cases.push_back({"a boolean", "", "Ok", false, false, "SELECT CAST(Ok AS text) FROM Lots WHERE Id = 1", "false"});
-    cases.push_back({"a boolean changed", "UPDATE Lots SET Ok = false WHERE Id = 1", "Ok", QVariant(), true,
-                     "SELECT CAST(Ok AS text) FROM Lots WHERE Id = 1", "false"});
-    cases.push_back({"a date", "UPDATE Lots SET Made = '2024-05-05' WHERE Id = 1", "Made", QDate(2024, 4, 1), true,
-                     "SELECT CAST(Made AS text) FROM Lots WHERE Id = 1", "2024-05-05"});
+    for (const auto* types : {&floats, &others})
+        for (LockCase& c : typeCases(*types))
+            cases.push_back(std::move(c));
     runLockCases(connection, db, cases);
+
+    // Floats read with fewer digits than they hold.
+    QSqlQuery digits(connection.database());
+    ASSERT_TRUE(digits.exec(QStringLiteral("SET extra_float_digits = 0")));
+    {
+        SCOPED_TRACE("extra_float_digits = 0");
+        runLockCases(connection, db, typeCases(floats));
+    }
+    ASSERT_TRUE(digits.exec(QStringLiteral("RESET extra_float_digits")));
+
+    // Keys the driver does not read back exactly: microseconds, and a
+    // numeric wider than a double (both rows read as the same double).
+    ASSERT_TRUE(db.exec({QStringLiteral("DROP TABLE IF EXISTS Stamped"), QStringLiteral("DROP TABLE IF EXISTS Wide"),
+                         QStringLiteral("CREATE TABLE Stamped (At timestamp(6) PRIMARY KEY DEFAULT now(), Qty integer)"),
+                         QStringLiteral("INSERT INTO Stamped VALUES ('2024-03-01 10:00:00.123456', 1)"),
+                         QStringLiteral("INSERT INTO Stamped (Qty) VALUES (1)"),
+                         QStringLiteral("CREATE TABLE Wide (N numeric(30,0) PRIMARY KEY, Qty integer)"),
+                         QStringLiteral("INSERT INTO Wide VALUES (123456789012345678901234567, 1), "
+                                        "(123456789012345678901234568, 1)")}));
+    runKeyCases(connection, db, QStringLiteral("Stamped"),
+                QStringLiteral("UPDATE Stamped SET Qty = 9 WHERE At = '2024-03-01 10:00:00.123456'"));
+    runKeyCases(connection, db, QStringLiteral("Wide"),
+                QStringLiteral("UPDATE Wide SET Qty = 9 WHERE N = 123456789012345678901234567"));
+}
+
+// Dates the driver reads as none are shown as the server writes them, sort
+// where the server puts them and are never rewritten unless edited.
+TEST_F(AdoPostgres, InfiniteAndBCDatesShowAndSortAsTheServerWritesThem)
+{
+    ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), server->database(),
+                               {QStringLiteral("DROP TABLE IF EXISTS Days"),
+                                QStringLiteral("CREATE TABLE Days (Id integer PRIMARY KEY, Day date, Tm time)"),
+                                QStringLiteral("INSERT INTO Days VALUES (1, 'infinity', '10:00:00.25'), "
+                                               "(2, '2024-03-01', '10:00:00'), (3, '-infinity', NULL), "
+                                               "(4, '0044-03-15 BC', '23:59:59.999999'), (5, NULL, NULL)")},
+                               QStringLiteral("127.0.0.1"), server->port(), server->user()));
+    Recordset rs;
+    ASSERT_FALSE(rs.open(connection, QStringLiteral("[Days]"), CmdTable));
+    ASSERT_FALSE(rs.setSort(QStringLiteral("[Day]")));
+    QStringList shown;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        shown << rs.text(r, 0) + u':' + rs.text(r, 1) + u':' + rs.text(r, 2);
+    EXPECT_EQ(shown.join(u','), QStringLiteral("5::,3:-infinity:,4:0044-03-15 BC:23:59:59.999,"
+                                               "2:2024-03-01:10:00:00,1:infinity:10:00:00.25"));
+    // Another field written: the dates stay; a typed date replaces one.
+    for (int r = 0; r < rs.recordCount(); ++r)
+        ASSERT_FALSE(rs.setValue(r, 2, QTime(1, 2, 3)));
+    ASSERT_FALSE(rs.setValue(rowOfId(rs, 4), 1, QDate(-45, 1, 2)));
+    ASSERT_FALSE(rs.setValue(rowOfId(rs, 1), 1, QDate(2024, 4, 1)));
+    ASSERT_FALSE(rs.updateBatch());
+    EXPECT_EQ(stored(QStringLiteral("SELECT CAST(Day AS text) FROM Days ORDER BY Id")).join(u','),
+              QStringLiteral("2024-04-01,2024-03-01,-infinity,0045-01-02 BC,"));
+    EXPECT_EQ(rs.text(rowOfId(rs, 4), 1), QStringLiteral("0045-01-02 BC"));
+}
+
+// Through ODBC and the server's own driver: columns without equality (json,
+// xml) are never compared in SQL, so such rows can be deleted; a change
+// another client made is still refused.
+TEST_F(AdoPostgres, ThroughOdbcRowsWithJsonAndXmlAreDeleted)
+{
+    ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), server->database(),
+                               {QStringLiteral("DROP TABLE IF EXISTS Docs"),
+                                QStringLiteral("CREATE TABLE Docs (Id integer PRIMARY KEY, Qty integer, Note text, "
+                                               "Doc json, Page xml)"),
+                                QStringLiteral("INSERT INTO Docs VALUES (1, 10, 'a', '{\"a\": 1}', '<a/>'), "
+                                               "(2, 20, 'b', '[]', '<b/>'), (3, 30, 'c', 'null', '<c/>')")},
+                               QStringLiteral("127.0.0.1"), server->port(), server->user()));
+    Connection odbc;
+    ASSERT_FALSE(odbc.open(QStringLiteral("Provider=ODBC;Data Source=\"Driver=PostgreSQL Unicode;Server=127.0.0.1;"
+                                          "Port=%1;Database=%2;UID=%3\"")
+                               .arg(server->port())
+                               .arg(server->database(), server->user())));
+    Recordset rs;
+    ASSERT_FALSE(rs.open(odbc, QStringLiteral("[Docs]"), CmdTable));
+    ASSERT_TRUE(rs.supports(cursor::Delete));
+    ASSERT_FALSE(rs.deleteRecord(rowOfId(rs, 1)));
+    Error e = rs.updateBatch();
+    EXPECT_FALSE(e) << e.description.toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT Id FROM Docs ORDER BY Id")).join(u','), QStringLiteral("2,3"));
+
+    ASSERT_FALSE(rs.setValue(rowOfId(rs, 2), rs.fieldIndex(QStringLiteral("Qty")), 21));
+    ASSERT_FALSE(rs.deleteRecord(rowOfId(rs, 3)));
+    e = rs.updateBatch();
+    EXPECT_FALSE(e) << e.description.toStdString();
+    ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), server->database(),
+                               {QStringLiteral("UPDATE Docs SET Doc = '[1]' WHERE Id = 2")},
+                               QStringLiteral("127.0.0.1"), server->port(), server->user()));
+    ASSERT_FALSE(rs.deleteRecord(rowOfId(rs, 2)));
+    EXPECT_EQ(rs.updateBatch().number, err::RowNotFound);
+    EXPECT_EQ(stored(QStringLiteral("SELECT Id || ':' || Qty FROM Docs ORDER BY Id")).join(u','),
+              QStringLiteral("2:21"));
 }
 
 // A value the server stores otherwise than given (numeric rounds) does not

@@ -65,7 +65,9 @@ public:
     }
     bool start()
     {
-        const QString options = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2").arg(m_port).arg(m_dir.path());
+        // Nothing of a throwaway server needs to survive a crash: no syncs.
+        const QString options = QStringLiteral("-c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off "
+                                             "-c full_page_writes=off -p %1 -k %2").arg(m_port).arg(m_dir.path());
         m_started = run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_data, QStringLiteral("-o"), options,
                                                     QStringLiteral("-l"), m_dir.path() + QStringLiteral("/log"),
                                                     QStringLiteral("-w"), QStringLiteral("start")})
