@@ -20,7 +20,7 @@ HostWindow::HostWindow(Page* page) : m_page(page)
     m_scroll = new QScrollArea(this);
     m_scroll->setWidget(page);
     setCentralWidget(m_scroll);
-    QMenu* pageMenu = menuBar()->addMenu(tr("&Page"));
+    QMenu* pageMenu = menuBar()->addMenu(tr("Pa&ge"));
     m_addMenu = pageMenu->addMenu(tr("&Add control"));
     m_propertiesMenu = pageMenu->addMenu(tr("&Properties"));
     connect(m_addMenu, &QMenu::aboutToShow, this, &HostWindow::fillAddMenu);

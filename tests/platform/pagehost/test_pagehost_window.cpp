@@ -78,7 +78,7 @@ TEST_F(PageHostWindow, AControlAddedFromTheMenuGoesBelowTheLowestAtItsLeftEdge)
     page->addControl(QStringLiteral("High"), QStringLiteral("SampleCtl.Gauge"), 4500, 0, 9000, 1500);
 
     const auto addFromMenu = [this] {
-        QTest::keyClick(window.get(), Qt::Key_P, Qt::AltModifier);
+        QTest::keyClick(window.get(), Qt::Key_G, Qt::AltModifier);
         QWidget* pageMenu = QApplication::activePopupWidget();
         ASSERT_NE(pageMenu, nullptr);
         QTest::keyClick(pageMenu, Qt::Key_A);
