@@ -72,6 +72,9 @@ public:
         setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
         setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
         setMouseTracking(true);
+        // Tab and Shift+Tab go on to the page's next or previous control;
+        // the arrows move between cells.
+        setTabKeyNavigation(false);
         verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
         // A header click sorts through the owner; it selects nothing here.
         disconnect(horizontalHeader(), SIGNAL(sectionPressed(int)), this, SLOT(selectColumn(int)));
@@ -92,6 +95,14 @@ public:
         const bool refused = m_keepEditor;
         closeEditor(editor, QAbstractItemDelegate::NoHint);
         return !refused;
+    }
+
+    // Tab or Shift+Tab in the open editor: the cell is left as with Enter,
+    // then the focus goes on unless the value was refused.
+    void tabOut(bool next)
+    {
+        if (leaveEditor())
+            focusNextPrevChild(next);
     }
 
     void cancelEditor()
@@ -196,6 +207,13 @@ protected:
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             emit m_grid->keyDown(virtualKey(key->key()), shiftState(key->modifiers()));
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+                // With Ctrl or Alt the key is the editor's like any other.
+                if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+                    return false;
+                m_view->tabOut(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+                return true;
+            }
         }
         return QStyledItemDelegate::eventFilter(object, event);
     }

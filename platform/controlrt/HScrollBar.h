@@ -4,7 +4,9 @@
 // raised while the user drags the thumb (Value follows it); Change is raised
 // on every other change of Value (arrows, page clicks, keys, code) and once
 // when a drag that moved the thumb ends. Setting the value already held
-// raises nothing.
+// raises nothing. The bar is a tab stop; while it has the focus its thumb
+// shows a focus frame, and the arrows, Page Up/Down (by LargeChange), Home
+// and End move it.
 
 #include "TwipsPlacement.h"
 
@@ -31,6 +33,10 @@ public:
 signals:
     void Change();
     void Scroll();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     int m_pressValue = 0;

@@ -1,0 +1,222 @@
+// The recipe control on a page of the host window, driven by keys alone:
+// leaving the grid by Tab, the settings dialog's refresh seconds, and the
+// access keys against the host's menu.
+#include "RecipeFixture.h"
+
+#include "CheckBox.h"
+#include "HScrollBar.h"
+#include "HostWindow.h"
+#include "ModalForm.h"
+#include "Page.h"
+#include "Printer.h"
+#include "RptModule1.h"
+#include "SettingsDialog.h"
+#include "Timer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace crt;
+
+namespace {
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+void type(const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+} // namespace
+
+// The control first on the page of a host window, a text box after it.
+class RecipeKeyboard : public RecipeFixture {
+protected:
+    void SetUp() override
+    {
+        RecipeFixture::SetUp();
+        qputenv("VX_CONTROL_REGISTRY", dir.filePath(QStringLiteral("controls.reg")).toLocal8Bit());
+        loader = std::make_unique<ControlLoader>();
+        page = new pagehost::Page(*loader);
+        window = std::make_unique<pagehost::HostWindow>(page);
+        control->setParent(page);
+        control->move(0, 0);
+        control->show();
+        after = new QLineEdit(page);
+        after->move(0, control->height() + 8);
+        open();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void TearDown() override
+    {
+        control.reset();
+        window.reset();
+        qunsetenv("VX_CONTROL_REGISTRY");
+    }
+    QWidget* focused() const { return QApplication::focusWidget(); }
+    QString stored(int row, int field) const
+    {
+        return control->Adodc1->recordset()->value(row, field).toString();
+    }
+
+    std::unique_ptr<ControlLoader> loader;
+    pagehost::Page* page = nullptr;
+    std::unique_ptr<pagehost::HostWindow> window;
+    QLineEdit* after = nullptr;
+};
+
+TEST_F(RecipeKeyboard, TabAndShiftTabLeaveTheGridAlsoFromAnOpenCell)
+{
+    struct Case {
+        const char* name;
+        const char* typed;   // "" leaves the cell closed
+        Qt::KeyboardModifiers modifiers;
+        bool forward;
+    };
+    const Case cases[] = {
+        {"Tab", "", Qt::NoModifier, true},
+        {"Shift+Tab", "", Qt::ShiftModifier, false},
+        {"Tab from an open cell", "Rye", Qt::NoModifier, true},
+        {"Shift+Tab from an open cell", "Oat", Qt::ShiftModifier, false},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid().view()->setFocus();
+        current(row, 1);
+        const QString typed = QString::fromLatin1(c.typed);
+        if (!typed.isEmpty()) {
+            press(Qt::Key_F2);
+            ASSERT_TRUE(grid().isEditing());
+            press(Qt::Key_A, Qt::ControlModifier);
+            type(typed);
+        }
+        const QString before = stored(row, 1);
+        press(Qt::Key_Tab, c.modifiers);
+        EXPECT_EQ(focused(), c.forward ? static_cast<QWidget*>(after) : control->cmdScroll[3]);
+        EXPECT_FALSE(grid().isEditing());
+        EXPECT_EQ(grid().col(), 1) << "the current cell stays";
+        EXPECT_EQ(stored(row, 1), typed.isEmpty() ? before : typed);
+        ++row;
+    }
+    EXPECT_EQ(texts(), QStringList());
+}
+
+TEST_F(RecipeKeyboard, ARefusedValueKeepsTheCellOpenAndTheFocus)
+{
+    control->setPrivilege(2);
+    control->setAccessPrivilege(3);
+    const QString before = stored(0, 1);
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        grid().view()->setFocus();
+        current(0, 1);
+        press(Qt::Key_F2);
+        press(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("Rye"));
+        QLineEdit* editor = grid().editor();
+        press(Qt::Key_Tab, modifiers);
+        EXPECT_TRUE(grid().isEditing());
+        EXPECT_EQ(focused(), editor);
+        EXPECT_EQ(stored(0, 1), before);
+        press(Qt::Key_Escape);
+    }
+    EXPECT_EQ(texts(), QStringList(2, QStringLiteral("You don't have the Privilege to modify data.")));
+}
+
+TEST_F(RecipeKeyboard, ArrowsMoveBetweenCellsAndCtrlTabDoesNot)
+{
+    grid().view()->setFocus();
+    current(0, 1);
+    press(Qt::Key_Right);
+    press(Qt::Key_Down);
+    EXPECT_EQ(grid().col(), 2);
+    EXPECT_EQ(grid().view()->currentIndex().row(), 1);
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+        press(Qt::Key_Tab, modifiers);
+        EXPECT_EQ(grid().col(), 2);
+        EXPECT_EQ(grid().view()->currentIndex().row(), 1);
+    }
+}
+
+TEST_F(RecipeKeyboard, RefreshSecondsAreSetByKeysAndApplied)
+{
+    RptModule1::ThreadVariables& shared = RptModule1::threadVariables();
+    shared.AutoRefreshOn = 0;
+    shared.AutoRefreshSeconds = 0;
+    // The form runs modal; it is driven from its own event loop once active.
+    bool driven = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* form = qobject_cast<frmSettings*>(QApplication::activeModalWidget());
+        if (!form || !form->isActiveWindow())
+            return;
+        poll.stop();
+        form->chkAutoRefresh->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Space);
+        const QImage unfocused = form->HSrlTimerSec->grab().toImage();
+        press(Qt::Key_Tab);
+        EXPECT_EQ(focused(), form->HSrlTimerSec) << "after the check box";
+        EXPECT_NE(form->HSrlTimerSec->grab().toImage(), unfocused) << "the bar shows its focus";
+
+        form->HSrlTimerSec->setLargeChange(10);
+        const struct {
+            Qt::Key key;
+            int seconds;
+        } steps[] = {{Qt::Key_End, 60},      {Qt::Key_Home, 0},  {Qt::Key_Right, 1},  {Qt::Key_Right, 2},
+                     {Qt::Key_PageDown, 12}, {Qt::Key_Left, 11}, {Qt::Key_PageUp, 1}, {Qt::Key_PageDown, 11}};
+        for (const auto& s : steps) {
+            press(s.key);
+            EXPECT_EQ(form->HSrlTimerSec->value(), s.seconds) << s.key;
+            EXPECT_EQ(form->lblTimerSec->text(), QString::number(s.seconds));
+        }
+        press(Qt::Key_Tab);
+        EXPECT_EQ(focused(), form->cmdApply);
+        press(Qt::Key_Space);
+        driven = true;
+        form->cmdClose->click();
+    });
+    poll.start();
+    press(Qt::Key_T, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return driven; }, 5000));
+    EXPECT_EQ(shared.AutoRefreshOn, 1);
+    EXPECT_EQ(shared.AutoRefreshSeconds, 11);
+    EXPECT_TRUE(control->Timer1->enabled());
+    EXPECT_EQ(control->Timer1->interval(), 11000);
+}
+
+TEST_F(RecipeKeyboard, AltPPressesPrintAtTheFirstPressAndAltGOpensTheHostMenu)
+{
+    Printer::setPdfOutput(dir.filePath(QStringLiteral("table.pdf")));
+    int asked = 0;
+    const auto previous = Printer::setPrintDialogHandler([&](QPrinter&) {
+        ++asked;
+        return false;   // Cancel
+    });
+    grid().view()->setFocus();
+    QTest::keyClick(window.get(), Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return asked > 0; }, 2000));
+    QTest::qWait(200);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    Printer::setPrintDialogHandler(previous);
+    Printer::setPdfOutput(QString());
+
+    QTest::keyClick(window.get(), Qt::Key_G, Qt::AltModifier);
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
