@@ -5,6 +5,9 @@
 // each changed page in tab order and clears its Changed; an error stops it
 // there, is shown as a critical message box (through the seam) and leaves
 // the sheet open. OK applies and closes, Cancel closes without applying.
+// Ctrl+Page Down and Ctrl+Tab show the next page, Ctrl+Page Up and
+// Ctrl+Shift+Tab the previous one, wherever the focus is in the sheet: the
+// sheet takes these keys before the focused input sees them.
 // The sheet is shown modeless by the host (show()); tests and pagehost
 // press its buttons through apply(), ok() and cancel().
 
@@ -30,6 +33,9 @@ public:
     void ok();
     void cancel();
     QPushButton* applyButton() const { return m_apply; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updateApply();

@@ -14,6 +14,7 @@
 #include <QLibrary>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -239,4 +240,64 @@ TEST_F(SampleLibrary, F1OnAFocusedInputAsksForItsHelpContext)
     QTest::keyClick(general->findChild<QLineEdit*>(), Qt::Key_F1);
     EXPECT_TRUE(asked.isEmpty());
     setHelpHandler(previous);
+}
+
+TEST_F(SampleLibrary, SheetKeysSwitchPagesBeforeTheInputAndAltAApplies)
+{
+    ControlLoader loader;
+    std::unique_ptr<Control> a(loader.createControl("SampleCtl.Gauge"));
+    PropertySheet sheet({a.get()}, loader.createPagesFor("SampleCtl.Gauge"));
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    auto* tabs = sheet.findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    PropertyPage* general = sheet.pages()[0];
+    auto* caption = general->findChild<QLineEdit*>();
+    const auto contents = [](QWidget* w) {
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            return combo->currentText().toStdString();
+        return static_cast<QLineEdit*>(w)->text().toStdString();
+    };
+
+    struct Case {
+        QWidget* input;
+        int page;
+    };
+    const Case cases[] = {
+        {general->findChild<QComboBox*>(), 0},
+        {caption, 0},
+        {sheet.pages()[1]->findChild<QComboBox*>(), 1},
+    };
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int step;
+    } keys[] = {
+        {Qt::Key_PageDown, Qt::ControlModifier, 1},
+        {Qt::Key_PageUp, Qt::ControlModifier, -1},
+        {Qt::Key_Tab, Qt::ControlModifier, 1},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input->metaObject()->className());
+        for (const auto& k : keys) {
+            tabs->setCurrentIndex(c.page);
+            c.input->setFocus();
+            const std::string before = contents(c.input);
+            QTest::keyClick(c.input, k.key, k.modifiers);
+            EXPECT_EQ(tabs->currentIndex(), (c.page + k.step + 3) % 3) << k.key;
+            EXPECT_EQ(contents(c.input), before);
+        }
+    }
+    for (PropertyPage* p : sheet.pages())
+        EXPECT_FALSE(p->Changed()) << p->caption().toStdString();
+
+    tabs->setCurrentIndex(0);
+    caption->setFocus();
+    QTest::keyClicks(caption, "X");
+    EXPECT_TRUE(general->Changed());
+    QTest::keyClick(&sheet, Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !general->Changed(); }, 2000));
+    EXPECT_EQ(getProperty(*a, u"Caption").value.toString(), caption->text());
 }
