@@ -658,19 +658,19 @@ TEST(RecipePagesPostgres, ListsOverloadsViewsAndBuildsArgumentTemplates)
         const char* proc;
         const char* args;
     } builds[] = {{"other", "split_batch;1", "(7, 8)"}, {"third", "GetRecipe;1", "('minqty')"}};
-    for (const auto& [password, proc, args] : builds) {
-        SCOPED_TRACE(proc);
+    for (const auto& row : builds) {
+        SCOPED_TRACE(row.proc);
         ModalAnswer answer([&](QDialog& form) {
-            dynamic_cast<ConnectionDialog&>(form).txtPassword->setText(QString::fromUtf8(password));
+            dynamic_cast<ConnectionDialog&>(form).txtPassword->setText(QString::fromUtf8(row.password));
             return int(QDialog::Accepted);
         });
         static_cast<QPushButton*>(procPage.cmdConnSetup)->click();
         EXPECT_TRUE(procPage.Changed());
-        EXPECT_EQ(procPage.cboSchemaList[1]->text(), QString::fromUtf8(proc));
-        EXPECT_EQ(procPage.tStoredProcParams->text(), QString::fromUtf8(args));
+        EXPECT_EQ(procPage.cboSchemaList[1]->text(), QString::fromUtf8(row.proc));
+        EXPECT_EQ(procPage.tStoredProcParams->text(), QString::fromUtf8(row.args));
         procPage.ApplyChanges();
-        EXPECT_EQ(control.StoredProcName(), QString::fromUtf8(proc));
-        EXPECT_EQ(control.StoredProcArgs(), QString::fromUtf8(args));
+        EXPECT_EQ(control.StoredProcName(), QString::fromUtf8(row.proc));
+        EXPECT_EQ(control.StoredProcArgs(), QString::fromUtf8(row.args));
         ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), server.database(), {QStringLiteral("DROP FUNCTION IF EXISTS split_batch")},
                                    QStringLiteral("127.0.0.1"), server.port(), server.user()));
     }
