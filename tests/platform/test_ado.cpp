@@ -1236,7 +1236,7 @@ TEST_F(AdoPostgres, AWriteFindsItsRowOnlyAsItWasRead)
                        "'<a/>', '(1,2)')"),
         QStringLiteral("INSERT INTO Lots (Id, Qty, Note) VALUES (2, 20, 'b'), (3, 30, 'c')"),
     });
-    const QVariant noBool(QMetaType(QMetaType::Bool));
+    const QVariant noBool{QMetaType(QMetaType::Bool)};
     const std::vector<TypeCase> floats = {
         {"Weight", "0.2", "0.2", 0.5, 0.3, "0.3", "CAST(Weight AS text)"},
         {"Third", "2.0 / 3", "0.6666666666666666", 0.5, 0.25, "0.25", "CAST(Third AS text)"},
