@@ -163,6 +163,7 @@ Error Recordset::open(Connection& connection, const QString& source, int command
     m_countSql.clear();
     m_selectList = QStringLiteral("*");
     m_locatorColumns.clear();
+    m_locatorSelect.clear();
     m_dateTexts.clear();
     m_returning = false;
     m_rowHeld = false;
@@ -442,6 +443,7 @@ void Recordset::chooseLocator(const SchemaTable& table, const QStringList& keys)
             if (probe.exec(QStringLiteral("SELECT ") + rowid + QStringLiteral(" FROM ") + quoted
                            + QStringLiteral(" WHERE 1 = 0"))) {
                 m_locatorColumns << rowid;
+                m_locatorSelect << rowid;
                 m_selectList = QStringLiteral("*, ") + rowid;
             }
             break;
@@ -453,12 +455,12 @@ void Recordset::chooseLocator(const SchemaTable& table, const QStringList& keys)
         return;
     // The key as the server writes it, which finds the row whatever the
     // driver makes of its value; dates as text for the ones it cannot read.
-    QStringList extra;
     for (const QString& key : keys) {
         const QString column = quoteIdentifier(m_db, key);
         m_locatorColumns << column;
-        extra << QStringLiteral("CAST(") + column + QStringLiteral(" AS text)");
+        m_locatorSelect << QStringLiteral("CAST(") + column + QStringLiteral(" AS text)");
     }
+    QStringList extra = m_locatorSelect;
     for (int i = 0; i < rec.count(); ++i)
         if (rec.field(i).typeID() == 1082) {   // date
             m_dateTexts.push_back(i);
@@ -484,20 +486,44 @@ void Recordset::findCheckedFields()
     }
 }
 
-void Recordset::takeRow(const QSqlQuery& q, QVariant* cells, QVariant* locator) const
+void Recordset::takeRow(const QSqlQuery& q, const std::vector<int>& fields, QVariant* cells, QVariant* locator) const
 {
-    const int nf = fieldCount();
+    const int n = fields.empty() ? fieldCount() : int(fields.size());
+    auto fieldAt = [&](int i) { return fields.empty() ? i : fields[size_t(i)]; };
+    for (int i = 0; i < n; ++i)
+        cells[fieldAt(i)] = q.value(i);
     const int locators = int(m_locatorColumns.size());
-    for (int f = 0; f < nf; ++f)
-        cells[f] = q.value(f);
     for (int i = 0; i < locators; ++i)
-        locator[i] = q.value(nf + i);
-    for (size_t i = 0; i < m_dateTexts.size(); ++i) {
-        QVariant& v = cells[m_dateTexts[i]];
-        v = serverDate(v, q.value(nf + locators + int(i)));
-    }
-    for (int f = 0; f < nf; ++f)
+        locator[i] = q.value(n + i);
+    int column = n + locators;
+    for (int d : m_dateTexts)
+        if (fields.empty() || std::binary_search(fields.begin(), fields.end(), d)) {
+            cells[d] = serverDate(cells[d], q.value(column));
+            ++column;
+        }
+    for (int i = 0; i < n; ++i) {
+        const int f = fieldAt(i);
         cells[f] = typedValue(f, cells[f]);
+    }
+}
+
+QString Recordset::selectList(const std::vector<int>& fields) const
+{
+    if (fields.empty())
+        return m_selectList;
+    QStringList parts;
+    for (int f : fields)
+        parts << quoteIdentifier(m_db, m_fields[size_t(f)].name);
+    parts << m_locatorSelect;
+    for (int d : m_dateTexts)
+        if (std::binary_search(fields.begin(), fields.end(), d))
+            parts << dateText(d);
+    return parts.join(QStringLiteral(", "));
+}
+
+QString Recordset::dateText(int field) const
+{
+    return QStringLiteral("CAST(") + quoteIdentifier(m_db, m_fields[size_t(field)].name) + QStringLiteral(" AS text)");
 }
 
 QString Recordset::locate(int base, std::vector<QVariant>& binds) const
@@ -1003,186 +1029,273 @@ Error rowNotFound()
 
 } // namespace
 
-Error Recordset::writeRow(int base, RowBack& back, QHash<QString, QSqlQuery>& statements)
+QSqlQuery* Recordset::run(Statements& statements, const QString& sql, const std::vector<QVariant>& binds,
+                          Error& failed) const
 {
-    auto column = [&](int f) { return quoteIdentifier(m_db, m_fields[size_t(f)].name); };
-    const RowState state = m_states[size_t(base)];
-    if (state != RowState::Modified && state != RowState::Added && state != RowState::Deleted)
-        return {};
-    const std::vector<QVariant>* original = nullptr;
-    if (auto it = m_original.find(base); it != m_original.end())
-        original = &it->second;
-    const int nf = fieldCount();
-    const int locators = int(m_locatorColumns.size());
-    const QString select = QStringLiteral("SELECT ") + m_selectList + QStringLiteral(" FROM ") + m_target->quoted;
-
-    // One prepared statement per text, kept for the rows after this one.
-    Error failed;
-    auto run = [&](const QString& sql, const std::vector<QVariant>& binds) -> QSqlQuery* {
-        auto it = statements.find(sql);
-        if (it == statements.end()) {
-            QSqlQuery q(m_db);
-            q.setForwardOnly(true);
-            if (!q.prepare(sql)) {
-                failed = sqlError(q.lastError(), m_db);
-                return nullptr;
-            }
-            it = statements.insert(sql, q);
-        }
-        QSqlQuery& q = *it;
-        for (size_t i = 0; i < binds.size(); ++i)
-            q.bindValue(int(i), binds[i]);
-        if (!q.exec()) {
+    auto it = statements.find(sql);
+    if (it == statements.end()) {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) {
             failed = sqlError(q.lastError(), m_db);
-            q.finish();
             return nullptr;
         }
-        return &q;
-    };
-    // The rows a query gives, the first taken into back; the query finished.
-    auto take = [&](QSqlQuery& q) {
-        int rows = 0;
-        while (q.next())
-            if (++rows == 1) {
-                back.cells.assign(size_t(nf), QVariant());
-                back.locator.assign(size_t(locators), QVariant());
-                takeRow(q, back.cells.data(), back.locator.data());
-            }
-        q.finish();
-        return rows;
-    };
-
-    std::vector<int> written;
-    if (state == RowState::Modified) {
-        for (int f = 0; f < nf; ++f)
-            if (!sameValue(cell(base, f), (*original)[size_t(f)]))
-                written.push_back(f);
-        if (written.empty())
-            return {};
+        it = statements.insert(sql, q);
     }
+    QSqlQuery& q = *it;
+    for (size_t i = 0; i < binds.size(); ++i)
+        q.bindValue(int(i), binds[i]);
+    if (!q.exec()) {
+        failed = sqlError(q.lastError(), m_db);
+        q.finish();
+        return nullptr;
+    }
+    return &q;
+}
 
-    std::vector<QVariant> binds;
-    // The conditions of ODBC to a server, beside the locator: the checked
-    // fields among these, as read.
-    auto checkedConditions = [&](const std::vector<int>& fields) {
-        QString sql;
-        for (int f : fields) {
-            if (!m_checked[size_t(f)] || std::find(m_keyFields.begin(), m_keyFields.end(), f) != m_keyFields.end())
-                continue;
-            const QVariant& v = (*original)[size_t(f)];
-            if (v.isNull()) {
-                sql += QStringLiteral(" AND ") + column(f) + QStringLiteral(" IS NULL");
-            } else {
-                sql += QStringLiteral(" AND ") + column(f) + QStringLiteral(" = ?");
-                binds.push_back(storedValue(f, v));
-            }
+int Recordset::takeRows(QSqlQuery& q, RowBack& first, const std::vector<int>& fields) const
+{
+    int rows = 0;
+    while (q.next())
+        if (++rows == 1) {
+            first.cells.assign(m_fields.size(), QVariant());
+            first.locator.assign(size_t(m_locatorColumns.size()), QVariant());
+            takeRow(q, fields, first.cells.data(), first.locator.data());
         }
-        return sql;
-    };
+    q.finish();
+    return rows;
+}
 
-    if (state != RowState::Added) {
-        // The row as it stands now, held, must be the one row found and hold
-        // the values read: the key always, and the fields written (a DELETE:
-        // every field).
-        std::vector<int> all;
-        if (state == RowState::Deleted) {
-            all.resize(size_t(nf));
-            std::iota(all.begin(), all.end(), 0);
+Error Recordset::readRows(const std::vector<int>& bases, const std::vector<int>& fields, bool hold,
+                          std::vector<RowBack>& rows, Statements& statements) const
+{
+    rows.assign(bases.size(), RowBack());
+    const QString select = QStringLiteral("SELECT ") + selectList(fields) + QStringLiteral(" FROM ") + m_target->quoted;
+    const QString held = hold && m_rowHeld ? QStringLiteral(" FOR UPDATE") : QString();
+    Error failed;
+    const size_t locators = size_t(m_locatorColumns.size());
+    const bool byList = locators == 1 && std::all_of(bases.begin(), bases.end(), [&](int base) {
+        return size_t(base) < m_locators.size() && !m_locators[size_t(base)].isNull();
+    });
+    if (!byList) {
+        for (size_t i = 0; i < bases.size(); ++i) {
+            std::vector<QVariant> binds;
+            QSqlQuery* q = run(statements, select + QStringLiteral(" WHERE ") + locate(bases[i], binds) + held, binds,
+                               failed);
+            if (!q)
+                return failed;
+            if (takeRows(*q, rows[i], fields) != 1)
+                rows[i] = {};
         }
-        const std::vector<int>& compared = state == RowState::Deleted ? all : written;
-        QString sql = select + QStringLiteral(" WHERE ") + locate(base, binds);
-        if (m_rowHeld)
-            sql += QStringLiteral(" FOR UPDATE");
-        QSqlQuery* q = run(sql, binds);
+        return {};
+    }
+    // A single locator column: the rows in lists of up to 256 locators each.
+    QHash<QString, size_t> wanted;
+    for (size_t i = 0; i < bases.size(); ++i)
+        wanted.insert(m_locators[size_t(bases[i])].toString(), i);
+    std::vector<int> found(bases.size(), 0);
+    constexpr size_t kList = 256;
+    for (size_t from = 0; from < bases.size(); from += kList) {
+        const size_t n = std::min(kList, bases.size() - from);
+        std::vector<QVariant> binds;
+        for (size_t i = from; i < from + n; ++i)
+            binds.push_back(m_locators[size_t(bases[i])]);
+        QStringList marks(qsizetype(n), QStringLiteral("?"));
+        QSqlQuery* q = run(statements,
+                           select + QStringLiteral(" WHERE ") + m_locatorColumns[0] + QStringLiteral(" IN (")
+                               + marks.join(u',') + u')' + held,
+                           binds, failed);
         if (!q)
             return failed;
-        if (take(*q) != 1)
-            return rowNotFound();
-        auto differs = [&](int f) { return !sameValue(back.cells[size_t(f)], (*original)[size_t(f)]); };
-        if (std::any_of(m_keyFields.begin(), m_keyFields.end(), differs)
-            || std::any_of(compared.begin(), compared.end(), differs))
-            return rowNotFound();
-        back = {};
+        const int nf = fieldCount();
+        while (q->next()) {
+            RowBack row{std::vector<QVariant>(size_t(nf)), std::vector<QVariant>(locators)};
+            takeRow(*q, fields, row.cells.data(), row.locator.data());
+            const auto at = wanted.constFind(row.locator[0].toString());
+            if (at == wanted.cend())
+                continue;
+            if (++found[*at] == 1)
+                rows[*at] = std::move(row);
+        }
+        q->finish();
+    }
+    // Exactly one row each.
+    for (size_t i = 0; i < bases.size(); ++i)
+        if (found[i] != 1)
+            rows[i] = {};
+    return {};
+}
 
-        binds.clear();
+Error Recordset::writeRows(const std::vector<int>& bases, std::vector<RowBack>& back)
+{
+    Statements statements;
+    auto column = [&](int f) { return quoteIdentifier(m_db, m_fields[size_t(f)].name); };
+    auto isKey = [&](int f) { return std::find(m_keyFields.begin(), m_keyFields.end(), f) != m_keyFields.end(); };
+    const int nf = fieldCount();
+    back.assign(bases.size(), RowBack());
+    Error failed;
+
+    // What each row writes; the rows to find as they were read.
+    std::vector<std::vector<int>> written(bases.size());
+    std::vector<size_t> checked;
+    for (size_t i = 0; i < bases.size(); ++i) {
+        const int base = bases[i];
+        const RowState state = m_states[size_t(base)];
+        if (state == RowState::Modified) {
+            const std::vector<QVariant>& original = m_original.at(base);
+            for (int f = 0; f < nf; ++f)
+                if (!sameValue(cell(base, f), original[size_t(f)]))
+                    written[i].push_back(f);
+            if (!written[i].empty())
+                checked.push_back(i);
+        } else if (state == RowState::Deleted) {
+            written[i].resize(size_t(nf));
+            std::iota(written[i].begin(), written[i].end(), 0);
+            checked.push_back(i);
+        }
+    }
+
+    // Each row as it stands now, held, must be the one row found and hold
+    // the values read: the key always, and the fields written (a DELETE:
+    // every field).
+    {
+        // Only the fields compared are read.
+        std::vector<int> checkedBases;
+        std::set<int> compared(m_keyFields.begin(), m_keyFields.end());
+        for (size_t i : checked) {
+            checkedBases.push_back(bases[i]);
+            compared.insert(written[i].begin(), written[i].end());
+        }
+        std::vector<int> fields;
+        if (int(compared.size()) < nf)
+            fields.assign(compared.begin(), compared.end());
+        std::vector<RowBack> now;
+        if (const Error e = readRows(checkedBases, fields, true, now, statements))
+            return e;
+        for (size_t k = 0; k < checked.size(); ++k) {
+            const size_t i = checked[k];
+            if (now[k].cells.empty())
+                return rowNotFound();
+            const std::vector<QVariant>& original = m_original.at(bases[i]);
+            auto differs = [&](int f) { return !sameValue(now[k].cells[size_t(f)], original[size_t(f)]); };
+            if (std::any_of(m_keyFields.begin(), m_keyFields.end(), differs)
+                || std::any_of(written[i].begin(), written[i].end(), differs))
+                return rowNotFound();
+        }
+    }
+
+    // The writes. ODBC to a server also checks its checked fields, as read,
+    // in the statement.
+    std::vector<size_t> readBack;
+    for (size_t i = 0; i < bases.size(); ++i) {
+        const int base = bases[i];
+        const RowState state = m_states[size_t(base)];
+        std::vector<QVariant> binds;
+        QString sql;
+        if (state == RowState::Added) {
+            QStringList cols;
+            QStringList marks;
+            for (int f = 0; f < nf; ++f) {
+                if (cell(base, f).isNull())
+                    continue;
+                cols << column(f);
+                marks << QStringLiteral("?");
+                binds.push_back(storedValue(f, cell(base, f)));
+            }
+            sql = QStringLiteral("INSERT INTO ") + m_target->quoted
+                + (cols.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
+                                  : QStringLiteral(" (") + cols.join(u',') + QStringLiteral(") VALUES (")
+                                        + marks.join(u',') + u')');
+            // The stored row, generated key and defaults included, comes back.
+            if (m_returning)
+                sql += QStringLiteral(" RETURNING ") + m_selectList;
+            QSqlQuery* q = run(statements, sql, binds, failed);
+            if (!q)
+                return failed;
+            if (m_returning) {
+                takeRows(*q, back[i], {});
+            } else if (m_sqlite && m_locatorColumns.size() == 1) {
+                q->finish();
+                q = run(statements,
+                        QStringLiteral("SELECT ") + m_selectList + QStringLiteral(" FROM ") + m_target->quoted
+                            + QStringLiteral(" WHERE ") + m_locatorColumns[0] + QStringLiteral(" = last_insert_rowid()"),
+                        {}, failed);
+                if (q && takeRows(*q, back[i], {}) != 1)
+                    back[i] = {};
+            } else {
+                q->finish();
+            }
+            if (back[i].cells.empty())
+                readBack.push_back(i);
+            continue;
+        }
+        if (written[i].empty())
+            continue;
+        const std::vector<QVariant>& original = m_original.at(base);
         if (state == RowState::Deleted) {
-            sql = QStringLiteral("DELETE FROM ") + m_target->quoted + QStringLiteral(" WHERE ") + locate(base, binds);
-            sql += checkedConditions(all);
+            sql = QStringLiteral("DELETE FROM ") + m_target->quoted;
         } else {
             QStringList sets;
-            for (int f : written) {
+            for (int f : written[i]) {
                 sets << column(f) + QStringLiteral(" = ?");
                 binds.push_back(storedValue(f, cell(base, f)));
             }
-            sql = QStringLiteral("UPDATE ") + m_target->quoted + QStringLiteral(" SET ") + sets.join(u',')
-                + QStringLiteral(" WHERE ") + locate(base, binds);
-            sql += checkedConditions(written);
-            if (m_returning)
-                sql += QStringLiteral(" RETURNING ") + m_selectList;
+            sql = QStringLiteral("UPDATE ") + m_target->quoted + QStringLiteral(" SET ") + sets.join(u',');
+            readBack.push_back(i);
         }
-        q = run(sql, binds);
+        sql += QStringLiteral(" WHERE ") + locate(base, binds);
+        for (int f : written[i]) {
+            if (!m_checked[size_t(f)] || isKey(f))
+                continue;
+            const QVariant& v = original[size_t(f)];
+            sql += QStringLiteral(" AND ") + column(f) + (v.isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
+            if (!v.isNull())
+                binds.push_back(storedValue(f, v));
+        }
+        QSqlQuery* q = run(statements, sql, binds, failed);
         if (!q)
             return failed;
-        if (state == RowState::Modified && m_returning)
-            return take(*q) == 1 ? Error{} : rowNotFound();
         const int affected = q->numRowsAffected();
         q->finish();
         if (affected != 1)
             return rowNotFound();
-        if (state == RowState::Deleted)
-            return {};
-    } else {
-        QStringList cols;
-        QStringList marks;
-        for (int f = 0; f < nf; ++f) {
-            if (cell(base, f).isNull())
-                continue;
-            cols << column(f);
-            marks << QStringLiteral("?");
-            binds.push_back(storedValue(f, cell(base, f)));
-        }
-        QString sql;
-        if (cols.isEmpty())
-            sql = QStringLiteral("INSERT INTO ") + m_target->quoted + QStringLiteral(" DEFAULT VALUES");
-        else
-            sql = QStringLiteral("INSERT INTO ") + m_target->quoted + QStringLiteral(" (") + cols.join(u',')
-                + QStringLiteral(") VALUES (") + marks.join(u',') + u')';
-        // The stored row, generated key and defaults included, comes back.
-        if (m_returning)
-            sql += QStringLiteral(" RETURNING ") + m_selectList;
-        QSqlQuery* q = run(sql, binds);
-        if (!q)
-            return failed;
-        if (m_returning) {
-            take(*q);
-            return {};
-        }
-        q->finish();
     }
 
-    // Read back where the statement could not return the row: by the rowid
-    // just given or kept (SQLite through ODBC), else by the key as written.
-    binds.clear();
-    QString where;
-    const bool keyWritten = std::any_of(written.begin(), written.end(), [&](int f) {
-        return std::find(m_keyFields.begin(), m_keyFields.end(), f) != m_keyFields.end();
-    });
-    if (m_sqlite && locators == 1 && state == RowState::Added) {
-        where = m_locatorColumns[0] + QStringLiteral(" = last_insert_rowid()");
-    } else if (locators > 0 && state == RowState::Modified && !keyWritten) {
-        where = locate(base, binds);
-    } else {
+    // What the database now holds: by the locators, where the write kept
+    // them, else by the key as written.
+    std::vector<size_t> byLocator;
+    std::vector<size_t> byKey;
+    for (size_t i : readBack) {
+        const bool keyWritten = std::any_of(written[i].begin(), written[i].end(), isKey);
+        const bool located = !m_locatorColumns.isEmpty() && m_states[size_t(bases[i])] == RowState::Modified;
+        (located && !keyWritten ? byLocator : byKey).push_back(i);
+    }
+    {
+        std::vector<int> located;
+        for (size_t i : byLocator)
+            located.push_back(bases[i]);
+        std::vector<RowBack> rows;
+        if (readRows(located, {}, false, rows, statements))
+            return {};
+        for (size_t k = 0; k < byLocator.size(); ++k)
+            back[byLocator[k]] = std::move(rows[k]);
+    }
+    const QString select = QStringLiteral("SELECT ") + m_selectList + QStringLiteral(" FROM ") + m_target->quoted;
+    for (size_t i : byKey) {
+        const int base = bases[i];
+        if (std::any_of(m_keyFields.begin(), m_keyFields.end(), [&](int f) { return cell(base, f).isNull(); }))
+            continue;
+        std::vector<QVariant> binds;
         QStringList parts;
         for (int f : m_keyFields) {
-            if (cell(base, f).isNull())
-                return {};
             parts << column(f) + QStringLiteral(" = ?");
             binds.push_back(storedValue(f, cell(base, f)));
         }
-        where = parts.join(QStringLiteral(" AND "));
+        if (QSqlQuery* q = run(statements, select + QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND ")),
+                               binds, failed);
+            q && takeRows(*q, back[i], {}) != 1)
+            back[i] = {};
     }
-    if (QSqlQuery* q = run(select + QStringLiteral(" WHERE ") + where, binds); q && take(*q) != 1)
-        back = {};
     return {};
 }
 
@@ -1230,13 +1343,8 @@ Error Recordset::update()
     // rows than one is rolled back.
     if (const Error e = begin())
         return e;
-    RowBack back;
-    Error e;
-    {
-        QHash<QString, QSqlQuery> statements;
-        e = writeRow(base, back, statements);
-    }
-    if (e) {
+    std::vector<RowBack> back;
+    if (const Error e = writeRows({base}, back)) {
         rollback();
         m_refused = m_refused || e.number == err::RowNotFound;
         return e;
@@ -1245,7 +1353,7 @@ Error Recordset::update()
         rollback();
         return c;
     }
-    markWritten(base, back);
+    markWritten(base, back[0]);
     return {};
 }
 
@@ -1259,31 +1367,24 @@ Error Recordset::updateBatch()
         return e;
     if (const Error e = begin())
         return e;
-    std::unordered_map<int, RowBack> back;
-    {
-        QHash<QString, QSqlQuery> statements;
-        for (int base : m_pending) {
-            const Error e = writeRow(base, back[base], statements);
-            if (e) {
-                statements.clear();
-                rollback();
-                // A time-out and a refused row are told as they are; other
-                // failures as errors of the batch.
-                if (e.number == err::RowNotFound)
-                    m_refused = true;
-                if (e.number == err::QueryTimeout || e.number == err::RowNotFound)
-                    return e;
-                return {err::ErrorsOccurred, QStringLiteral("Errors occurred: ") + e.description};
-            }
-        }
+    const std::vector<int> bases(m_pending.begin(), m_pending.end());
+    std::vector<RowBack> back;
+    if (const Error e = writeRows(bases, back)) {
+        rollback();
+        // A time-out and a refused row are told as they are; other
+        // failures as errors of the batch.
+        if (e.number == err::RowNotFound)
+            m_refused = true;
+        if (e.number == err::QueryTimeout || e.number == err::RowNotFound)
+            return e;
+        return {err::ErrorsOccurred, QStringLiteral("Errors occurred: ") + e.description};
     }
     if (const Error e = commit()) {
         rollback();
         return e;
     }
-    const std::set<int> written = m_pending;
-    for (int base : written)
-        markWritten(base, back[base]);
+    for (size_t i = 0; i < bases.size(); ++i)
+        markWritten(bases[i], back[i]);
     return {};
 }
 

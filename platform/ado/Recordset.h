@@ -135,9 +135,11 @@ private:
     void chooseLocator(const SchemaTable& table, const QStringList& keys);
     // Which fields an ODBC write also checks in its condition (see m_checked).
     void findCheckedFields();
-    // One row of a query over m_selectList: its fields, converted as every
-    // read converts them, and its locator.
-    void takeRow(const QSqlQuery& q, QVariant* cells, QVariant* locator) const;
+    // One row of a query over selectList(fields): its fields, converted as
+    // every read converts them, and its locator. Empty fields: all of them.
+    void takeRow(const QSqlQuery& q, const std::vector<int>& fields, QVariant* cells, QVariant* locator) const;
+    QString selectList(const std::vector<int>& fields) const;
+    QString dateText(int field) const;   // PostgreSQL: a date as the server writes it
     // The condition that finds a row by its locator, binding into binds.
     QString locate(int base, std::vector<QVariant>& binds) const;
     // A value as the database keeps it, and a value read back as the field's type.
@@ -151,9 +153,20 @@ private:
         std::vector<QVariant> cells;
         std::vector<QVariant> locator;
     };
-    // Writes one pending row after finding it as it was read; what the
-    // database then holds is read back into back.
-    Error writeRow(int base, RowBack& back, QHash<QString, QSqlQuery>& statements);
+    // Prepared statements by their text, for the rows of one write.
+    using Statements = QHash<QString, QSqlQuery>;
+    QSqlQuery* run(Statements& statements, const QString& sql, const std::vector<QVariant>& binds,
+                   Error& failed) const;
+    // The rows a query gives, the first taken into first; the query finished.
+    int takeRows(QSqlQuery& q, RowBack& first, const std::vector<int>& fields) const;
+    // Each row as it stands now (the fields given, empty: all), found by its
+    // locator (hold: held for the write); a row not found exactly once is
+    // left empty.
+    Error readRows(const std::vector<int>& bases, const std::vector<int>& fields, bool hold,
+                   std::vector<RowBack>& rows, Statements& statements) const;
+    // Writes the pending rows after finding each as it was read; what the
+    // database then holds is read back into back, one per row.
+    Error writeRows(const std::vector<int>& bases, std::vector<RowBack>& back);
     void markWritten(int base, const RowBack& back);
     const QVariant& cell(int base, int field) const
     {
@@ -179,6 +192,7 @@ private:
     // as text (the values the driver cannot show).
     QString m_selectList = QStringLiteral("*");
     QStringList m_locatorColumns;            // each compared with "= ?" (none: the key as read)
+    QStringList m_locatorSelect;             // and as each is selected
     std::vector<int> m_dateTexts;            // PostgreSQL: fields read again as text
     std::vector<QVariant> m_locators;        // row-major, one per locator column
     bool m_sqlite = false;                   // SQLite, also through ODBC: BEGIN IMMEDIATE
