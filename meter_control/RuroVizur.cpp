@@ -516,6 +516,7 @@ void RuroVizur::letForeColor(crt::OleColor color)
 {
     if (color == m_foreColor)
         return;
+    crt::checkColor(color);  // a refused colour changes nothing
     m_foreColor = color;
     letNeedleColor(color);
     letLabelColor(color);

@@ -48,6 +48,7 @@ void ignoringErrors(F step)
 RecipeMngr::RecipeMngr(QWidget* parent) : Control(parent)
 {
     createConstituents();
+    setSizeTwips(kDesignedWidth, kDesignedHeight);
     Initialize();
 }
 

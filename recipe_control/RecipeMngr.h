@@ -37,6 +37,7 @@ class RecipeMngr : public crt::Control {
 public:
     static constexpr int kColumnCount = 1000;
     static constexpr double kBarHeight = 780;
+    static constexpr double kDesignedWidth = 12540, kDesignedHeight = 4995;
     static constexpr double kButtonWidth = 780;
 
     explicit RecipeMngr(QWidget* parent = nullptr);

@@ -82,17 +82,22 @@ void PropertySheet::updateApply()
 
 bool PropertySheet::apply()
 {
+    bool wrote = false;
     for (PropertyPage* page : m_pages) {
         if (!page->Changed())
             continue;
+        wrote = true;
         try {
             page->ApplyChanges();
         } catch (const RuntimeError& e) {
+            emit applied();
             MsgBox(e.description(), mb::Critical, windowTitle(), this);
             return false;
         }
         page->setChanged(false);
     }
+    if (wrote)
+        emit applied();
     return true;
 }
 

@@ -9,7 +9,8 @@
 // Ctrl+Shift+Tab the previous one, wherever the focus is in the sheet: the
 // sheet takes these keys before the focused input sees them.
 // The sheet is shown modeless by the host (show()); tests and pagehost
-// press its buttons through apply(), ok() and cancel().
+// press its buttons through apply(), ok() and cancel(). applied() tells that
+// pages wrote to the controls (also when an error stopped them part way).
 
 #include "PropertyPage.h"
 
@@ -36,6 +37,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+signals:
+    void applied();
 
 private:
     void updateApply();

@@ -4,8 +4,10 @@
 
 #include "HostLog.h"
 #include "MessageBox.h"
+#include "ModalForm.h"
 #include "Page.h"
 
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QMenuBar>
 #include <QScreen>
@@ -60,9 +62,7 @@ void HostWindow::fillAddMenu()
             try {
                 const QString name = m_page->nextName(progId);
                 const QPointF place = m_page->freePlace();
-                crt::Control& c = m_page->addControl(name, progId, place.x(), place.y(), 0, 0);
-                // A new control keeps its designed size.
-                c.setSizeTwips(c.widthTwips() > 0 ? c.widthTwips() : 2400, c.heightTwips() > 0 ? c.heightTwips() : 1800);
+                crt::Control& c = m_page->addControl(name, progId, place, std::nullopt);
                 m_scroll->ensureWidgetVisible(&c, 0, 0);
             } catch (const crt::RuntimeError& err) {
                 crt::MsgBox(err.description(), crt::mb::Critical, "pagehost", this);
@@ -82,21 +82,61 @@ void HostWindow::fillPropertiesMenu()
         m_propertiesMenu->addAction(tr("(no control on the page)"))->setEnabled(false);
 }
 
-void HostWindow::savePage()
+bool HostWindow::savePage()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save page"), QString(), tr("Pages (*.page)"));
-    if (path.isEmpty())
-        return;
-    if (const int error = m_page->save(path))
+    QFileDialog dialog(this, tr("Save page"), QString(), tr("Pages (*.page)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("page"));
+    if (crt::showModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    if (const int error = m_page->save(dialog.selectedFiles().first())) {
         crt::MsgBox(crt::RuntimeError::standardDescription(error), crt::mb::Critical, "pagehost", this);
+        return false;
+    }
+    return true;
 }
 
 void HostWindow::loadPage()
 {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Load page"), QString(), tr("Pages (*.page)"));
-    QString error;
-    if (!path.isEmpty() && !m_page->load(path, &error))
-        crt::MsgBox(error, crt::mb::Critical, "pagehost", this);
+    if (!mayDropPage())
+        return;
+    QFileDialog dialog(this, tr("Load page"), QString(), tr("Pages (*.page)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (crt::showModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        openPage(dialog.selectedFiles().first());
+}
+
+void HostWindow::openPage(const QString& path)
+{
+    const Page::LoadResult loaded = m_page->load(path);
+    if (!loaded.loaded)
+        crt::MsgBox(loaded.error, crt::mb::Critical, "pagehost", this);
+    else if (!loaded.skipped.isEmpty())
+        crt::MsgBox(tr("These controls of %1 could not be read and were left out:\n%2")
+                            .arg(path, loaded.skipped.join('\n')),
+                    crt::mb::Exclamation, "pagehost", this);
+}
+
+bool HostWindow::mayDropPage()
+{
+    if (!m_askToSave || !m_page->isChanged())
+        return true;
+    switch (crt::MsgBox(tr("Save changes to the page?"), crt::mb::YesNoCancel | crt::mb::Question, "pagehost", this)) {
+    case crt::mb::Yes:
+        return savePage();
+    case crt::mb::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void HostWindow::closeEvent(QCloseEvent* event)
+{
+    if (mayDropPage())
+        event->accept();
+    else
+        event->ignore();
 }
 
 }

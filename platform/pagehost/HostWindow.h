@@ -3,6 +3,11 @@
 // with a menu to add a registered control, open a control's property sheet,
 // save and load the page. What the controls tell the page is printed as in
 // script mode; message boxes are real ones.
+//
+// Before a changed page is dropped (Page > Load..., Page > Quit, the close
+// box) the window asks "Save changes to the page?": Yes saves (a cancelled
+// Save dialog or a failed save keeps the page and cancels the step), No
+// drops the changes, Cancel keeps the page.
 
 #include <QMainWindow>
 
@@ -21,16 +26,25 @@ public:
     // the page scrolls beyond.
     void fitToPage();
 
+    // Loads the page file; what could not be loaded is shown in a message box.
+    void openPage(const QString& path);
+    void setAskToSave(bool ask) { m_askToSave = ask; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void fillAddMenu();
     void fillPropertiesMenu();
-    void savePage();
+    bool savePage();   // false when cancelled or failed
     void loadPage();
+    bool mayDropPage();
 
     Page* m_page;
     QMenu* m_addMenu;
     QMenu* m_propertiesMenu;
     QScrollArea* m_scroll;
+    bool m_askToSave = true;
 };
 
 }

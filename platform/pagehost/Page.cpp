@@ -5,6 +5,7 @@
 #include "Variant.h"
 
 #include <QEvent>
+#include <QScopedValueRollback>
 
 namespace pagehost {
 
@@ -14,6 +15,7 @@ public:
     void propertyChanged(crt::Control&, const QString& property) override
     {
         printLine(QString("changed %1.%2").arg(m_name, property));
+        m_page.controlChanged();
     }
     crt::FontRef ambientFont() const override { return m_page.ambientFont(); }
 
@@ -71,18 +73,23 @@ Page::~Page()
     clear();
 }
 
-crt::Control& Page::addControl(const QString& name, const QString& progId, double left, double top,
-                               double width, double height, const crt::PropertyBag* stored, bool visible)
+crt::Control& Page::addControl(const QString& name, const QString& progId, QPointF place,
+                               std::optional<QSizeF> size, const crt::PropertyBag* stored, bool visible)
 {
     if (find(name))
         throw crt::RuntimeError(0, "a control of that name is on the page");
-    crt::checkGeometryTwips(left, top, width, height);
-    crt::checkPictureSizeTwips(width, height);
+    crt::checkPositionTwips(place.x(), place.y());
+    if (size) {
+        crt::checkSizeTwips(size->width(), size->height());
+        crt::checkPictureSizeTwips(size->width(), size->height());
+    }
+    // What the control notifies while it is created and loaded changes nothing.
+    const QScopedValueRollback adding(m_adding, true);
     auto hosted = std::make_unique<HostedControl>();
     hosted->name = name;
     hosted->progId = progId;
-    hosted->left = left;
-    hosted->top = top;
+    hosted->left = place.x();
+    hosted->top = place.y();
     hosted->site = std::make_unique<PageSite>(*this, name);
     crt::Control* control = m_loader.createControl(progId, this);
     hosted->control = control;
@@ -98,22 +105,21 @@ crt::Control& Page::addControl(const QString& name, const QString& progId, doubl
         crt::PropertyBag bag = *stored;
         control->ReadProperties(bag);
     }
-    control->setSizeTwips(width, height);
-    control->move(crt::toPixels(left), crt::toPixels(top));
+    if (size)
+        control->setSizeTwips(size->width(), size->height());
+    control->move(crt::toPixels(place.x()), crt::toPixels(place.y()));
     control->setVisible(visible);
+    m_byName.insert(name.toCaseFolded(), hosted.get());
     m_controls.push_back(std::move(hosted));
     control->installEventFilter(this);
     fitControls();
+    m_changed = true;
     return *control;
 }
 
-HostedControl* Page::find(const QString& name)
+HostedControl* Page::find(const QString& name) const
 {
-    for (const auto& h : m_controls) {
-        if (h->name.compare(name, Qt::CaseInsensitive) == 0)
-            return h.get();
-    }
-    return nullptr;
+    return m_byName.value(name.toCaseFolded());
 }
 
 QString Page::nextName(const QString& progId) const
@@ -121,12 +127,15 @@ QString Page::nextName(const QString& progId) const
     const QString base = progId.section('.', -1);
     for (int i = 1;; ++i) {
         const QString name = base + QString::number(i);
-        bool taken = false;
-        for (const auto& h : m_controls)
-            taken = taken || h->name.compare(name, Qt::CaseInsensitive) == 0;
-        if (!taken)
+        if (!find(name))
             return name;
     }
+}
+
+void Page::controlChanged()
+{
+    if (!m_adding)
+        m_changed = true;
 }
 
 void Page::clear()
@@ -136,6 +145,7 @@ void Page::clear()
         delete h->control;  // before its site
     }
     m_controls.clear();
+    m_byName.clear();
 }
 
 QList<PageEntry> Page::entries()
@@ -158,23 +168,37 @@ QList<PageEntry> Page::entries()
 
 int Page::save(const QString& path)
 {
-    return writePageFile(path, entries());
+    const int error = writePageFile(path, entries());
+    if (!error)
+        m_changed = false;
+    return error;
 }
 
-bool Page::load(const QString& path, QString* error)
+Page::LoadResult Page::load(const QString& path)
 {
-    const auto page = readPageFile(path, error);
+    LoadResult result;
+    const auto page = readPageFile(path, &result.error);
     if (!page)
-        return false;
+        return result;
     clear();
-    for (const PageEntry& e : *page) {
+    for (const PageEntry& e : page->entries) {
         try {
-            addControl(e.name, e.progId, e.left, e.top, e.width, e.height, &e.bag, e.visible);
+            addControl(e.name, e.progId, QPointF(e.left, e.top), QSizeF(e.width, e.height), &e.bag, e.visible);
         } catch (const crt::RuntimeError& err) {
             printError(e.name, err.number(), err.description());
         }
     }
-    return true;
+    result.loaded = true;
+    result.skipped = page->skipped;
+    m_changed = false;
+    return result;
+}
+
+void printLoadErrors(const QString& path, const Page::LoadResult& result)
+{
+    const QStringList errors = result.loaded ? result.skipped : QStringList{result.error};
+    for (const QString& error : errors)
+        printError(path, crt::err::FileNotFound, error);
 }
 
 crt::PropertySheet* Page::openPropertySheet(HostedControl& hosted)
@@ -183,6 +207,7 @@ crt::PropertySheet* Page::openPropertySheet(HostedControl& hosted)
     sheet->setWindowFlag(Qt::Window);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowTitle(hosted.name + " Properties");
+    connect(sheet, &crt::PropertySheet::applied, this, [this] { m_changed = true; });
     sheet->show();
     return sheet;
 }

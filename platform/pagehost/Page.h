@@ -7,16 +7,28 @@
 // as "event NAME.Event ARG...", every notification as "changed NAME.Prop"
 // (HostLog). The page owns its controls and their sites; the loader outlives
 // them.
+//
+// Names are found without regard to case: through a table keyed by the
+// name's case folding (QString::toCaseFolded), the folding of a case-blind
+// QString compare.
+//
+// The page knows whether it changed since it was last saved or loaded: a
+// control added, a property sheet's OK or Apply, and every notification a
+// control sends once it is on the page change it; what a control notifies
+// while it is created or loaded does not.
 
 #include "Control.h"
 #include "ControlLoader.h"
 #include "PageFile.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointF>
+#include <QSizeF>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace crt {
 class PropertySheet;
@@ -44,20 +56,29 @@ public:
     crt::ControlLoader& loader() { return m_loader; }
     crt::FontRef ambientFont() const { return m_font; }
 
-    // Throws RuntimeError 429 when the class cannot be created.
-    crt::Control& addControl(const QString& name, const QString& progId, double left, double top,
-                             double width, double height, const crt::PropertyBag* stored = nullptr,
+    // Throws RuntimeError 429 when the class cannot be created. Without a
+    // size the control keeps the designed size its class gives itself.
+    crt::Control& addControl(const QString& name, const QString& progId, QPointF place,
+                             std::optional<QSizeF> size, const crt::PropertyBag* stored = nullptr,
                              bool visible = true);
-    HostedControl* find(const QString& name);
+    HostedControl* find(const QString& name) const;
     const std::vector<std::unique_ptr<HostedControl>>& controls() const { return m_controls; }
     QString nextName(const QString& progId) const;
     void clear();
 
     QList<PageEntry> entries();
     int save(const QString& path);   // 0, or the runtime error number
+
+    struct LoadResult {
+        bool loaded = false;   // false: the file is no page, nothing was replaced
+        QString error;
+        QStringList skipped;   // the control blocks that could not be read
+    };
     // Replaces the page's controls; controls that cannot be created are
     // reported and left out.
-    bool load(const QString& path, QString* error);
+    LoadResult load(const QString& path);
+
+    bool isChanged() const { return m_changed; }
 
     crt::PropertySheet* openPropertySheet(HostedControl& hosted);
 
@@ -75,9 +96,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class PageSite;
+    void controlChanged();
+
     crt::ControlLoader& m_loader;
     crt::FontRef m_font;
     std::vector<std::unique_ptr<HostedControl>> m_controls;
+    QHash<QString, HostedControl*> m_byName;   // by the name's case folding
+    bool m_changed = false;
+    bool m_adding = false;
 };
+
+// One "error FILE 53 ..." line for a page that did not load, else one per
+// control block left out.
+void printLoadErrors(const QString& path, const Page::LoadResult& result);
 
 }

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <variant>
 
 namespace pagehost {
 
@@ -35,76 +36,95 @@ QStringList pageText(const QList<PageEntry>& entries)
     return lines;
 }
 
-std::optional<QList<PageEntry>> parsePage(const QStringList& lines, QString* error)
+namespace {
+
+struct BlockError {
+    int line;   // 0-based
+    QString what;
+};
+
+// Reads the control block of lines [begin, end), end being its End line (or
+// the end of the file when it has none).
+std::variant<PageEntry, BlockError> readBlock(const QStringList& lines, int begin, int end)
 {
-    auto fail = [&](int index, const QString& what) {
-        if (error)
-            *error = QString("line %1: %2").arg(index + 1).arg(what);
-        return std::nullopt;
-    };
-    if (lines.isEmpty() || lines.first().trimmed() != Header)
-        return fail(0, "not a page file");
-    static const QRegularExpression begin(R"(^Begin\s+(\S+)\s+(\S+)$)");
+    static const QRegularExpression beginLine(R"(^Begin\s+(\S+)\s+(\S+)$)");
     static const QRegularExpression field(R"(^(Left|Top|Width|Height|Visible)\s*=\s*(\S+)$)");
-    QList<PageEntry> entries;
+    const auto b = beginLine.match(lines[begin].trimmed());
+    if (!b.hasMatch())
+        return BlockError{begin, "expected Begin PROGID NAME"};
+    if (end == lines.size())
+        return BlockError{begin, "Begin without End"};
+    PageEntry e;
+    e.progId = b.captured(1);
+    e.name = b.captured(2);
+    for (int i = begin + 1; i < end; ++i) {
+        const QString l = lines[i].trimmed();
+        if (l.isEmpty())
+            continue;
+        if (l == "BeginProperty") {
+            const int properties = i;
+            QStringList bagLines;
+            for (++i; i < end && lines[i].trimmed() != "EndProperty"; ++i)
+                bagLines << lines[i];
+            if (i == end)
+                return BlockError{properties, "BeginProperty without EndProperty"};
+            QString bagError;
+            const auto bag = crt::PropertyBag::fromText(bagLines, &bagError);
+            if (!bag)
+                return BlockError{properties, bagError};
+            e.bag = *bag;
+            continue;
+        }
+        const auto f = field.match(l);
+        if (!f.hasMatch())
+            return BlockError{i, "unexpected " + l};
+        bool ok = true;
+        const QString key = f.captured(1), value = f.captured(2);
+        if (key == "Visible") {
+            ok = value == "True" || value == "False";
+            e.visible = value == "True";
+        } else {
+            const double v = value.toDouble(&ok);
+            (key == "Left" ? e.left : key == "Top" ? e.top : key == "Width" ? e.width : e.height) = v;
+        }
+        if (!ok)
+            return BlockError{i, "bad value " + value};
+    }
+    return e;
+}
+
+}
+
+std::optional<PageRead> parsePage(const QStringList& lines, QString* error)
+{
+    if (lines.isEmpty() || lines.first().trimmed() != Header) {
+        if (error)
+            *error = "line 1: not a page file";
+        return std::nullopt;
+    }
+    PageRead page;
     int i = 1;
     while (i < lines.size()) {
-        const QString line = lines[i].trimmed();
-        if (line.isEmpty()) {
+        if (lines[i].trimmed().isEmpty()) {
             ++i;
             continue;
         }
-        const auto b = begin.match(line);
-        if (!b.hasMatch())
-            return fail(i, "expected Begin PROGID NAME");
-        PageEntry e;
-        e.progId = b.captured(1);
-        e.name = b.captured(2);
-        bool ended = false;
-        for (++i; i < lines.size() && !ended; ++i) {
-            const QString l = lines[i].trimmed();
-            if (l.isEmpty())
-                continue;
-            if (l == "End") {
-                ended = true;
-                continue;
-            }
-            if (l == "BeginProperty") {
-                QStringList bagLines;
-                for (++i; i < lines.size() && lines[i].trimmed() != "EndProperty"; ++i)
-                    bagLines << lines[i];
-                if (i >= lines.size())
-                    return fail(i - 1, "BeginProperty without EndProperty");
-                QString bagError;
-                const auto bag = crt::PropertyBag::fromText(bagLines, &bagError);
-                if (!bag)
-                    return fail(i, bagError);
-                e.bag = *bag;
-                continue;
-            }
-            const auto f = field.match(l);
-            if (!f.hasMatch())
-                return fail(i, "unexpected " + l);
-            bool ok = true;
-            const QString key = f.captured(1), value = f.captured(2);
-            if (key == "Visible") {
-                ok = value == "True" || value == "False";
-                e.visible = value == "True";
-            } else {
-                const double v = value.toDouble(&ok);
-                (key == "Left" ? e.left : key == "Top" ? e.top : key == "Width" ? e.width : e.height) = v;
-            }
-            if (!ok)
-                return fail(i, "bad value " + value);
+        int end = i;
+        while (end < lines.size() && lines[end].trimmed() != "End")
+            ++end;
+        const auto block = readBlock(lines, i, end);
+        if (const auto* e = std::get_if<PageEntry>(&block))
+            page.entries << *e;
+        else {
+            const auto& fault = std::get<BlockError>(block);
+            page.skipped << QString("line %1: %2").arg(fault.line + 1).arg(fault.what);
         }
-        if (!ended)
-            return fail(int(lines.size()) - 1, "Begin without End");
-        entries << e;
+        i = end + 1;
     }
-    return entries;
+    return page;
 }
 
-std::optional<QList<PageEntry>> readPageFile(const QString& path, QString* error)
+std::optional<PageRead> readPageFile(const QString& path, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

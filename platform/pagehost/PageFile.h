@@ -17,6 +17,10 @@
 //
 // UTF-8, LF line ends; rewritten whole (winfs::saveFileAtomically), so a
 // failed save keeps the old page.
+//
+// Reading: a file without the header line is no page. A control block that
+// cannot be read is skipped up to its End line (the first line that is
+// "End", or the end of the file) and reported; the other blocks are read.
 
 #include "PropertyBag.h"
 
@@ -38,11 +42,16 @@ struct PageEntry {
     crt::PropertyBag bag;
 };
 
-std::optional<QList<PageEntry>> readPageFile(const QString& path, QString* error);
+struct PageRead {
+    QList<PageEntry> entries;
+    QStringList skipped;   // one "line N: what" per control block left out
+};
+
+std::optional<PageRead> readPageFile(const QString& path, QString* error);
 // 0, or the runtime error of a failed save: 61 (disk full) or 75 (path/file
 // access error, also for a target that is no regular file).
 int writePageFile(const QString& path, const QList<PageEntry>& entries);
 QStringList pageText(const QList<PageEntry>& entries);
-std::optional<QList<PageEntry>> parsePage(const QStringList& lines, QString* error);
+std::optional<PageRead> parsePage(const QStringList& lines, QString* error);
 
 }

@@ -73,6 +73,17 @@ void sendMouse(QWidget* w, QEvent::Type type, QPoint pos)
 
 }
 
+bool isControlName(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const QChar c : name) {
+        if (c.isSpace() || c.category() == QChar::Other_Control || c == '.' || c == '"')
+            return false;
+    }
+    return true;
+}
+
 QStringList splitArguments(const QString& text)
 {
     QStringList out;
@@ -157,8 +168,10 @@ bool ScriptRunner::run(const QString& rawLine)
     if (command == "quit") {
         return false;
     } else if (command == "new") {
-        if (need(6))
+        if (args.size() == 4 || args.size() == 6)
             create(args);
+        else
+            printError("script", 0, "new needs 4 or 6 arguments: " + line);
     } else if (command == "resize") {
         bool okW = false, okH = false;
         if (need(3)) {
@@ -227,9 +240,7 @@ bool ScriptRunner::run(const QString& rawLine)
         if (const int error = m_page.save(rest))
             printError(rest, error, crt::RuntimeError::standardDescription(error));
     } else if (command == "load") {
-        QString error;
-        if (!m_page.load(rest, &error))
-            printError(rest, crt::err::FileNotFound, error);
+        printLoadErrors(rest, m_page.load(rest));
     } else if (command == "grab") {
         if (need(2)) {
             if (HostedControl* hc = control(args[0])) {
@@ -255,17 +266,27 @@ bool ScriptRunner::run(const QString& rawLine)
 
 void ScriptRunner::create(const QStringList& args)
 {
-    double geometry[4];
-    for (int i = 0; i < 4; ++i) {
+    if (!isControlName(args[0])) {
+        printError("script", crt::err::InvalidPropertyValue,
+                   QString("not a control name: \"%1\" (a name is not empty and holds no white space, control "
+                           "character, \".\" or '\"')")
+                           .arg(oneLine(args[0])));
+        return;
+    }
+    QList<double> geometry;
+    for (const QString& arg : args.mid(2)) {
         bool ok = false;
-        geometry[i] = args[i + 2].toDouble(&ok);
+        geometry << arg.toDouble(&ok);
         if (!ok) {
             printError(args[0], crt::err::TypeMismatch, crt::RuntimeError::standardDescription(crt::err::TypeMismatch));
             return;
         }
     }
+    std::optional<QSizeF> size;
+    if (geometry.size() == 4)
+        size = QSizeF(geometry[2], geometry[3]);
     try {
-        m_page.addControl(args[0], args[1], geometry[0], geometry[1], geometry[2], geometry[3]);
+        m_page.addControl(args[0], args[1], QPointF(geometry[0], geometry[1]), size);
     } catch (const crt::RuntimeError& e) {
         printError(args[0], e.number(), e.description());
     }

@@ -3,6 +3,9 @@
 // starting with "#" are skipped):
 //
 //   new NAME PROGID LEFT TOP WIDTH HEIGHT   create, site and show (twips)
+//   new NAME PROGID LEFT TOP the same in the designed size of its class;
+//                            a NAME is not empty and holds no white space,
+//                            control character, "." or '"'
 //   resize NAME WIDTH HEIGHT | hide NAME | show NAME
 //   set NAME.Prop VALUE      the rest of the line, read by the property's type:
 //                            numbers, True/False, colours as decimal or &HBBGGRR,
@@ -21,7 +24,8 @@
 //   answer yes|no|ok|cancel|abort|retry|ignore   for the next message box;
 //                            a modal form takes a queued ok or cancel instead
 //   pages NAME               opens the property sheet; prints "pages NAME: P1 | P2..."
-//   save FILE | load FILE | grab NAME FILE.png
+//   save FILE | load FILE | grab NAME FILE.png   load skips a control block
+//                            it cannot read: "error FILE 53 line N: ..." each
 //   wait MS                  lets MS milliseconds of timer time pass
 //   quit
 //
@@ -35,7 +39,7 @@
 // NAME.Prop for property and method calls, NAME for a control-level failure
 // (429 for a class that cannot be created, 424 for an unknown control name),
 // the file for save and load, and "script" for a line that is no command
-// (0). The script always goes on.
+// (0) or a name "new" refuses (380). The script always goes on.
 //
 // Timers run in driven mode while a script runs: "wait" advances them, so a
 // script's outcome does not depend on the machine's speed.
@@ -72,5 +76,7 @@ private:
 };
 
 QStringList splitArguments(const QString& text);
+// A name a control can take in a script and keep in a page file.
+bool isControlName(const QString& name);
 
 }

@@ -76,11 +76,13 @@ int main(int argc, char** argv)
     {
         auto* page = new pagehost::Page(loader);
         pagehost::HostWindow window(page);
+        window.setAskToSave(!scripted);   // a script is never asked
         window.show();
         if (!pagePath.isEmpty()) {
-            QString error;
-            if (!page->load(pagePath, &error))
-                pagehost::printError(pagePath, crt::err::FileNotFound, error);
+            if (scripted)
+                pagehost::printLoadErrors(pagePath, page->load(pagePath));
+            else
+                window.openPage(pagePath);
         }
         if (scripted) {
             pagehost::ScriptRunner runner(*page);

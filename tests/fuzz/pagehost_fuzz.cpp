@@ -99,8 +99,8 @@ double pixels(const QList<pagehost::PageEntry>& entries)
 
 bool pageFileFits(const QString& path)
 {
-    const auto entries = pagehost::readPageFile(path, nullptr);
-    return !entries || pixels(*entries) <= pixelBudget;
+    const auto page = pagehost::readPageFile(path, nullptr);
+    return !page || pixels(page->entries) <= pixelBudget;
 }
 
 // Read as the script runner reads the line.
@@ -144,8 +144,7 @@ int fuzzPagehost(const uint8_t* data, size_t size)
             file.close();
             if (!pageFileFits(file.fileName()))
                 return 0;
-            QString error;
-            host.page->load(file.fileName(), &error);
+            host.page->load(file.fileName());
             host.page->save(host.dir.filePath("output.page"));
         }
     } else {

@@ -78,6 +78,7 @@ TEST_F(MeterPersistence, LoadTakesStoredValuesWithoutRangeChecks)
     EXPECT_EQ(meter->Caption(), "Boiler");
     EXPECT_EQ(meter->NumMajorDiv(), 0);
     EXPECT_EQ(meter->degreeEndTenths(), 50);
+    EXPECT_EQ(meter->NeedleWidth(), 9);
     EXPECT_EQ(meter->scaleDrawCount(), 0);  // a division count of 0 draws nothing
 }
 

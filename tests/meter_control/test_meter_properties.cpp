@@ -105,6 +105,8 @@ TEST_F(MeterProperties, RefusalsRaiseErrorsAndChangeNothing)
         {"EngUnitPosition", 70000, 6, 0},
         {"MousePointer", 70000, 6, 0},
         {"NumMajorDiv", 40000, 6, 5},
+        {"ForeColor", 0x1000000u, 380, 0u},
+        {"NeedleColor", 0x1000000u, 380, 0u},
     };
     showAt(2160, 1860);
     for (const Case &c : cases) {

@@ -333,3 +333,95 @@ TEST_F(PageHost, GeometryOutOfRangeIsRefused)
     EXPECT_TRUE(r.out.contains("error A 424 Object required"));
     EXPECT_EQ(r.out.filter("B.Caption = ").size(), 1);
 }
+
+// A control created without a size keeps the size its class designs for
+// itself; a size given, 0 included, is taken as it stands, and a saved page
+// loads back the same.
+TEST_F(PageHost, NewWithoutASizeKeepsTheDesignedSize)
+{
+    ASSERT_EQ(pagehost({"register", bin("libDialvo.so")}).code, 0);
+    ASSERT_EQ(pagehost({"register", bin("libMixora.so")}).code, 0);
+    const struct {
+        const char* command;
+        const char* saved;
+    } cases[] = {
+        {"new M Dialvo.RuroVizur 120 240", "Width = 2160\n   Height = 1860"},
+        {"new R Mixora.RecipeMngr 120 240", "Width = 12540\n   Height = 4995"},
+        {"new M Dialvo.RuroVizur 120 240 3000 2500", "Width = 3000\n   Height = 2500"},
+        {"new M Dialvo.RuroVizur 120 240 0 0", "Width = 1000\n   Height = 0"},   // the meter's least width
+    };
+    for (const auto& c : cases) {
+        const HostRun r = script(QString("%1\nsave one.page\n").arg(c.command));
+        EXPECT_TRUE(r.out.filter("error").isEmpty()) << c.command << ": " << r.out.join('|').toStdString();
+        const QString one = fileText(path("one.page"));
+        EXPECT_TRUE(one.contains("   Left = 120\n   Top = 240\n   " + QString(c.saved) + '\n'))
+                << c.command << ":\n" << one.toStdString();
+        pagehost({"--page", path("one.page"), "--script", "-"}, "save two.page\n");
+        EXPECT_EQ(fileText(path("two.page")), one) << c.command;
+    }
+}
+
+// Names the page file or the script cannot carry are refused by new; other
+// names, whatever their characters, are taken and kept.
+TEST_F(PageHost, NewRefusesNamesThePageCannotHold)
+{
+    const QString refused[] = {"\"\"", "\"two words\"", "\"tab\tname\"", "\"no\u00A0break\"", "\"line\u2028end\"",
+                               "bell\u0007", "\"c1\u0085\"", "a.b", "."};
+    QString lines;
+    for (const QString& name : refused)
+        lines += "new " + name + " SampleCtl.Gauge 0 0\n";
+    const HostRun r = script(lines + "new Tank-1 SampleCtl.Gauge 0 0\nnew Ré☃ SampleCtl.Gauge 0 2000\n"
+                             "set ré☃.Caption snow\nsave names.page\nload names.page\n"
+                             "get tank-1.Caption\nget RÉ☃.Caption\n");
+    const QStringList errors = r.out.filter("error");
+    ASSERT_EQ(errors.size(), std::size(refused)) << r.out.join('\n').toStdString();
+    for (const QString& e : errors)
+        EXPECT_TRUE(e.startsWith("error script 380 not a control name: ")) << e.toStdString();
+    EXPECT_TRUE(errors[1].contains("\"two words\"")) << errors[1].toStdString();
+    EXPECT_TRUE(r.out.contains("Tank-1.Caption = Gauge"));
+    EXPECT_TRUE(r.out.contains("Ré☃.Caption = snow"));
+    const QString saved = fileText(path("names.page"));
+    EXPECT_EQ(saved.count("Begin "), 2) << saved.toStdString();
+}
+
+// A control block the loader cannot read is skipped up to its End and
+// reported with its line; the other controls of the page are loaded. A file
+// without the header is no page and changes nothing.
+TEST_F(PageHost, LoadSkipsTheBlocksItCannotRead)
+{
+    QFile page(path("mixed.page"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("VexoraPage 1\n"
+               "Begin SampleCtl.Gauge A\n   Width = 1500\n   Height = 1500\nEnd\n"              // 2
+               "Begin SampleCtl.Gauge two words\n   Left = 0\nEnd\n"                           // 6
+               "Begin SampleCtl.Gauge B\n   Width = wide\nEnd\n"                               // 9
+               "Begin SampleCtl.Gauge C\n   BeginProperty\n      Caption = \"C\"\nEnd\n"       // 12
+               "Begin SampleCtl.Gauge D\n   Top = 3000\n   BeginProperty\n      Caption = \"D\"\n"
+               "   EndProperty\nEnd\n"                                                         // 16
+               "Left = 5\nEnd\n"                                                               // 22
+               "Begin SampleCtl.Gauge E\n   Left = 0\n");                                      // 24
+    page.close();
+    QFile other(path("other.txt"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("Begin SampleCtl.Gauge F\nEnd\n");
+    other.close();
+    const QStringList skipped{
+        "line 6: expected Begin PROGID NAME",  "line 10: bad value wide",
+        "line 13: BeginProperty without EndProperty", "line 22: expected Begin PROGID NAME",
+        "line 24: Begin without End",
+    };
+    const QString gets = "get A.Caption\nget D.Caption\nget B.Caption\nget C.Caption\nget E.Caption\n";
+    const QStringList loaded{"A.Caption = Gauge", "D.Caption = D", "error B 424 Object required",
+                             "error C 424 Object required", "error E 424 Object required"};
+    QStringList scripted, started;
+    for (const QString& s : skipped) {
+        scripted << "error mixed.page 53 " + s;
+        started << "error " + path("mixed.page") + " 53 " + s;
+    }
+    EXPECT_EQ(script("load mixed.page\n" + gets).out, scripted + loaded);
+    EXPECT_EQ(pagehost({"--page", path("mixed.page"), "--script", "-"}, gets).out, started + loaded);
+
+    const HostRun noPage = script("load mixed.page\nload other.txt\nget A.Caption\n");
+    EXPECT_EQ(noPage.out.mid(skipped.size()),
+              QStringList({"error other.txt 53 line 1: not a page file", "A.Caption = Gauge"}));
+}

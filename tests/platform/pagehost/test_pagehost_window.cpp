@@ -1,14 +1,28 @@
 // The page and its window: the page grows to hold its controls, and the
-// window opens large enough to show it, up to the screen.
+// window opens large enough to show it, up to the screen; a control added
+// from the menu keeps its designed size; a changed page is not dropped
+// without asking; names are found without regard to case.
+#include "Dispatch.h"
 #include "HostWindow.h"
 #include "Page.h"
+#include "PropertySheet.h"
 #include "Registration.h"
 
+#include <QPushButton>
+
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -24,17 +38,131 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         qputenv("VX_CONTROL_REGISTRY", dir.filePath(QStringLiteral("controls.reg")).toLocal8Bit());
-        ASSERT_EQ(pagehost::registerLibrary(pagehostrun::bin(QStringLiteral("libSampleCtl.so")), false), 0);
+        for (const char* library : {"libSampleCtl.so", "libDialvo.so", "libMixora.so"})
+            ASSERT_EQ(pagehost::registerLibrary(pagehostrun::bin(QString::fromLatin1(library)), false), 0);
         loader = std::make_unique<crt::ControlLoader>();   // reads the registry named above
         page = new pagehost::Page(*loader);
         window = std::make_unique<pagehost::HostWindow>(page);
     }
+
+    void TearDown() override { page->clear(); }
+
+    void showActive()
+    {
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // Page > Add control > progId, by keys.
+    void addFromMenu(const QString& progId)
+    {
+        QTest::keyClick(window.get(), Qt::Key_G, Qt::AltModifier);
+        QWidget* pageMenu = QApplication::activePopupWidget();
+        ASSERT_NE(pageMenu, nullptr);
+        QTest::keyClick(pageMenu, Qt::Key_A);
+        auto* addMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(addMenu, pageMenu);
+        ASSERT_NE(addMenu, nullptr);
+        for (int i = 0; i < 5 && (!addMenu->activeAction() || addMenu->activeAction()->text() != progId); ++i)
+            QTest::keyClick(addMenu, Qt::Key_Down);
+        ASSERT_EQ(addMenu->activeAction()->text(), progId);
+        QTest::keyClick(addMenu, Qt::Key_Return);
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+
+    // Page > the item of `key`, by keys.
+    void pageMenu(Qt::Key key)
+    {
+        QTest::keyClick(window.get(), Qt::Key_G, Qt::AltModifier);
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr);
+        QTest::keyClick(menu, key);
+    }
+
+    // The close box: the window system asks the window to close.
+    void closeBox()
+    {
+        QCloseEvent close;
+        QApplication::sendEvent(window->windowHandle(), &close);
+    }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
     std::unique_ptr<crt::ControlLoader> loader;
     pagehost::Page* page = nullptr;
     std::unique_ptr<pagehost::HostWindow> window;
 };
+
+// Answers the modal windows as they come up, in order, with keys sent to
+// each; `shown` records each one's text (a file dialog: its title). A modal
+// window no answer was queued for is recorded as "unexpected ..." and closed.
+class ModalKeys : public QObject {
+public:
+    using Answer = std::function<void(QWidget&)>;
+
+    ModalKeys()
+    {
+        connect(&m_poll, &QTimer::timeout, this, &ModalKeys::poll);
+        m_poll.start(5);
+    }
+    void queue(Answer answer) { m_answers << std::move(answer); }
+    bool allAnswered() const { return m_answers.isEmpty(); }
+
+    static Answer key(Qt::Key k)
+    {
+        return [k](QWidget& w) { QTest::keyClick(&w, k); };
+    }
+    // Puts the name into a file dialog's name box and presses Enter there.
+    static Answer fileName(const QString& name)
+    {
+        return [name](QWidget& w) {
+            auto* edit = w.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(edit, nullptr);
+            edit->setText(name);
+            QTest::keyClick(edit, Qt::Key_Return);
+        };
+    }
+
+    QStringList shown;
+
+private:
+    void poll()
+    {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible())
+            return;
+        if (w->property("answered").toBool()) {
+            // An answer that did not close its window: note it and close it.
+            if (w == m_last && ++m_waits == 400) {
+                shown << "stuck " + shown.last();
+                if (auto* dialog = qobject_cast<QDialog*>(w))
+                    dialog->reject();
+            }
+            return;
+        }
+        w->setProperty("answered", true);
+        m_last = w;
+        m_waits = 0;
+        const auto* box = qobject_cast<QMessageBox*>(w);
+        shown << (box ? box->text() : w->windowTitle());
+        if (m_answers.isEmpty()) {
+            shown.last().prepend("unexpected ");
+            if (auto* dialog = qobject_cast<QDialog*>(w))
+                dialog->reject();
+            return;
+        }
+        m_answers.takeFirst()(*w);
+    }
+
+    QTimer m_poll;
+    QList<Answer> m_answers;
+    const QWidget* m_last = nullptr;
+    int m_waits = 0;
+};
+
+const QString SaveChanges = QStringLiteral("Save changes to the page?");
 
 } // namespace
 
@@ -55,8 +183,8 @@ TEST_F(PageHostWindow, ThePageAndItsWindowFitTheControls)
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(n);
-        page->addControl(QStringLiteral("G%1").arg(++n), QStringLiteral("SampleCtl.Gauge"), c.left, c.top, c.width,
-                         c.height);
+        page->addControl(QStringLiteral("G%1").arg(++n), QStringLiteral("SampleCtl.Gauge"), QPointF(c.left, c.top),
+                         QSizeF(c.width, c.height));
         EXPECT_EQ(page->size(), QSize(c.pageWidth, c.pageHeight));
     }
     page->find(QStringLiteral("G1"))->control->setSizeTwips(15000, 1500);
@@ -70,23 +198,11 @@ TEST_F(PageHostWindow, ThePageAndItsWindowFitTheControls)
 
 TEST_F(PageHostWindow, AControlAddedFromTheMenuGoesBelowTheLowestAtItsLeftEdge)
 {
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    showActive();
     // Twips: the lower one ends at 4800, the wider one higher up.
-    page->addControl(QStringLiteral("Low"), QStringLiteral("SampleCtl.Gauge"), 600, 3000, 2400, 1800);
-    page->addControl(QStringLiteral("High"), QStringLiteral("SampleCtl.Gauge"), 4500, 0, 9000, 1500);
+    page->addControl(QStringLiteral("Low"), QStringLiteral("SampleCtl.Gauge"), QPointF(600, 3000), QSizeF(2400, 1800));
+    page->addControl(QStringLiteral("High"), QStringLiteral("SampleCtl.Gauge"), QPointF(4500, 0), QSizeF(9000, 1500));
 
-    const auto addFromMenu = [this] {
-        QTest::keyClick(window.get(), Qt::Key_G, Qt::AltModifier);
-        QWidget* pageMenu = QApplication::activePopupWidget();
-        ASSERT_NE(pageMenu, nullptr);
-        QTest::keyClick(pageMenu, Qt::Key_A);
-        QWidget* addMenu = QApplication::activePopupWidget();
-        ASSERT_NE(addMenu, pageMenu);
-        QTest::keyClick(addMenu, Qt::Key_Return);
-        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
-    };
     // Pixels: 120 twips below the lowest control, at its left edge; the page
     // grows to hold the second one.
     const struct {
@@ -99,7 +215,7 @@ TEST_F(PageHostWindow, AControlAddedFromTheMenuGoesBelowTheLowestAtItsLeftEdge)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        addFromMenu();
+        addFromMenu(QStringLiteral("SampleCtl.Gauge"));
         const pagehost::HostedControl* added = page->find(QString::fromLatin1(c.name));
         ASSERT_NE(added, nullptr);
         EXPECT_TRUE(added->control->isVisible());
@@ -107,4 +223,195 @@ TEST_F(PageHostWindow, AControlAddedFromTheMenuGoesBelowTheLowestAtItsLeftEdge)
         EXPECT_EQ(page->height(), c.pageHeight);
     }
     page->clear();
+}
+
+TEST_F(PageHostWindow, AControlAddedFromTheMenuKeepsItsDesignedSize)
+{
+    showActive();
+    const struct {
+        const char* progId;
+        const char* name;
+        double width, height;   // twips
+        QSize shown;
+    } cases[] = {
+        {"Dialvo.RuroVizur", "RuroVizur1", 2160, 1860, QSize(144, 124)},
+        {"Mixora.RecipeMngr", "RecipeMngr1", 12540, 4995, QSize(836, 333)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.progId);
+        addFromMenu(QString::fromLatin1(c.progId));
+        const pagehost::HostedControl* added = page->find(QString::fromLatin1(c.name));
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(added->control->widthTwips(), c.width);
+        EXPECT_EQ(added->control->heightTwips(), c.height);
+        EXPECT_EQ(added->control->size(), c.shown);
+    }
+}
+
+// Before a changed page is dropped the window asks: Yes saves first (a Save
+// dialog cancelled, or a save that fails, keeps the page and the window), No
+// drops the changes, Cancel keeps them.
+TEST_F(PageHostWindow, AChangedPageIsNotDroppedWithoutAsking)
+{
+    using K = ModalKeys;
+    const auto quit = [this] { pageMenu(Qt::Key_Q); };
+    const auto close = [this] { closeBox(); };
+    const struct {
+        const char* what;
+        std::function<void()> drop;
+        QList<K::Answer> answers;
+        QStringList shown;
+        bool closed;
+    } cases[] = {
+        {"Quit, No", quit, {K::key(Qt::Key_N)}, {SaveChanges}, true},
+        {"close box, Cancel", close, {K::key(Qt::Key_Escape)}, {SaveChanges}, false},
+        {"Quit, Yes, saved", quit, {K::key(Qt::Key_Y), K::fileName(path("kept"))}, {SaveChanges, "Save page"}, true},
+        {"close box, Yes, Save dialog cancelled", close, {K::key(Qt::Key_Y), K::key(Qt::Key_Escape)},
+         {SaveChanges, "Save page"}, false},
+        {"close box, Yes, save failed", close,
+         {K::key(Qt::Key_Y), K::fileName(path("no/such/folder/x.page")), K::key(Qt::Key_Return)},
+         {SaveChanges, "Save page", "Path/File access error"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        page->clear();
+        showActive();
+        addFromMenu(QStringLiteral("Dialvo.RuroVizur"));
+        ModalKeys keys;
+        for (const K::Answer& a : c.answers)
+            keys.queue(a);
+        c.drop();
+        EXPECT_TRUE(keys.allAnswered());
+        EXPECT_EQ(keys.shown, c.shown);
+        EXPECT_EQ(window->isVisible(), !c.closed);
+        EXPECT_NE(page->find(QStringLiteral("RuroVizur1")), nullptr);
+    }
+    // "kept" was saved with the extension added.
+    QFile kept(path("kept.page"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().contains("Begin Dialvo.RuroVizur RuroVizur1"));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("kept*")}), QStringList{QStringLiteral("kept.page")});
+}
+
+// Load... asks before it drops a changed page; what the controls notify while
+// they are loaded changes nothing, so the loaded page closes without asking.
+// Control blocks that cannot be read are named in one message.
+TEST_F(PageHostWindow, LoadAsksFirstAndLeavesTheLoadedPageUnchanged)
+{
+    showActive();
+    page->addControl(QStringLiteral("Saved"), QStringLiteral("Dialvo.RuroVizur"), QPointF(120, 120), std::nullopt);
+    ASSERT_EQ(page->save(path("meter.page")), 0);
+    QFile file(path("meter.page"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const qsizetype saved = file.readAll().count('\n');
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("Begin Dialvo.RuroVizur two words\nEnd\nBegin Dialvo.RuroVizur Late\nLeft = x\nEnd\n");
+    file.close();
+    addFromMenu(QStringLiteral("Dialvo.RuroVizur"));
+    {
+        ModalKeys keys;
+        keys.queue(ModalKeys::key(Qt::Key_N));
+        keys.queue(ModalKeys::fileName(path("meter.page")));
+        keys.queue(ModalKeys::key(Qt::Key_Return));
+        pageMenu(Qt::Key_L);
+        EXPECT_TRUE(keys.allAnswered());
+        ASSERT_EQ(keys.shown.size(), 3) << keys.shown.join('|').toStdString();
+        EXPECT_EQ(keys.shown.mid(0, 2), QStringList({SaveChanges, QStringLiteral("Load page")}));
+        EXPECT_TRUE(keys.shown[2].endsWith(QString("meter.page could not be read and were left out:\n"
+                                                   "line %1: expected Begin PROGID NAME\nline %2: bad value x")
+                                                   .arg(saved + 1)
+                                                   .arg(saved + 4)))
+                << keys.shown[2].toStdString();
+    }
+    EXPECT_EQ(page->controls().size(), 1u);
+    EXPECT_NE(page->find(QStringLiteral("Saved")), nullptr);
+    {
+        ModalKeys keys;
+        closeBox();
+        EXPECT_EQ(keys.shown, QStringList());
+        EXPECT_FALSE(window->isVisible());
+    }
+}
+
+// What changes the page, each step taken on a page just saved.
+TEST_F(PageHostWindow, WhatChangesThePage)
+{
+    showActive();
+    crt::Control& meter =
+            page->addControl(QStringLiteral("M"), QStringLiteral("Dialvo.RuroVizur"), QPointF(120, 120), std::nullopt);
+    const auto sheetThen = [this](std::function<void(crt::PropertySheet&)> press) {
+        return [this, press] {
+            crt::PropertySheet* sheet = page->openPropertySheet(*page->find(QStringLiteral("M")));
+            sheet->pages().first()->setChanged(true);
+            press(*sheet);
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        bool changed;
+    } cases[] = {
+        {"a property the control notifies", [&] { ASSERT_TRUE(crt::putProperty(meter, u"Value", 42).ok()); }, true},
+        {"AlarmAck, which notifies nothing", [&] { ASSERT_TRUE(crt::putProperty(meter, u"AlarmAck", true).ok()); },
+         false},
+        {"a property sheet's Apply",
+         sheetThen([](crt::PropertySheet& s) {
+             QTest::mouseClick(s.applyButton(), Qt::LeftButton);
+             s.close();
+         }),
+         true},
+        {"a property sheet's OK", sheetThen([](crt::PropertySheet& s) { s.ok(); }), true},
+        {"a property sheet's Cancel", sheetThen([](crt::PropertySheet& s) { s.cancel(); }), false},
+        {"Add control", [this] { addFromMenu(QStringLiteral("SampleCtl.Gauge")); }, true},
+        {"a change saved from the menu",
+         [&] {
+             ASSERT_TRUE(crt::putProperty(meter, u"Value", 7).ok());
+             ModalKeys keys;
+             keys.queue(ModalKeys::fileName(path("saved.page")));
+             pageMenu(Qt::Key_S);
+             EXPECT_TRUE(keys.allAnswered());
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(page->save(path("base.page")), 0);
+        ASSERT_FALSE(page->isChanged());
+        c.step();
+        EXPECT_EQ(page->isChanged(), c.changed);
+    }
+}
+
+// Names are found without regard to case, by the case folding of a
+// case-blind compare: a name differing only by folding is the same name.
+TEST_F(PageHostWindow, NamesAreFoundWithoutRegardToCase)
+{
+    const struct {
+        const char* created;
+        const char* asked;
+        bool found;
+    } cases[] = {
+        {"Tank1", "TANK1", true},
+        {"Ré☃", "RÉ☃", true},
+        {"ſum", "SUM", true},              // the long s folds to s
+        {"\u212Aelvin", "kelvin", true},   // the Kelvin sign folds to k
+        {"ΣΑΣ", "σας", true},              // the final sigma folds to σ
+        {"Straße", "STRASSE", false},      // no folding into two letters
+        {"Tank1", "Tank10", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.created);
+        page->clear();
+        page->addControl(QString::fromUtf8(c.created), QStringLiteral("SampleCtl.Gauge"), QPointF(0, 0), std::nullopt);
+        const pagehost::HostedControl* found = page->find(QString::fromUtf8(c.asked));
+        EXPECT_EQ(found != nullptr, c.found);
+        if (found) {
+            EXPECT_EQ(found->name, QString::fromUtf8(c.created));
+        }
+    }
+    page->clear();
+    for (const char* name : {"GAUGE1", "gauge2", "Gauge4"})
+        page->addControl(QString::fromLatin1(name), QStringLiteral("SampleCtl.Gauge"), QPointF(0, 0), std::nullopt);
+    EXPECT_EQ(page->nextName(QStringLiteral("SampleCtl.Gauge")), QStringLiteral("Gauge3"));
 }

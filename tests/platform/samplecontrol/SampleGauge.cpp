@@ -23,6 +23,7 @@ SampleGauge::SampleGauge(QWidget* parent)
       m_reading(new TextBox(m_dial)), m_unit(new Label(m_dial)), m_logo(new Image(m_dial)),
       m_panel(new Shape(m_dial)), m_needle(new Line(m_dial)), m_timer(new Timer(this))
 {
+    setSizeTwips(2400, 1800);   // its designed size
     m_title->setText("Gauge");
     m_title->setAlignment(2);
     m_dial->setBackColor(0xFFFFFF);
