@@ -72,6 +72,30 @@ TEST_F(MeterFixture, AChangeThenAValueBeforeTheRepaintLeavesNoStalePixels)
         }
 }
 
+// The fixture's meter in a page of a scroll area, 3000 x 2600 twips, its
+// reading with one decimal.
+class MeterInPage : public MeterFixture
+{
+protected:
+    Dialvo::RuroVizur *intoPage(QSize areaSize, QSize pageSize)
+    {
+        area.resize(areaSize);
+        auto *page = new QWidget;
+        page->resize(pageSize);
+        area.setWidget(page);
+        meter->setParent(page);
+        return sized(meter.release());
+    }
+    static Dialvo::RuroVizur *sized(Dialvo::RuroVizur *m)
+    {
+        m->setSizeTwips(3000, 2600);
+        m->letValueFormat(1);
+        return m;
+    }
+
+    QScrollArea area;
+};
+
 // A meter in a page of a scroll area, with a frame beside it in the page
 // that can lie over its dial.
 struct Scene
@@ -136,22 +160,15 @@ struct ThenCase
     SceneStep then;    // right after the value, before the repaint
 };
 
-class ValueChangeThen : public MeterFixture, public testing::WithParamInterface<ThenCase>
+class ValueChangeThen : public MeterInPage, public testing::WithParamInterface<ThenCase>
 {
 };
 
 TEST_P(ValueChangeThen, LeavesNoStalePixels)
 {
-    QScrollArea area;
-    area.resize(300, 260);
-    auto *page = new QWidget;
-    page->resize(280, 600);
-    meter->setParent(page);
-    Dialvo::RuroVizur *inPage = meter.release();
-    inPage->setSizeTwips(3000, 2600);
+    Dialvo::RuroVizur *inPage = intoPage({300, 260}, {280, 600});
     inPage->move(10, 40);
-    inPage->letValueFormat(1);
-    auto *cover = new QFrame(page);
+    auto *cover = new QFrame(inPage->parentWidget());
     cover->setFrameStyle(QFrame::Box | QFrame::Plain);
     cover->setAutoFillBackground(true);
     QPalette green = cover->palette();
@@ -159,7 +176,6 @@ TEST_P(ValueChangeThen, LeavesNoStalePixels)
     cover->setPalette(green);
     cover->resize(30, 22);
     cover->hide();
-    area.setWidget(page);
     area.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
     QCoreApplication::processEvents();
@@ -222,23 +238,13 @@ INSTANTIATE_TEST_SUITE_P(
 // per new text; scrolled into view, the meter shows what a meter given the
 // last value in view shows, and the window what a full paint shows. The
 // reading still takes the focus and a selection.
-TEST_F(MeterFixture, ValuesChangedOutOfViewShowWhenScrolledIn)
+TEST_F(MeterInPage, ValuesChangedOutOfViewShowWhenScrolledIn)
 {
-    QScrollArea area;
-    area.resize(400, 450);
-    auto *page = new QWidget;
-    page->resize(380, 1600);
-    meter->setParent(page);
-    Dialvo::RuroVizur *inPage = meter.release();
-    auto *reference = new Dialvo::RuroVizur(page);
-    for (Dialvo::RuroVizur *m : {inPage, reference}) {
-        m->setSizeTwips(3000, 2600);
-        m->letValueFormat(1);
-    }
+    Dialvo::RuroVizur *inPage = intoPage({400, 450}, {380, 1600});
+    auto *reference = sized(new Dialvo::RuroVizur(inPage->parentWidget()));
     inPage->move(20, 900);
     reference->move(20, 1100);
     inPage->letValue(5);
-    area.setWidget(page);
     area.show();
     area.activateWindow();  // no window manager does it under Xvfb
     ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
