@@ -980,42 +980,34 @@ Error Recordset::deleteRecord(int row)
     return {};
 }
 
-Error Recordset::begin()
+Error Recordset::transactionStep(const QString& sqlite, bool (QSqlDatabase::*step)())
 {
-    // SQLite: the write lock first, so that a read followed by a write waits
-    // for another writer instead of failing at once.
+    // SQLite: BEGIN IMMEDIATE takes the write lock first, so that a read
+    // followed by a write waits for another writer instead of failing at once.
     if (m_sqlite) {
         QSqlQuery q(m_db);
-        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        if (!q.exec(sqlite))
             return sqlError(q.lastError(), m_db);
         return {};
     }
-    if (!m_db.transaction())
+    if (!(m_db.*step)())
         return sqlError(m_db.lastError(), m_db);
     return {};
+}
+
+Error Recordset::begin()
+{
+    return transactionStep(QStringLiteral("BEGIN IMMEDIATE"), &QSqlDatabase::transaction);
 }
 
 Error Recordset::commit()
 {
-    if (m_sqlite) {
-        QSqlQuery q(m_db);
-        if (!q.exec(QStringLiteral("COMMIT")))
-            return sqlError(q.lastError(), m_db);
-        return {};
-    }
-    if (!m_db.commit())
-        return sqlError(m_db.lastError(), m_db);
-    return {};
+    return transactionStep(QStringLiteral("COMMIT"), &QSqlDatabase::commit);
 }
 
 void Recordset::rollback()
 {
-    if (m_sqlite) {
-        QSqlQuery q(m_db);
-        q.exec(QStringLiteral("ROLLBACK"));
-        return;
-    }
-    m_db.rollback();
+    transactionStep(QStringLiteral("ROLLBACK"), &QSqlDatabase::rollback);
 }
 
 namespace {

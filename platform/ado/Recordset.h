@@ -146,6 +146,8 @@ private:
     QVariant storedValue(int field, const QVariant& value) const;
     QVariant typedValue(int field, const QVariant& value) const;
     void rebuildView();
+    // The write's transaction, by SQLite's own statements or the driver's.
+    Error transactionStep(const QString& sqlite, bool (QSqlDatabase::*step)());
     Error begin();
     Error commit();
     void rollback();
