@@ -237,6 +237,8 @@ std::optional<QVariant> valueFromText(const QString& text, const Field& field, c
         QTime tm = QTime::fromString(t, QStringLiteral("H:mm:ss"));
         if (!tm.isValid())
             tm = QTime::fromString(t, QStringLiteral("H:mm"));
+        if (!tm.isValid())
+            tm = QTime::fromString(t, Qt::ISODateWithMs);   // a fraction as shown: "10:00:00.25"
         return tm.isValid() ? std::optional<QVariant>(QVariant(tm)) : std::nullopt;
     }
     default:

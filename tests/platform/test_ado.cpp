@@ -1325,6 +1325,10 @@ TEST_F(AdoPostgres, InfiniteAndBCDatesShowAndSortAsTheServerWritesThem)
         shown << rs.text(r, 0) + u':' + rs.text(r, 1) + u':' + rs.text(r, 2);
     EXPECT_EQ(shown.join(u','), QStringLiteral("5::,3:-infinity:,4:0044-03-15 BC:23:59:59.999,"
                                                "2:2024-03-01:10:00:00,1:infinity:10:00:00.25"));
+    // A time shown with its fraction is taken back as typed.
+    const auto typed = valueFromText(rs.text(rowOfId(rs, 1), 2), rs.field(2));
+    ASSERT_TRUE(typed.has_value());
+    EXPECT_EQ(typed->toTime(), QTime(10, 0, 0, 250));
     // Another field written: the dates stay; a typed date replaces one.
     for (int r = 0; r < rs.recordCount(); ++r)
         ASSERT_FALSE(rs.setValue(r, 2, QTime(1, 2, 3)));
