@@ -77,13 +77,14 @@ std::optional<MonthDayTypes> readMonthDefinition(int year, int month)
     return ScheduleFiles::parseMonthDefinition(*lines);
 }
 
-void writeMonthDefinition(int year, int month, const MonthDayTypes& dayTypes)
+bool writeMonthDefinition(int year, int month, const MonthDayTypes& dayTypes)
 {
     const QString fileName = ScheduleFiles::monthDefinitionFileName(year, month);
     WriteLog(QStringLiteral("Save month definition: ") + QString::number(month) + u'/' + QString::number(year));
     if (!writeScheduleFile(fileName, ScheduleFiles::monthDefinitionLines(dayTypes, MonthDayCount(year, month))))
-        return;
+        return false;
     copyToStandby(fileName);
+    return true;
 }
 
 void WeekdayName(int number, QString& name)

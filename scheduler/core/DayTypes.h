@@ -32,8 +32,9 @@ bool resetDayTypeInMonths(int dayType);
 using MonthDayTypes = std::array<int, ScheduleFiles::MonthDefinitionDays>;
 // The day types of dates 1..31 of a month; nothing when its file is missing.
 std::optional<MonthDayTypes> readMonthDefinition(int year, int month);
-// Logs, writes and copies to the standby folder a month's definition.
-void writeMonthDefinition(int year, int month, const MonthDayTypes& dayTypes);
+// Logs, writes and copies to the standby folder a month's definition; false
+// when it was not written.
+bool writeMonthDefinition(int year, int month, const MonthDayTypes& dayTypes);
 
 // DAY_SUNDAY .. DAY_SATURDAY for 1..7, else empty; a name shorter than 3
 // characters gets three blanks appended.

@@ -13,13 +13,14 @@ QList<OverrideEntry> readOverrideList(const QString& fileName)
     return ScheduleFiles::parseOverrideList(*lines);
 }
 
-void writeOverrideList(const QString& fileName, const QList<OverrideEntry>& rows, const QString& logText)
+bool writeOverrideList(const QString& fileName, const QList<OverrideEntry>& rows, const QString& logText)
 {
     WriteLog(logText);
     const QStringList lines = ScheduleFiles::overrideListLines(rows);
     if (!writeScheduleFile(fileName, lines))
-        return;
+        return false;
     for (const QString& line : lines)
         WriteLog(QStringLiteral("     ") + line);
     copyToStandby(fileName);
+    return true;
 }

@@ -12,5 +12,5 @@
 QList<OverrideEntry> readOverrideList(const QString& fileName);
 // Logs logText, writes the list, logs each written line after five blanks and
 // copies the file to the standby folder; a list that cannot be written is
-// neither logged further nor copied.
-void writeOverrideList(const QString& fileName, const QList<OverrideEntry>& rows, const QString& logText);
+// neither logged further nor copied (false).
+bool writeOverrideList(const QString& fileName, const QList<OverrideEntry>& rows, const QString& logText);

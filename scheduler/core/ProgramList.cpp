@@ -28,8 +28,7 @@ bool WriteProgramListFile()
     }
     const QString dir = PriDirValid ? PriDir : StbyDir;
     const QString fileName = ScheduleFiles::ProgramListFileName;
-    if (winfs::writeTextLines(dir + fileName, ScheduleFiles::programListLines(ProgramList))
-        != winfs::WriteStatus::Ok)
+    if (!writeScheduleFileAt(dir + fileName, ScheduleFiles::programListLines(ProgramList)))
         return false;
     copyToStandby(fileName);
     return true;

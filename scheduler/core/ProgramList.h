@@ -12,4 +12,7 @@ extern QList<ProgramListEntry> ProgramList;
 
 // ProgramList from the "*.prg" files of SchedulerDir, sorted by title.
 void LoadProgramList();
+// KalvoPrg.lst in the primary folder (else the standby, else SchedulerDir),
+// then its standby copy. Nothing in read-only mode; a file that cannot be
+// written is reported once. True when it was written.
 bool WriteProgramListFile();

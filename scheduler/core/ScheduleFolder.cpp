@@ -150,16 +150,14 @@ std::optional<QStringList> readScheduleFile(const QString& fileName)
 
 bool writeScheduleFile(const QString& fileName, const QStringList& lines)
 {
-    const QString path = SchedulerDir + fileName;
-    switch (winfs::writeTextLines(path, lines)) {
-    case winfs::WriteStatus::Ok:
+    return writeScheduleFileAt(SchedulerDir + fileName, lines);
+}
+
+bool writeScheduleFileAt(const QString& path, const QStringList& lines)
+{
+    if (winfs::writeTextLines(path, lines) == winfs::WriteStatus::Ok)
         return true;
-    case winfs::WriteStatus::CannotCreate:
-        return false;
-    case winfs::WriteStatus::WriteFailed:
-        showFileError(path);
-        return false;
-    }
+    showFileError(path);
     return false;
 }
 

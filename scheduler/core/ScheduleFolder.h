@@ -2,10 +2,11 @@
 // Whole schedule files in the scheduler folder (SchedulerDir), and their copy to
 // the standby folder.
 //
-// A file that is missing or cannot be opened is passed over: the reader gets
-// nothing, the writer writes nothing and says so. A rewrite is atomic: when it
-// fails after the file was opened, the old file stays whole and the error goes
-// to the default error display. Main thread only.
+// A file that is missing or cannot be opened is passed over by the readers:
+// they get nothing, without a message. A writer whose file cannot be created or
+// truncated writes nothing and reports it on the default error display, as a
+// failed write is reported. A rewrite is atomic: when it fails, the old file
+// stays whole. Main thread only.
 
 #include <winfs.h>
 
@@ -41,13 +42,16 @@ std::optional<QString> readProgramFirstLine(const QString& fileName);
 // cannot be read. A read that fails after the file was opened also goes to the
 // default error display.
 std::optional<QStringList> readScheduleFile(const QString& fileName);
-// Rewrites SchedulerDir + fileName; true when it was written whole.
+// Rewrites SchedulerDir + fileName; true when it was written whole, else the
+// failure went to the default error display.
 bool writeScheduleFile(const QString& fileName, const QStringList& lines);
+// The same for a file given with its folder.
+bool writeScheduleFileAt(const QString& path, const QStringList& lines);
 // Removes SchedulerDir + fileName; true when it was there and is gone.
 bool removeScheduleFile(const QString& fileName);
 // While both PriDirValid and StbyDirValid are set, copies PriDir + fileName to
 // StbyDir + fileName with its file date. Never copies a file onto itself; a
 // failed copy is not reported.
 void copyToStandby(const QString& fileName);
-// The default error display for a read or write error after a file was opened.
+// The default error display for a file that cannot be written or read.
 void showFileError(const QString& path);

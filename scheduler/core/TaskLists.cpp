@@ -76,19 +76,21 @@ private:
     std::unordered_map<QString, bool, winfs::TextHash> m_exists;
 };
 
-void writeDayTasks(int day, bool needTitle)
+bool writeDayTasks(int day, bool needTitle)
 {
     const QString fileName = dayTaskFileName(day);
     if (fileName.isEmpty())
-        return;
+        return false;
     QStringList lines;
     for (int row = 1; row < DayEditorRowCount; ++row) {
         const TaskRow& task = DayEditorRows[row];
         if (!task.fileName.isEmpty() && (!needTitle || !task.title.isEmpty()))
             lines.append(ScheduleFiles::taskLine({task.time, task.fileName}));
     }
-    if (writeScheduleFile(fileName, lines))
-        copyToStandby(fileName);
+    if (!writeScheduleFile(fileName, lines))
+        return false;
+    copyToStandby(fileName);
+    return true;
 }
 
 // Fills the day editor from the day's task file; false when it was not read.
@@ -162,14 +164,14 @@ void ClearTaskGrid()
     TaskGridRows.assign(TaskGridRowCount, TaskRow());
 }
 
-void SaveDayTasks(int day)
+bool SaveDayTasks(int day)
 {
-    writeDayTasks(day, false);
+    return writeDayTasks(day, false);
 }
 
-void RewriteDayTasks(int day)
+bool RewriteDayTasks(int day)
 {
-    writeDayTasks(day, true);
+    return writeDayTasks(day, true);
 }
 
 void LoadDayEditor(int day)

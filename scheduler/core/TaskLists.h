@@ -65,9 +65,9 @@ void ClearTaskGrid();
 
 // The day's task file from DayEditorRows, every row with a program file
 // (RewriteDayTasks: and a title), then the standby copy. Nothing for a day
-// outside the day list.
-void SaveDayTasks(int day);
-void RewriteDayTasks(int day);
+// outside the day list. False when the file was not written.
+bool SaveDayTasks(int day);
+bool RewriteDayTasks(int day);
 // DayEditorRows from the day's task file, by time; a line whose time is not
 // "HH:MM" is left out. The checked load leaves the title of a missing program
 // empty and logs it; true when it read the file.

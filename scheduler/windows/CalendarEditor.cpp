@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -184,6 +185,7 @@ TCalenderForm::TCalenderForm()
     connect(RxSpinButton1, &TSpinButton::upClick, this, &TCalenderForm::SpinButton1UpClick);
     connect(RxSpinButton1, &TSpinButton::downClick, this, &TCalenderForm::SpinButton1DownClick);
     Calendar1->OnDblClick = [this](QObject*) { Calendar1Change(); };
+    Calendar1->installEventFilter(this);
 }
 
 void TCalenderForm::FormCreate()
@@ -249,10 +251,14 @@ void TCalenderForm::TimerSaveCalTimer()
 {
     TimerSaveCal->stop();
     repaint();
-    SaveMonthDefinition(*this);
+    const bool written = SaveMonthDefinition(*this);
     SaveDayList(*this);
     Delay(100);
-    LoadMonthDefinition(*this);
+    // A month that was not written keeps its edits on screen.
+    if (written)
+        LoadMonthDefinition(*this);
+    else
+        CalendarModified = true;
     ButtonSave->setEnabled(true);
 }
 
@@ -267,13 +273,15 @@ void TCalenderForm::showMonth(int index)
 
 void TCalenderForm::MonthComboBoxChange()
 {
-    ConfirmMonthSave(*this);
+    if (!ConfirmMonthSave(*this))
+        return;
     showMonth(MonthComboBox->currentIndex());
 }
 
 void TCalenderForm::SpinButton1DownClick()
 {
-    ConfirmMonthSave(*this);
+    if (!ConfirmMonthSave(*this))
+        return;
     const int index = MonthComboBox->currentIndex();
     if (index <= 0)
         return;
@@ -283,7 +291,8 @@ void TCalenderForm::SpinButton1DownClick()
 
 void TCalenderForm::SpinButton1UpClick()
 {
-    ConfirmMonthSave(*this);
+    if (!ConfirmMonthSave(*this))
+        return;
     const int index = MonthComboBox->currentIndex();
     if (index >= 11)
         return;
@@ -333,6 +342,24 @@ void TCalenderForm::Edit10Exit()
 
 bool TCalenderForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == Calendar1) {
+        // The day-type menu opens from the keyboard as from a double-click:
+        // the menu key or Shift+F10 on the focused day. The calendar has no
+        // context menu of its own, so the platform's context-menu event (a
+        // right-click, or the menu key again) opens nothing.
+        if (event->type() == QEvent::ContextMenu)
+            return true;
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+            if ((key->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+                || (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+                Calendar1Change();
+                return true;
+            }
+        }
+        return QDialog::eventFilter(watched, event);
+    }
     // Leaving a name edit for another control of this window; losing the
     // activation to another window (a message box, a menu) is no exit.
     if (event->type() == QEvent::FocusOut) {
@@ -391,27 +418,30 @@ void LoadMonthDefinition(TCalenderForm& form)
         std::copy(dayTypes->begin(), dayTypes->end(), calendar.DayTypes.begin() + 1);
 }
 
-void SaveMonthDefinition(TCalenderForm& form)
+bool SaveMonthDefinition(TCalenderForm& form)
 {
     const Tcal& calendar = *form.Calendar1;
     MonthDayTypes dayTypes;
     std::copy(calendar.DayTypes.begin() + 1, calendar.DayTypes.end(), dayTypes.begin());
-    writeMonthDefinition(calendar.Year(), calendar.Month(), dayTypes);
+    return writeMonthDefinition(calendar.Year(), calendar.Month(), dayTypes);
 }
 
-void ConfirmMonthSave(TCalenderForm& form)
+bool ConfirmMonthSave(TCalenderForm& form)
 {
     if (!CalendarModified)
-        return;
+        return true;
     CalendarModified = false;
     const QString question =
         FRM_CALENDAR_BTN_SAVE + u' ' + form.MonthComboBox->itemText(ShownMonthIndex) + u'?';
     if (!AskYesNo(FRM_CALENDAR_BTN_SAVE, question))
-        return;
+        return true;
     form.Calendar1->setMonth(ShownMonthIndex + 1);
     form.MonthComboBox->setCurrentIndex(ShownMonthIndex);
     SaveDayList(form);
-    SaveMonthDefinition(form);
+    if (SaveMonthDefinition(form))
+        return true;
+    CalendarModified = true;
+    return false;
 }
 
 void UpdateCalendarCaption(TCalenderForm& form)

@@ -93,8 +93,11 @@ void SaveDayList(TCalenderForm& form);
 // after it are left as they were.
 bool RemoveDayType(TCalenderForm& form, int dayType);
 void LoadMonthDefinition(TCalenderForm& form);
-void SaveMonthDefinition(TCalenderForm& form);
-void ConfirmMonthSave(TCalenderForm& form);
+// False when the file was not written.
+bool SaveMonthDefinition(TCalenderForm& form);
+// Before the month shown changes: offers to save it. False when the save was
+// wanted but not written: the month and its edits stay.
+bool ConfirmMonthSave(TCalenderForm& form);
 void UpdateCalendarCaption(TCalenderForm& form);
 void UpdateDayTypeMenu(TCalenderForm& form);
 void ShowDayTypeNames(TCalenderForm& form);

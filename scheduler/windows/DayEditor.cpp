@@ -200,6 +200,8 @@ void TPrgEditForm::FormShow()
 void TPrgEditForm::showEvent(QShowEvent* event)
 {
     FormShow();
+    // The keys start in the grid, on the row the window was opened for.
+    PrgEditStringGrid->setFocus();
     QDialog::showEvent(event);
 }
 
@@ -214,8 +216,8 @@ void TPrgEditForm::keyPressEvent(QKeyEvent* event)
 
 void TPrgEditForm::done(int result)
 {
-    if (isVisible())
-        FormClose();
+    if (isVisible() && !FormClose())
+        return;
     QDialog::done(result);
 }
 
@@ -268,19 +270,22 @@ void TPrgEditForm::ButtonSaveClick()
 {
     if (!ProjectOpen)
         return;
+    const bool wasModified = DayEditorModified;
     DayEditorModified = false;
-    SaveDayTasks(SelectedDay);
+    if (!SaveDayTasks(SelectedDay))
+        DayEditorModified = wasModified;
 }
 
 void TPrgEditForm::ButtonSaveAsClick()
 {
+    const bool wasModified = DayEditorModified;
     DayEditorModified = false;
     const QString prompt = MSG_SAVE_AS1 + u' ' + editedDayName() + u' ' + MSG_SAVE_AS2 + QStringLiteral(" :");
     int target = -1;
     QString name;
     PickTargetDay(prompt, target, name);
-    if (!name.isEmpty() && target != SelectedDay)
-        SaveDayTasks(target);
+    if (!name.isEmpty() && target != SelectedDay && !SaveDayTasks(target))
+        DayEditorModified = wasModified;
 }
 
 void TPrgEditForm::AnnulerClick()
@@ -289,16 +294,18 @@ void TPrgEditForm::AnnulerClick()
     accept();
 }
 
-void TPrgEditForm::FormClose()
+bool TPrgEditForm::FormClose()
 {
     if (DayEditorModified) {
         const QString caption = StripAmpersands(FRM_PRG_BTN_SAVE);
-        if (AskYesNo(caption, caption + QStringLiteral(": ") + editedDayName() + QStringLiteral(" ?")))
-            SaveDayTasks(SelectedDay);
+        if (AskYesNo(caption, caption + QStringLiteral(": ") + editedDayName() + QStringLiteral(" ?"))
+            && !SaveDayTasks(SelectedDay))
+            return false;
     }
     DayEditorModified = false;
     reloadMainTaskList();
     reloadGrid();
+    return true;
 }
 
 void TPrgEditForm::reloadGrid()

@@ -61,7 +61,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void FormClose();
+    // False when the edits could not be saved: the window stays open.
+    bool FormClose();
     // The selected day's task file read again into the grid: what was not
     // saved is gone when the window opens next.
     void reloadGrid();

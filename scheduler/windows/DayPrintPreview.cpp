@@ -12,6 +12,7 @@
 
 #include <QActionGroup>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPolygon>
 #include <QScreen>
@@ -240,6 +241,18 @@ void TTDGPrevForm::showReport(report::Report& report)
     if (QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
     showMaximized();
+    // The keys go to the preview, not to the window that started it.
+    raise();
+    activateWindow();
+}
+
+void TTDGPrevForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        SpeedButton1Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 int TTDGPrevForm::zoom() const

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QAction;
+class QKeyEvent;
 class QPrinter;
 class QPrintPreviewWidget;
 class QToolBar;
@@ -52,6 +53,10 @@ public:
     int currentPage() const;
     int pageCount() const;
     QPrinter& printer() { return *m_printer; }
+
+protected:
+    // Esc closes the window, as its Close button does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void paintReport(QPrinter* printer);

@@ -22,31 +22,57 @@ QRect screenArea(const QWidget* widget)
     return screen ? screen->availableGeometry() : QRect();
 }
 
+// The width the label gives a line of text: the text laid out whole, as the
+// label lays it out to draw it (a sum of the characters' rounded advances
+// falls short of it).
+int drawnWidth(const QFontMetrics& metrics, const QString& text)
+{
+    return metrics.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), Qt::AlignLeft | Qt::TextExpandTabs, text)
+        .width();
+}
+
+// The length of the longest piece of line from start no wider than maxWidth;
+// at least one character.
+qsizetype fittingLength(const QString& line, qsizetype start, const QFontMetrics& metrics, int maxWidth)
+{
+    const qsizetype left = line.size() - start;
+    const auto fits = [&](qsizetype length) { return drawnWidth(metrics, line.mid(start, length)) <= maxWidth; };
+    // Doubling finds a length that does not fit, halving the last that does.
+    qsizetype good = 1;
+    qsizetype bad = 2;
+    while (bad <= left && fits(bad)) {
+        good = bad;
+        bad *= 2;
+    }
+    if (bad > left) {
+        if (fits(left))
+            return left;
+        bad = left;
+    }
+    while (bad - good > 1) {
+        const qsizetype middle = good + (bad - good) / 2;
+        (fits(middle) ? good : bad) = middle;
+    }
+    return good;
+}
+
 // Appends the line's pieces no wider than maxWidth, stopping once out holds
 // more than limit lines.
 void wrapLine(const QString& line, const QFontMetrics& metrics, int maxWidth, QStringList& out,
               qsizetype limit)
 {
-    if (metrics.horizontalAdvance(line) <= maxWidth) {
+    if (drawnWidth(metrics, line) <= maxWidth) {
         out.append(line);
         return;
     }
     qsizetype start = 0;
     while (start < line.size() && out.size() <= limit) {
-        int width = 0;
-        qsizetype end = start;
-        qsizetype afterBlank = -1;
-        while (end < line.size()) {
-            const int advance = metrics.horizontalAdvance(line[end]);
-            if (width + advance > maxWidth && end > start)
-                break;
-            width += advance;
-            if (line[end] == u' ')
-                afterBlank = end + 1;
-            ++end;
+        qsizetype end = start + fittingLength(line, start, metrics, maxWidth);
+        if (end < line.size()) {
+            const qsizetype blank = line.lastIndexOf(u' ', end - 1);
+            if (blank >= start)
+                end = blank + 1;
         }
-        if (end < line.size() && afterBlank > start)
-            end = afterBlank;
         out.append(line.mid(start, end - start));
         start = end;
     }
@@ -79,7 +105,7 @@ void FitMessageLabel(QLabel* label, const QString& text, QSize extra)
         lines.resize(maxLines);
         QString& last = lines.last();
         const QString ellipsis(QChar(0x2026));
-        while (!last.isEmpty() && metrics.horizontalAdvance(last + ellipsis) > maxWidth)
+        while (!last.isEmpty() && drawnWidth(metrics, last + ellipsis) > maxWidth)
             last.chop(1);
         last += ellipsis;
     }

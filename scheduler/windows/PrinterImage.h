@@ -1,4 +1,5 @@
 #pragma once
+// The printer image of the print buttons (day editor, print preview).
 
 class QPainter;
 

@@ -414,21 +414,25 @@ bool TPRGForm::eventFilter(QObject* watched, QEvent* event)
 
 void TPRGForm::done(int result)
 {
-    if (isVisible())
-        FormClose();
+    if (isVisible() && !FormClose())
+        return;
     QDialog::done(result);
 }
 
-void TPRGForm::FormClose()
+bool TPRGForm::FormClose()
 {
-    Timer1->stop();
-    m_loadOnActivation = false;
     if (ProgramModified) {
         ProgramModified = false;
-        SaveCurrentProgram(this, true);
+        if (SaveCurrentProgram(this, true) == ProgramSave::Failed) {
+            ProgramModified = true;
+            return false;
+        }
     }
+    Timer1->stop();
+    m_loadOnActivation = false;
     if (ParamStr(3) == QLatin1String("PrgSelect"))
         WriteProgramListFile();
+    return true;
 }
 
 void TPRGForm::Button1Click()
@@ -441,26 +445,29 @@ void TPRGForm::selecttagButtonClick()
     PickTagsForValueGrid(this, 2);
 }
 
-void TPRGForm::saveStepBeforeLeaving()
+bool TPRGForm::saveStepBeforeLeaving()
 {
     if (!ProgramModified)
-        return;
+        return true;
     ListBoxPRG->setCurrentRow(CurrentProgramIndex);
-    SaveCurrentProgram(this, true);
+    if (SaveCurrentProgram(this, true) == ProgramSave::Failed)
+        return false;
     ProgramModified = false;
+    return true;
 }
 
 void TPRGForm::ListBoxPRGClick()
 {
-    saveStepBeforeLeaving();
+    if (!saveStepBeforeLeaving())
+        return;
     LoadProgram(this);
     CurrentProgramIndex = ListBoxPRG->currentRow();
 }
 
 void TPRGForm::ListBoxPRGKeyUp(int key)
 {
-    if (isNavigationKey(key))
-        saveStepBeforeLeaving();
+    if (isNavigationKey(key) && !saveStepBeforeLeaving())
+        return;
     LoadProgram(this);
     CurrentProgramIndex = ListBoxPRG->currentRow();
 }
@@ -562,6 +569,10 @@ void LoadProgram(TPRGForm* form)
     form->hideProgramParts();
     form->clearGrids();
     form->ParamStringgrid->setRowCount(ParamGridDesignedRows);
+    // Each program is shown from its first row.
+    form->StringGrid1->scrollToTop();
+    form->SeqStringGrid->scrollToTop();
+    form->ParamStringgrid->setTopRow(1);
     const QStringList& files = mainWindow()->liblist1;
     if (files.isEmpty())
         return;
@@ -637,32 +648,31 @@ QString SaveProgramAs(TPRGForm* form, bool* written)
     return title;
 }
 
-bool SaveCurrentProgram(TPRGForm* form, bool ask)
+ProgramSave SaveCurrentProgram(TPRGForm* form, bool ask)
 {
     if (form->PageControl1->isHidden())
-        return false;
+        return ProgramSave::Dropped;
     const QString title = selectedTitle(form);
     if (ask) {
         const QString caption = StripAmpersands(FRM_PRG_BTN_SAVE);
         if (!AskYesNo(caption, caption + QStringLiteral(": ") + title + QStringLiteral(" ?")))
-            return false;
+            return ProgramSave::Dropped;
     }
-    const bool saved = SaveProgram(form);
-    // A button save that wrote nothing keeps the edits on screen.
-    if (!saved && !ask)
-        return false;
+    // A save that wrote nothing keeps the edits on screen.
+    if (!SaveProgram(form))
+        return ProgramSave::Failed;
     mainWindow()->LoadProgramList();
     selectTitle(form, title);
     if (!ask)
         LoadProgram(form);
-    return true;
+    return ProgramSave::Written;
 }
 
 void TPRGForm::SaveButtonClick()
 {
     const bool wasModified = ProgramModified;
     ProgramModified = false;
-    if (!SaveCurrentProgram(this, false))
+    if (SaveCurrentProgram(this, false) != ProgramSave::Written)
         ProgramModified = wasModified;
 }
 

@@ -72,7 +72,8 @@ public:
     void FormCreate();
     void FormShow();
     void FormActivate();
-    void FormClose();
+    // False when the edits could not be saved: the window stays open.
+    bool FormClose();
     void Timer1Timer();
     void Button1Click();
     void selecttagButtonClick();
@@ -100,7 +101,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void saveStepBeforeLeaving();
+    // False when the edits could not be saved: the program stays.
+    bool saveStepBeforeLeaving();
 
     bool m_loadOnActivation = false;
 };
@@ -116,10 +118,15 @@ bool SaveProgram(TPRGForm* form);
 // Asks a new title and writes the program under it. written tells whether a
 // file was written; the result is the title to show next (empty when none).
 QString SaveProgramAs(TPRGForm* form, bool* written = nullptr);
+// What became of the program shown when it was to be saved.
+enum class ProgramSave {
+    Written,
+    Dropped,   // declined, or no program shown: its edits may go
+    Failed,    // not written: its edits stay
+};
 // SaveProgram after an optional question, then the rebuilt lists with the
-// program selected again; false when asked and declined, or when not asked and
-// nothing could be written.
-bool SaveCurrentProgram(TPRGForm* form, bool ask);
+// program selected again.
+ProgramSave SaveCurrentProgram(TPRGForm* form, bool ask);
 // Whether a program of the main window's lists has that title (ASCII case
 // ignored).
 bool ProgramTitleExists(const QString& title);

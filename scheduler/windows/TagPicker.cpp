@@ -135,6 +135,8 @@ TSearchTagForm::TSearchTagForm()
     DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 3);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->setWordWrap(false);
+    // Tab leaves the list for the next control, as in a grid without tab moves.
+    DBGrid1->setTabKeyNavigation(false);
     DBGrid1->installEventFilter(this);
     connect(DBGrid1, &QTableView::clicked, this, &TSearchTagForm::DBGrid1RowEvent);
     connect(DBGrid1, &QTableView::doubleClicked, this, &TSearchTagForm::DBGrid1RowEvent);

@@ -185,25 +185,30 @@ TEST_F(ProgramListFiles, ListFileGoesToThePrimaryAndItsStandby)
     EXPECT_EQ(readBytes(QStringLiteral("Pri/Kalvo/KalvoPrg.lst")), QByteArray("a.prg\tA~\r\n"));
 }
 
-TEST_F(ProgramListFiles, ReadOnlyModeAndUnwritablePlacesWriteNothing)
+TEST_F(ProgramListFiles, ReadOnlyModeWritesNothingAndUnwritablePlacesAreReported)
 {
     ProgramList = {{s("a.prg"), s("A~")}};
     ReadOnlyMode = true;
     EXPECT_FALSE(WriteProgramListFile());
     EXPECT_FALSE(PriDirValid);
     EXPECT_FALSE(exists(QStringLiteral("Plant/Kalvo/KalvoPrg.lst")));
+    EXPECT_TRUE(boxes.asked.empty());
 
     ReadOnlyMode = false;
     PriDir = QStringLiteral("C:\\Gone\\Kalvo\\");
     PriDirValid = true;
     EXPECT_FALSE(WriteProgramListFile());
+    ASSERT_EQ(boxes.asked.size(), 1u);
+    EXPECT_EQ(boxes.asked[0].message, s("I/O error: C:\\Gone\\Kalvo\\KalvoPrg.lst"));
 
     PriDir = SchedulerDir;
     writeBytes(QStringLiteral("Plant/Kalvo/KalvoPrg.lst"), "old\r\n");
     QFile::setPermissions(disk(QStringLiteral("Plant/Kalvo/KalvoPrg.lst")), QFile::ReadOwner);
+    boxes.asked.clear();
     EXPECT_FALSE(WriteProgramListFile());
     EXPECT_EQ(readBytes(QStringLiteral("Plant/Kalvo/KalvoPrg.lst")), QByteArray("old\r\n"));
-    EXPECT_TRUE(boxes.asked.empty());
+    ASSERT_EQ(boxes.asked.size(), 1u);
+    EXPECT_EQ(boxes.asked[0].message, s("I/O error: C:\\Plant\\Kalvo\\KalvoPrg.lst"));
 }
 
 } // namespace

@@ -2,11 +2,19 @@
 #include "SchedulerFolderFixture.h"
 #include "text_helpers.h"
 
+#include "DailyLog.h"
 #include "FileAndTextHelpers.h"
 #include "LanguageTexts.h"
+#include "OverrideLists.h"
+#include "ProgramFiles.h"
 #include "ScheduleFolder.h"
 
+#include <profile.h>
 #include <winfs.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -260,25 +268,180 @@ TEST_F(TaskFiles, AReadErrorAfterOpeningReachesTheErrorDisplayAndIsNotCopied)
     EXPECT_TRUE(boxes.asked.empty());
 }
 
-TEST_F(TaskFiles, MissingUnwritableAndReadOnlyPlacesArePassedOver)
+TEST_F(TaskFiles, MissingUnwritableAndReadOnlyPlacesAreReportedByTheWritersOnly)
 {
     writeBytes(QStringLiteral("Plant/Kalvo/1Normal.Tsk"), QByteArray("06:00\told.prg\r\n"));
     QFile::setPermissions(disk(QStringLiteral("Plant/Kalvo/1Normal.Tsk")), QFile::ReadOwner);
     setTask("08:00", "T", "t.prg");
-    SaveDayTasks(0);
+    EXPECT_FALSE(SaveDayTasks(0));
     EXPECT_EQ(readBytes(QStringLiteral("Plant/Kalvo/1Normal.Tsk")), QByteArray("06:00\told.prg\r\n"));
+    ASSERT_EQ(boxes.asked.size(), 1u);
+    EXPECT_EQ(boxes.asked[0].message, s("I/O error: C:\\Plant\\Kalvo\\1Normal.Tsk"));
 
     for (const char* dir : {"C:\\Nowhere\\Kalvo\\", "/proc/", "/sys/"}) {
         SchedulerDir = s(dir);
-        SaveDayTasks(1);
-        RewriteDayTasks(1);
+        boxes.asked.clear();
+        EXPECT_FALSE(SaveDayTasks(1));
+        EXPECT_FALSE(RewriteDayTasks(1));
+        ASSERT_EQ(boxes.asked.size(), 2u) << dir;
+        for (const AskedBox& box : boxes.asked)
+            EXPECT_EQ(box.message, s("I/O error: ") + SchedulerDir + s("2Normal.Tsk")) << dir;
+        boxes.asked.clear();
         LoadDayEditor(1);
         EXPECT_FALSE(LoadDayEditorChecked(1));
         LoadTaskGrid(1);
         EXPECT_TRUE(TaskGridRows[1].time.isEmpty());
+        EXPECT_TRUE(boxes.asked.empty()) << dir;
     }
     EXPECT_FALSE(exists(QStringLiteral("Nowhere")));
-    EXPECT_TRUE(boxes.asked.empty());
+}
+
+// Every writer whose file cannot be created or truncated says so with the I/O
+// error box and writes, copies and logs nothing beyond the log lines that go
+// before its file; the readers, the standby copy, the daily log and read-only
+// mode stay silent. Run as an account that may write the folder's files but not
+// create new ones (a folder of mode 555: root could).
+TEST_F(TaskFiles, AFileThatCannotBeCreatedIsReportedByItsWriterAlone)
+{
+    const MonthDayTypes july{};
+    const QList<OverrideEntry> overrides{{s("TAG"), s("03/07/2026"), s("08:00:00")}};
+    const QStringList dayNames = [] {
+        QStringList names{s("Save day list:"), s("   ") + FRM_CALENDAR_DAYTYPE};
+        for (int k = 2; k <= 20; ++k)
+            names.append(s("   "));
+        return names;
+    }();
+    const struct {
+        const char* writer;
+        const char* file;
+        std::function<bool()> write;
+        QStringList logBefore;   // logged before the file is opened
+    } writers[] = {
+        {"program", "pump.prg", [] { return writeProgramFile(s("pump.prg"), {s("Pump"), s("TAG\t1")}, s("Save program ")); }, {}},
+        {"day", "1Normal.Tsk", [] { return SaveDayTasks(0); }, {}},
+        {"month definition", "2026_7.def", [&] { return writeMonthDefinition(2026, 7, july); },
+         {s("Save month definition: 7/2026")}},
+        {"day list", "jour.lst", [] { return writeDayList(); }, dayNames},
+        {"tag overrides", "OverridesVar.lst",
+         [&] { return writeOverrideList(s("OverridesVar.lst"), overrides, s("SaveDisabled Var list")); },
+         {s("SaveDisabled Var list")}},
+        {"sequence overrides", "OverridesSeq.lst",
+         [&] { return writeOverrideList(s("OverridesSeq.lst"), overrides, s("SaveDisabled Seq list")); },
+         {s("SaveDisabled Seq list")}},
+        {"program list", "KalvoPrg.lst", [] { return WriteProgramListFile(); }, {}},
+    };
+    const struct {
+        const char* place;
+        QString folder;
+        const char* disk;
+    } places[] = {{"a folder that refuses new files", s("C:\\Plant\\Kalvo\\"), "Plant/Kalvo"},
+                  {"a missing folder", s("C:\\Gone\\Kalvo\\"), "Gone/Kalvo"},
+                  {"read-only files", s("C:\\Plant\\ReadOnly\\"), "Plant/ReadOnly"}};
+
+    // Read-only files of every writer, and a month holding day type 6.
+    for (const auto& w : writers) {
+        writeBytes(s("Plant/ReadOnly/") + s(w.file), "old\r\n");
+    }
+    writeBytes(s("Plant/ReadOnly/2026_1.def"), "6\r\n");
+    for (const QString& name : QDir(disk(s("Plant/ReadOnly"))).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::setPermissions(disk(s("Plant/ReadOnly/") + name), QFile::ReadOwner | QFile::ReadOther));
+    // An unreadable task file; logs that go to a missing folder or one that refuses new files.
+    writeBytes(s("Plant/Kalvo/2Normal.Tsk"), "08:00\tpump.prg\r\n");
+    ASSERT_TRUE(QFile::setPermissions(disk(s("Plant/Kalvo/2Normal.Tsk")), {}));
+    writeBytes(s("windows/vexora.ini"), "[VXEDIT]\r\nDATA=C:\\Logs\r\n");
+    writeBytes(s("windows/gone.ini"), "[VXEDIT]\r\nDATA=C:\\Gone\r\n");
+    writeBytes(s("windows/refusing.ini"), "[VXEDIT]\r\nDATA=C:\\Plant\\Kalvo\r\n");
+
+    // The prefix is the test's own (mode 700): the account must reach its folders.
+    for (QDir dir(disk(QString())); dir.path().startsWith(QDir::tempPath() + u'/');
+         dir.setPath(QFileInfo(dir.path()).path())) {
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    }
+    const uid_t account = ::geteuid() == 0 ? 65534 : 0;   // 0: this one
+    for (const char* dir : {"Standby/Kalvo", "Logs", "cwd"}) {
+        ASSERT_TRUE(QDir().mkpath(disk(s(dir))));
+        if (account) {
+            ASSERT_EQ(::chown(QFile::encodeName(disk(s(dir))).constData(), account, account), 0);
+        }
+    }
+    const QByteArray kalvo = QFile::encodeName(disk(s("Plant/Kalvo")));
+    ASSERT_EQ(::chmod(kalvo.constData(), 0555), 0);
+
+    const auto work = [&] {
+        const auto logged = [this] {
+            QStringList messages;
+            for (const QString& line : winfs::splitTextLines(readBytes(QStringLiteral("Logs/3_7_2026_KalvoLog.txt"))))
+                messages.append(line.mid(QStringLiteral("03/07/2026 09:05:07: ").size()));
+            return messages;
+        };
+        setTask("08:00", "Pump", "pump.prg");
+        ProgramList = {{s("pump.prg"), s("Pump")}};
+        LoadDayList();
+        for (const auto& place : places) {
+            for (const auto& w : writers) {
+                SCOPED_TRACE(std::string(place.place) + ", " + w.writer);
+                SchedulerDir = PriDir = place.folder;
+                StbyDir = s("C:\\Standby\\Kalvo\\");
+                PriDirValid = StbyDirValid = true;
+                QFile::remove(disk(s("Logs/3_7_2026_KalvoLog.txt")));
+                const QByteArray before = readBytes(s(place.disk) + u'/' + s(w.file));
+                boxes.asked.clear();
+
+                EXPECT_FALSE(w.write());
+                ASSERT_EQ(boxes.asked.size(), 1u);
+                EXPECT_EQ(boxes.asked[0].message, s("I/O error: ") + place.folder + s(w.file));
+                EXPECT_EQ(readBytes(s(place.disk) + u'/' + s(w.file)), before);
+                EXPECT_EQ(entries(s("Standby/Kalvo")), QStringList());
+                EXPECT_EQ(logged(), w.logBefore);
+            }
+        }
+        // A read-only month definition stops the removal of a day type.
+        SchedulerDir = PriDir = places[2].folder;
+        boxes.asked.clear();
+        EXPECT_FALSE(resetDayTypeInMonths(6));
+        ASSERT_EQ(boxes.asked.size(), 1u);
+        EXPECT_EQ(boxes.asked[0].message, s("I/O error: C:\\Plant\\ReadOnly\\2026_1.def"));
+
+        // Silent: the readers of missing or unreadable files, the standby copy
+        // to a folder that is missing or refuses new files, the daily log in
+        // such a folder, read-only mode.
+        boxes.asked.clear();
+        SchedulerDir = PriDir = places[0].folder;
+        LoadDayEditor(1);
+        LoadTaskGrid(1);
+        EXPECT_FALSE(LoadDayEditorChecked(1));
+        LoadDayList();
+        EXPECT_FALSE(readMonthDefinition(2026, 7));
+        EXPECT_TRUE(readOverrideList(s("OverridesVar.lst")).isEmpty());
+        for (const char* standby : {"C:\\Gone\\Kalvo\\", "C:\\Plant\\Kalvo\\"}) {
+            SchedulerDir = PriDir = s("C:\\Standby\\Kalvo\\");
+            StbyDir = s(standby);
+            EXPECT_TRUE(SaveDayTasks(0)) << standby;
+        }
+        EXPECT_EQ(readBytes(s("Standby/Kalvo/1Normal.Tsk")), QByteArray("08:00\tpump.prg\r\n"));
+        for (const char* ini : {"gone.ini", "refusing.ini"}) {
+            IniFileName = s(ini);
+            WriteLog(s("Save program Pump"));
+        }
+        ReadOnlyMode = true;
+        SchedulerDir = PriDir = places[0].folder;
+        EXPECT_FALSE(WriteProgramListFile());
+        EXPECT_TRUE(boxes.asked.empty());
+        EXPECT_EQ(entries(s("Plant/Kalvo")), QStringList{s("2Normal.Tsk")});
+        EXPECT_FALSE(exists(s("Gone")));
+    };
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (account && (::setgid(account) != 0 || ::setuid(account) != 0))
+            ::_exit(100);
+        work();
+        std::fflush(stdout);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::chmod(kalvo.constData(), 0755);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's failures are shown above";
 }
 
 // One operation reads each file once; what we write in it is read back, what

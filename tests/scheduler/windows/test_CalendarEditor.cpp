@@ -4,13 +4,19 @@
 #include "text_helpers.h"
 
 #include "CalendarGrid.h"
+#include "DialogSeam.h"
+#include "MessageBox.h"
+#include "modal_driver.h"
 #include "LanguageTexts.h"
 #include "TimeEdit.h"
 
 #include <QApplication>
+#include <application.h>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
@@ -124,12 +130,15 @@ protected:
 
     // Save, then the timer's step with its wait: the clock moves on while the
     // message loop runs.
-    void save()
+    void save(const std::function<void()>& press = {})
     {
         QTimer ticker;
         QObject::connect(&ticker, &QTimer::timeout, [this] { clock.advance(20); });
         ticker.start(1);
-        QTest::mouseClick(form->ButtonSave, Qt::LeftButton);
+        if (press)
+            press();
+        else
+            QTest::mouseClick(form->ButtonSave, Qt::LeftButton);
         EXPECT_FALSE(form->ButtonSave->isEnabled());
         EXPECT_TRUE(QTest::qWaitFor([this] { return form->ButtonSave->isEnabled(); }, 5000));
         clock.setNow(QDateTime(QDate(2026, 7, 3), QTime(9, 5, 7)));
@@ -499,6 +508,69 @@ TEST_F(CalendarEditor, TheDayTypeMenuPopsUpAtTheDaysPlace)
     EXPECT_EQ(form->Calendar1->DayTypes[15], 1);
 }
 
+// The menu key and Shift+F10 on the focused day open the day-type menu there,
+// as a double-click does; Return still presses Save; a right-click opens nothing.
+TEST_F(CalendarEditor, TheMenuKeysOpenTheDayTypeMenuOnTheFocusedDay)
+{
+    putFile(QStringLiteral("jour.lst"), DayList);
+    open();
+    Tcal* cal = form->Calendar1;
+    cal->setFocus(Qt::TabFocusReason);
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int day;   // after a step down a week
+        bool pick;
+    } keys[] = {
+        {"menu key", Qt::Key_Menu, Qt::NoModifier, 10, true},
+        {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier, 17, false},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        CalendarModified = false;
+        QTest::keyClick(cal, Qt::Key_Down);
+        ASSERT_EQ(cal->Day(), k.day);
+        QTest::keyClick(cal, k.key, k.modifiers);
+        ASSERT_TRUE(form->PopupMenu->isVisible());
+        EXPECT_EQ(form->PopupMenu->pos(), form->dayTypeMenuPoint());
+        EXPECT_TRUE(CalendarModified);
+        if (k.pick) {
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(form->PopupMenu, Qt::Key_Down);
+            QTest::keyClick(form->PopupMenu, Qt::Key_Return);
+        } else {
+            QTest::keyClick(form->PopupMenu, Qt::Key_Escape);
+        }
+        EXPECT_FALSE(form->PopupMenu->isVisible());
+        EXPECT_TRUE(CalendarModified);   // also when dismissed
+        EXPECT_EQ(cal->DayTypes[k.day], k.pick ? 3 : 1);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), cal);
+
+    // A right-click, by the mouse or as the platform reports it, opens nothing.
+    CalendarModified = false;
+    const QPoint at = cal->CellRect(cal->Col(), cal->Row()).center();
+    QTest::mouseClick(cal, Qt::RightButton, {}, at);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, cal->mapToGlobal(at));
+    QCoreApplication::sendEvent(cal, &rightClick);
+    EXPECT_FALSE(form->PopupMenu->isVisible());
+    EXPECT_FALSE(CalendarModified);
+
+    // Return presses the default button Save.
+    save([cal] { QTest::keyClick(cal, Qt::Key_Return); });
+    EXPECT_EQ(file(QStringLiteral("2026_7.def")).split('\n').value(9), QByteArray("3\r"));
+
+    // Read-only mode: no menu.
+    ReadOnlyMode = true;
+    for (const auto& k : keys) {
+        QTest::keyClick(cal, k.key, k.modifiers);
+        EXPECT_FALSE(form->PopupMenu->isVisible()) << k.name;
+    }
+    EXPECT_FALSE(CalendarModified);
+    ReadOnlyMode = false;
+}
+
 TEST_F(CalendarEditor, LosingTheActivationIsNoExitFromANameEdit)
 {
     putFile(QStringLiteral("jour.lst"), DayList);
@@ -514,6 +586,53 @@ TEST_F(CalendarEditor, LosingTheActivationIsNoExitFromANameEdit)
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(logLines().value(0), QStringLiteral("Save day list:"));
+}
+
+// The real message box, closed with OK once it has the keys: the box takes the
+// activation from the editor, as it does on a desktop.
+class RealMessageBoxes final : public MessageSeam {
+public:
+    RealMessageBoxes() : m_previous(installMessageSeam(this)) {}
+    ~RealMessageBoxes() override
+    {
+        installMessageSeam(m_previous);
+        desktop::application().destroyForms();
+    }
+    RealMessageBoxes(const RealMessageBoxes&) = delete;
+    RealMessageBoxes& operator=(const RealMessageBoxes&) = delete;
+
+    QStringList shown;
+
+    bool yesNo(const QString&, const QString&, int, int, const QString&, const QString&) override { return false; }
+    void message(const QString& caption, const QString& message, int seconds) override
+    {
+        shown.append(message);
+        whenReady([] { return MsgBoxDialog && MsgBoxDialog->isVisible(); }, [] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(MsgBoxDialog));
+            QTest::mouseClick(MsgBoxDialog->OKBtn, Qt::LeftButton);
+        });
+        m_dialogs.message(caption, message, seconds);
+    }
+    QString input(const QString&, const QString&, const QString&, int) override { return {}; }
+    void info(const QString&) override {}
+
+private:
+    MessageSeam* m_previous;
+    DialogSeam m_dialogs;
+};
+
+TEST_F(CalendarEditor, ABoxFromLeavingANameEditIsRaisedOnce)
+{
+    putFile(QStringLiteral("jour.lst"), DayList);
+    open();
+    SchedulerDir = QStringLiteral("/proc/");
+    RealMessageBoxes real;
+    rename(6, QStringLiteral("Fermeture"));
+    QTest::qWait(100);
+    EXPECT_EQ(real.shown, QStringList{"I/O error: /proc/jour.lst"});
+    EXPECT_FALSE(MsgBoxDialog->isVisible());
+    EXPECT_EQ(form->focusWidget(), form->Edit[7]);
+    EXPECT_EQ(form->Edit[6]->text(), QStringLiteral("Fermeture"));
 }
 
 TEST_F(CalendarEditor, BadDayListsGiveNamesForTheLinesThereAre)
@@ -539,7 +658,7 @@ TEST_F(CalendarEditor, BadDayListsGiveNamesForTheLinesThereAre)
     }
 }
 
-TEST_F(CalendarEditor, AnUnwritableFolderIsPassedOverAfterTheMonthsLogLine)
+TEST_F(CalendarEditor, AnUnwritableFolderIsReportedAndTheMonthKeepsItsEdits)
 {
     putFile(QStringLiteral("jour.lst"), DayList);
     open();
@@ -551,8 +670,36 @@ TEST_F(CalendarEditor, AnUnwritableFolderIsPassedOverAfterTheMonthsLogLine)
     EXPECT_EQ(log[0], QStringLiteral("Save month definition: 7/2026"));
     EXPECT_EQ(log[1], QStringLiteral("Save day list:"));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/2026_7.def")));
-    EXPECT_TRUE(boxes.asked.empty());
-    EXPECT_EQ(form->Calendar1->DayTypes[3], 1);   // the reload found no file
+    const auto messages = [this] {
+        QStringList shown;
+        for (const AskedBox& box : boxes.asked) {
+            if (box.kind == AskedBox::Message)
+                shown.append(box.message);
+        }
+        return shown;
+    };
+    EXPECT_EQ(messages(), QStringList({"I/O error: /proc/2026_7.def", "I/O error: /proc/jour.lst"}));
+    // Not reloaded: the edit stays, and still counts as unsaved.
+    EXPECT_EQ(form->Calendar1->DayTypes[3], 4);
+    EXPECT_TRUE(CalendarModified);
+
+    // A month change whose save fails stays on the month and its edits.
+    boxes.asked.clear();
+    boxes.yesNoAnswers = {true};
+    stepMonth(true);
+    ASSERT_EQ(boxes.asked.size(), 3u);
+    EXPECT_EQ(boxes.asked[0].kind, AskedBox::YesNo);
+    EXPECT_EQ(messages(), QStringList({"I/O error: /proc/jour.lst", "I/O error: /proc/2026_7.def"}));
+    EXPECT_EQ(form->MonthComboBox->currentIndex(), 6);
+    EXPECT_EQ(form->Calendar1->Month(), 7);
+    EXPECT_EQ(form->Calendar1->DayTypes[3], 4);
+    EXPECT_TRUE(CalendarModified);
+    // Declined, the change goes on and drops the edits.
+    boxes.asked.clear();
+    boxes.yesNoAnswers = {false};
+    stepMonth(true);
+    EXPECT_EQ(boxes.asked.size(), 1u);
+    EXPECT_EQ(form->Calendar1->Month(), 8);
 }
 
 TEST_F(CalendarEditor, AReadOnlyDefinitionStopsTheRemovalAndStaysWhole)
@@ -565,7 +712,8 @@ TEST_F(CalendarEditor, AReadOnlyDefinitionStopsTheRemovalAndStaysWhole)
     rename(6, QString());
     EXPECT_EQ(file(QStringLiteral("2020_1.def")), crlf(numbers({6, 6})));
     EXPECT_EQ(file(QStringLiteral("2021_1.def")), crlf(numbers({2, 6})));
-    EXPECT_TRUE(boxes.asked.empty());
+    ASSERT_EQ(boxes.asked.size(), 1u);
+    EXPECT_EQ(boxes.asked[0].message, QStringLiteral("I/O error: C:\\Plant\\Kalvo\\2020_1.def"));
     QStringList expected = DayList;
     expected[4].clear();
     EXPECT_EQ(file(QStringLiteral("jour.lst")), crlf(expected));

@@ -320,6 +320,79 @@ TEST_F(DayEditor, EveryWayOfClosingAsksOnceAndReloadsTheTaskList)
     EXPECT_EQ(TaskGridRows[1].title, QStringLiteral("Alpha"));
 }
 
+// A save that cannot be written is reported: the editor keeps its edits and
+// its modified state, and a close that asked for the save leaves it open.
+TEST_F(DayEditor, ASaveThatCannotBeWrittenKeepsTheWindowAndItsEdits)
+{
+    const QString monday = QStringLiteral("Plant/Kalvo/2Normal.Tsk");
+    writeBytes(monday, "old\r\n");
+    for (const QString& file : {fridayFile, monday})
+        ASSERT_TRUE(QFile::setPermissions(disk(file), QFile::ReadOwner));
+    const QByteArray friday = readBytes(fridayFile);
+    const auto click = [](QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); };
+    const struct {
+        const char* way;
+        std::function<void()> act;
+        const char* file;   // the file the box names
+        bool asks;
+    } ways[] = {
+        {"save button", [&] { click(editor->ButtonSave); }, "6Normal.Tsk", false},
+        {"save as onto Monday", [&] { answerTargetDay(1, true); click(editor->ButtonSaveAs); }, "2Normal.Tsk", false},
+        {"close button", [&] { click(editor->Annuler); }, "6Normal.Tsk", true},
+        {"Esc", [&] { QTest::keyClick(editor->PrgEditStringGrid, Qt::Key_Escape); }, "6Normal.Tsk", true},
+        {"close box", [&] { editor->close(); }, "6Normal.Tsk", true},
+        {"print button", [&] { click(editor->SpeedButton1); }, "6Normal.Tsk", true},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        DayEditorRows[std::size_t(TimeToRow(QStringLiteral("12:00")))] = {
+            QStringLiteral("12:00"), QStringLiteral("Beta"), QStringLiteral("b.prg")};
+        DayEditorModified = true;
+        boxes.asked.clear();
+        boxes.yesNoAnswers = {true};
+        w.act();
+        ASSERT_EQ(boxes.asked.size(), w.asks ? 2u : 1u);
+        EXPECT_EQ(boxes.asked.back().kind, AskedBox::Message);
+        EXPECT_EQ(boxes.asked.back().message, QStringLiteral("I/O error: C:\\Plant\\Kalvo\\") + s(w.file));
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_TRUE(DayEditorModified);
+        EXPECT_EQ(row(QStringLiteral("12:00")).title, QStringLiteral("Beta"));
+        EXPECT_FALSE(editor->TimerPreview->isActive());
+        EXPECT_EQ(readBytes(fridayFile), friday);
+        EXPECT_EQ(readBytes(monday), QByteArray("old\r\n"));
+    }
+    // Declined, the close goes on and the edits go.
+    boxes.yesNoAnswers = {false};
+    click(editor->Annuler);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_FALSE(DayEditorModified);
+    EXPECT_TRUE(row(QStringLiteral("12:00")).title.isEmpty());
+}
+
+TEST_F(DayEditor, OpensWithTheFocusInItsGridOnTheRowItWasOpenedFor)
+{
+    editor->hide();
+    editor->Annuler->setFocus();   // where an earlier opening may have left it
+    TimeSchedulerForm->StringGrid1->setCurrentIndex(TimeSchedulerForm->StringGrid1->model()->index(0, 0));
+    QWidget* focus = nullptr;
+    int opened = 0;
+    int afterDown = 0;
+    // The window's focus widget takes the keys once the window is active.
+    whenReady([this] { return editor->isVisible(); }, [&] {
+        focus = editor->focusWidget();
+        opened = editor->selectedRow();
+        QTest::keyClick(editor->focusWidget(), Qt::Key_Down);
+        afterDown = editor->selectedRow();
+        QTest::keyClick(editor->focusWidget(), Qt::Key_Return);   // the default button closes
+    });
+    TimeSchedulerForm->StringGrid1Click();
+    EXPECT_EQ(focus, editor->PrgEditStringGrid);
+    EXPECT_EQ(opened, TimeToRow(QStringLiteral("08:00")));
+    EXPECT_EQ(afterDown, opened + 1);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(questions().empty());
+}
+
 TEST_F(DayEditor, AfterClosingTheGridShowsTheDaysFileAgain)
 {
     const auto click = [](QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); };

@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QTextLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -213,6 +214,15 @@ TEST_F(Dialogs, MessagesLargerThanTheScreenOpenOnItWithTheirButtonsShown)
         EXPECT_EQ(window->width(), std::max(label->width() + 40, window == YesNoDialog ? 180 : 0));
         EXPECT_LE(label->width(), screen.width() - 40);
         EXPECT_TRUE(label->text().endsWith(QChar(0x2026)));
+        // Each line as it is laid out to be drawn fits the label: none loses
+        // its right edge, the last one its "…".
+        for (const QString& line : label->text().split(u'\n')) {
+            QTextLayout layout(line, label->font());
+            layout.beginLayout();
+            const QTextLine laidOut = layout.createLine();
+            layout.endLayout();
+            EXPECT_LE(laidOut.naturalTextWidth(), label->contentsRect().width()) << line.size() << " characters";
+        }
         for (QPushButton* button : buttons) {
             EXPECT_TRUE(button->isVisible());
             EXPECT_TRUE(window->rect().contains(button->geometry()));

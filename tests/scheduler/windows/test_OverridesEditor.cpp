@@ -221,7 +221,7 @@ TEST_F(OverridesEditor, SaveWritesTheSequencesThenTheTagsAndLogsEveryLine)
     EXPECT_TRUE(boxes.asked.empty());
 }
 
-TEST_F(OverridesEditor, AListThatCannotBeCreatedIsPassedOverAfterItsFirstLogLine)
+TEST_F(OverridesEditor, AListThatCannotBeCreatedIsReportedAfterItsFirstLogLine)
 {
     open();
     form->setCell(form->StringGrid1, 0, 1, QStringLiteral("TAG"));
@@ -229,7 +229,13 @@ TEST_F(OverridesEditor, AListThatCannotBeCreatedIsPassedOverAfterItsFirstLogLine
     SchedulerDir = QStringLiteral("/proc/");
     form->SaveButtonClick();
     EXPECT_EQ(logLines(), QStringList({"SaveDisabled Seq list", "SaveDisabled Var list"}));
-    EXPECT_TRUE(boxes.asked.empty());
+    ASSERT_EQ(boxes.asked.size(), 2u);
+    EXPECT_EQ(boxes.asked[0].message, QStringLiteral("I/O error: /proc/OverridesSeq.lst"));
+    EXPECT_EQ(boxes.asked[1].message, QStringLiteral("I/O error: /proc/OverridesVar.lst"));
+    // The edits stay for another try.
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->cell(form->StringGrid1, 0, 1), QStringLiteral("TAG"));
+    EXPECT_EQ(form->cell(form->StringGrid2, 0, 1), QStringLiteral("Pumps on"));
 }
 
 TEST_F(OverridesEditor, BothListsAreCopiedToTheStandbyFolderWithTheirDates)

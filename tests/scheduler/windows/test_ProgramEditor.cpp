@@ -18,6 +18,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -276,7 +277,8 @@ TEST_F(ProgramEditor, SaveThatCannotWriteKeepsTheEditsAndWritesNothing)
     EXPECT_EQ(form->cell(pkVal, 0, 2), QStringLiteral("new"));
     EXPECT_FALSE(form->PageControl1->isHidden());
     EXPECT_TRUE(log().isEmpty());
-    EXPECT_TRUE(boxes.asked.empty());
+    ASSERT_EQ(boxes.asked.size(), 1u);
+    EXPECT_EQ(boxes.asked[0].message, QStringLiteral("I/O error: C:\\Plant\\Kalvo\\pompe.prg"));
 }
 
 // --- file names and typed titles --------------------------------------------------
@@ -421,9 +423,12 @@ TEST_F(ProgramEditor, NewDoesNothingWith198ProgramsOrAnUncreatableFile)
     QFile::remove(disk(QStringLiteral("Plant/Kalvo/p0.prg")));
     TimeSchedulerForm->LoadProgramList();
     ASSERT_TRUE(QDir().mkpath(disk(QStringLiteral("Plant/Kalvo/more.prg"))));
+    boxes.asked.clear();
     form->NewButtonClick();
     EXPECT_EQ(form->ListBoxPRG->count(), 197);
-    EXPECT_TRUE(boxes.asked.back().kind == AskedBox::Input);
+    ASSERT_EQ(boxes.asked.size(), 2u);
+    EXPECT_EQ(boxes.asked[0].kind, AskedBox::Input);
+    EXPECT_EQ(boxes.asked[1].message, QStringLiteral("I/O error: C:\\Plant\\Kalvo\\more.prg"));
 }
 
 // --- Save as ---------------------------------------------------------------------
@@ -705,6 +710,43 @@ TEST_F(ProgramEditorWindow, KeysInTheGridsMarkEditsAndTheListOffersToSave)
     form->hide();
 }
 
+TEST_F(ProgramEditorWindow, EachProgramIsShownFromItsFirstRow)
+{
+    const struct {
+        int kind;
+        const char* marker;
+        const char* row;
+    } kinds[] = {{pkVal, "", "TAG%1\t1"}, {pkVarExpr, "%%", "TAG%1\t1\t1\t+\t2"}, {pkSeq, "$$", "TITLE%1\tb.prg"}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        QStringList lines{s(k.marker) + QStringLiteral("Long")};
+        for (int r = 1; r <= 150; ++r)
+            lines.append(s(k.row).arg(r));
+        program(QStringLiteral("long.prg"), lines);
+        program(QStringLiteral("short.prg"), {s(k.marker) + QStringLiteral("Short"), s(k.row).arg(1)});
+        TimeSchedulerForm->LoadProgramList();
+        open();
+        const auto topRow = [&] {
+            if (k.kind == pkVarExpr)
+                return form->ParamStringgrid->TopRow();
+            const QTableWidget* grid = k.kind == pkSeq ? form->SeqStringGrid : form->StringGrid1;
+            return grid->rowAt(0) + 1;
+        };
+        load(QStringLiteral("Long"));
+        QAbstractScrollArea* grid = k.kind == pkVarExpr ? static_cast<QAbstractScrollArea*>(form->ParamStringgrid)
+                                    : k.kind == pkSeq   ? static_cast<QAbstractScrollArea*>(form->SeqStringGrid)
+                                                        : static_cast<QAbstractScrollArea*>(form->StringGrid1);
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+        ASSERT_GT(topRow(), 100);
+        const QRect shortItem = form->ListBoxPRG->visualItemRect(form->ListBoxPRG->findItems(
+            QStringLiteral("Short"), Qt::MatchFixedString).first());
+        QTest::mouseClick(form->ListBoxPRG->viewport(), Qt::LeftButton, {}, shortItem.center());
+        EXPECT_EQ(form->ListBoxPRG->currentItem()->text(), QStringLiteral("Short"));
+        EXPECT_EQ(topRow(), 1);
+        form->hide();
+    }
+}
+
 TEST_F(ProgramEditorWindow, PastedTabsBreaksAndUnwritableCharactersNeverReachACell)
 {
     open();
@@ -824,6 +866,58 @@ TEST_F(ProgramEditorWindow, ReadOnlyModeShowsProgramsButOffersNoEdits)
     form->SeqStringGridDblClick();
     EXPECT_TRUE(boxes.asked.empty());
     form->hide();
+}
+
+// A save that cannot be written is reported, and the close or the change of
+// program that asked for it keeps the program and its edits on screen.
+TEST_F(ProgramEditorWindow, ASaveThatCannotBeWrittenKeepsTheWindowTheProgramAndItsEdits)
+{
+    ProgramArguments = {QStringLiteral("vexora.ini"), QStringLiteral("PLANT"), QStringLiteral("PrgSelect")};
+    open();
+    const QString file = QStringLiteral("Plant/Kalvo/a.prg");
+    const QByteArray old = programBytes(QStringLiteral("a.prg"));
+    ASSERT_TRUE(QFile::setPermissions(disk(file), QFile::ReadOwner));
+    const QRect beta = form->ListBoxPRG->visualItemRect(form->ListBoxPRG->item(1));
+    const struct {
+        const char* way;
+        std::function<void()> leave;
+    } ways[] = {
+        {"close button", [this] { QTest::mouseClick(form->Button1, Qt::LeftButton); }},
+        {"Esc", [this] { QTest::keyClick(form, Qt::Key_Escape); }},
+        {"close box", [this] { form->close(); }},
+        {"click on another program",
+         [&] { QTest::mouseClick(form->ListBoxPRG->viewport(), Qt::LeftButton, {}, beta.center()); }},
+        {"arrow key", [this] { QTest::keyClick(form->ListBoxPRG, Qt::Key_Down); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        form->setCell(pkVal, 0, 2, QStringLiteral("A2"));
+        ProgramModified = true;
+        boxes.asked.clear();
+        boxes.yesNoAnswers = {true};
+        w.leave();
+        ASSERT_EQ(boxes.asked.size(), 2u);
+        EXPECT_EQ(boxes.asked[0].kind, AskedBox::YesNo);
+        EXPECT_EQ(boxes.asked[1].message, QStringLiteral("I/O error: C:\\Plant\\Kalvo\\a.prg"));
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(ProgramModified);
+        EXPECT_EQ(form->ListBoxPRG->currentItem()->text(), QStringLiteral("Alpha"));
+        EXPECT_EQ(form->cell(pkVal, 0, 1), QStringLiteral("A1"));
+        EXPECT_EQ(form->cell(pkVal, 0, 2), QStringLiteral("A2"));
+        EXPECT_EQ(programBytes(QStringLiteral("a.prg")), old);
+        EXPECT_FALSE(exists(QStringLiteral("Plant/Kalvo/KalvoPrg.lst")));
+    }
+    // Declined, the close goes on; a program list that cannot be written is
+    // reported once and the close goes on too.
+    writeBytes(QStringLiteral("Plant/Kalvo/KalvoPrg.lst"), "old\r\n");
+    ASSERT_TRUE(QFile::setPermissions(disk(QStringLiteral("Plant/Kalvo/KalvoPrg.lst")), QFile::ReadOwner));
+    boxes.asked.clear();
+    boxes.yesNoAnswers = {false};
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    ASSERT_EQ(boxes.asked.size(), 2u);
+    EXPECT_EQ(boxes.asked[1].message, QStringLiteral("I/O error: C:\\Plant\\Kalvo\\KalvoPrg.lst"));
+    EXPECT_EQ(readBytes(QStringLiteral("Plant/Kalvo/KalvoPrg.lst")), QByteArray("old\r\n"));
 }
 
 TEST_F(ProgramEditorWindow, ClosingInProgramSelectModeAsksThenWritesTheProgramList)

@@ -365,6 +365,29 @@ TEST_F(TagPicker, ValueLosesTypedCharactersAProgramFileCannotHold)
     EXPECT_EQ(value, shown);
 }
 
+TEST_F(TagPicker, TabLeavesTheListAndReachesEveryInput)
+{
+    writeTags(QStringLiteral("C:\\Plant\\VARIABLE.DBF"), plantTags());
+    QString value = QStringLiteral("5");
+    QList<QWidget*> reached;
+    select(2, true, value, [&] {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == picker->DBGrid1; }));
+        const int row = picker->DBGrid1->currentIndex().row();
+        do {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached.append(QApplication::focusWidget());
+        } while (reached.last() != picker->DBGrid1 && reached.size() < 20);
+        EXPECT_EQ(picker->DBGrid1->currentIndex().row(), row);
+        picker->reject();
+    });
+    ASSERT_GE(reached.size(), 2);
+    EXPECT_NE(reached.first(), picker->DBGrid1);
+    EXPECT_EQ(reached.last(), picker->DBGrid1);   // round the window and back
+    for (QWidget* input : std::initializer_list<QWidget*>{picker->EditValueText, picker->FilterEdit, picker->CheckBox5,
+                                                          picker->CheckBox6, picker->CheckBox7, picker->Button_one})
+        EXPECT_TRUE(reached.contains(input)) << input->metaObject()->className();
+}
+
 TEST_F(TagPicker, ModesSetSelectionSearchButtonValueEntryAndClosingButton)
 {
     const struct {
