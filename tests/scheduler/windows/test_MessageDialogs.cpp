@@ -205,6 +205,8 @@ TEST_F(Dialogs, MessagesLargerThanTheScreenOpenOnItWithTheirButtonsShown)
         QString text;
     } texts[] = {
         {"100,000 characters without a blank", QString(100000, u'x')},
+        // Characters drawn wider than their rounded advances add up to.
+        {"a folder of 100,000 characters", QStringLiteral("USER=C:\\") + QStringLiteral("~+=").repeated(33334)},
         {"500 lines", manyLines},
         {"long words between blanks", QStringLiteral("C:\\Vexora\\ ").repeated(3000)},
     };
