@@ -87,12 +87,16 @@ QString Printer::deviceName()
 // A PDF document is written under a temporary beside its file (the printer
 // shows the file's own name until then) and takes the file's name only when
 // it ends whole, so a killed or failed job leaves no new file and an older
-// one whole.
+// one whole. A name that holds no regular file fails the job at once.
 void Printer::startDocument()
 {
     QPrinter& p = qprinter();
     p.setPageOrientation(m_orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     m_pdf = printing::writeUnderTemporary(p);
+    if (m_pdf && m_pdf->refused()) {
+        m_pdf.reset();
+        throw RuntimeError(err::PrinterError);
+    }
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(&p)) {
         m_painter.reset();

@@ -60,8 +60,39 @@ bool isWholePdf(int fd)
     return readAt(fd, word, 4, off_t(offset)) && QByteArray(word, 4) == "xref";
 }
 
+namespace {
+
+// Whether a print may put a file at the path: nothing is there (a dangling
+// link included) or a regular file, links followed. `old` gets what is there.
+bool replaceable(const QString& path, struct stat& old, bool& exists)
+{
+    exists = ::stat(QFile::encodeName(path).constData(), &old) == 0;
+    return exists ? S_ISREG(old.st_mode) : errno == ENOENT;
+}
+
+// The old file's owner and group where the process may give them, then its
+// mode (owner before mode: chown may clear set-id bits that the mode restores).
+bool takeOwnerAndMode(int fd, const struct stat& old)
+{
+    struct stat own {};
+    if (::fstat(fd, &own) != 0)
+        return false;
+    if ((own.st_uid != old.st_uid || own.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+        (void)::fchown(fd, uid_t(-1), old.st_gid);   // the group alone, where the account belongs to it
+    return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+} // namespace
+
 PdfOutputFile::PdfOutputFile(QString path) : m_path(std::move(path))
 {
+    struct stat old {};
+    bool exists = false;
+    m_refused = !replaceable(m_path, old, exists);
+    if (m_refused) {
+        m_done = true;
+        return;
+    }
     winfs::removeStaleTemporaries(m_path);
     m_temporary = winfs::temporaryPath(m_path);
 }
@@ -86,17 +117,22 @@ bool PdfOutputFile::commit()
     const QByteArray temporary = QFile::encodeName(m_temporary);
     const int fd = ::open(temporary.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+        // A document was written: a temporary gone since is a failed job.
         m_done = true;
-        return errno == ENOENT;
+        return false;
     }
-    const bool whole = isWholePdf(fd) && ::fdatasync(fd) == 0;
+    // What the name holds now, just before it is replaced.
+    struct stat old {};
+    bool exists = false;
+    const bool whole = isWholePdf(fd) && replaceable(m_path, old, exists)
+            && (!exists || takeOwnerAndMode(fd, old)) && ::fdatasync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!whole || !closed) {
         discard();
         return false;
     }
     // A link is followed, as the atomic writer follows it.
-    const QString target = QFileInfo(m_path).canonicalFilePath();
+    const QString target = exists ? QFileInfo(m_path).canonicalFilePath() : QString();
     if (std::rename(temporary.constData(), QFile::encodeName(target.isEmpty() ? m_path : target).constData()) != 0) {
         discard();
         return false;
@@ -110,7 +146,8 @@ std::unique_ptr<PdfOutputFile> writeUnderTemporary(QPrinter& printer)
     if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
         return nullptr;
     auto file = std::make_unique<PdfOutputFile>(printer.outputFileName());
-    printer.setOutputFileName(file->temporary());
+    if (!file->refused())
+        printer.setOutputFileName(file->temporary());
     return file;
 }
 

@@ -180,4 +180,9 @@ QString Report::printerErrorText()
     return QStringLiteral("Printer error: the document could not be started.");
 }
 
+QString Report::printFailedText()
+{
+    return QStringLiteral("Printer error: the document could not be printed.");
+}
+
 }

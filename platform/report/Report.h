@@ -136,7 +136,10 @@ public:
     // Asks for the preview (OnPreview).
     void Preview();
 
+    // The printer errors the report shows: a job that could not begin, and
+    // one that began and failed (its document was not printed whole).
     static QString printerErrorText();
+    static QString printFailedText();
 
 private:
     void paintPage(QPainter& painter, const Page& page, double dotsPerMm) const;

@@ -185,14 +185,24 @@ void TTDGPrevForm::PrintClick()
 {
     if (!m_report)
         return;
-    m_paintFailed = false;
-    // A PDF is written under a temporary that takes its name only when whole.
+    // A PDF is written under a temporary that takes its name only when whole;
+    // a name that holds no regular file is never printed onto.
     const auto pdf = printing::writeUnderTemporary(*m_printer);
+    if (pdf && pdf->refused()) {
+        ShowApplicationError(report::Report::printerErrorText());
+        return;
+    }
+    m_paintFailed = false;
+    m_painted = false;
     QRPreview1->print();
     if (pdf) {
         m_printer->setOutputFileName(pdf->path());
-        if (!m_paintFailed && !pdf->commit())
-            m_paintFailed = true;
+        if (m_paintFailed || !m_painted)
+            pdf->discard();   // the job never began, or printed nothing (a day without tasks)
+        else if (!pdf->commit()) {
+            ShowApplicationError(report::Report::printFailedText());
+            return;
+        }
     }
     if (m_paintFailed)
         ShowApplicationError(report::Report::printerErrorText());
@@ -200,8 +210,12 @@ void TTDGPrevForm::PrintClick()
 
 void TTDGPrevForm::paintReport(QPrinter* printer)
 {
-    if (m_report && !m_report->render(*printer))
+    if (!m_report)
+        return;
+    if (!m_report->render(*printer))
         m_paintFailed = true;
+    else
+        m_painted = m_report->pageCount() > 0;
 }
 
 QPrintPreviewWidget* TTDGPrevForm::makePreview()

@@ -66,7 +66,8 @@ private:
 
     std::unique_ptr<QPrinter> m_printer;
     report::Report* m_report = nullptr;
-    bool m_paintFailed = false;
+    bool m_paintFailed = false;   // the last job could not begin
+    bool m_painted = false;       // the last job painted pages
 };
 
 extern TTDGPrevForm* TDGPrevForm;

@@ -4,7 +4,9 @@
 // and once the next rewrite ran no temporary file is left. A file with two
 // names, or in a folder where no temporary can be made, is rewritten in
 // place, where a kill keeps a weaker promise. The daily log's appends and
-// the PDF output under the same faults.
+// both PDF printers under the same faults, and onto names that hold no
+// regular file.
+#include "DayPrintPreview.h"
 #include "MainWindow.h"
 #include "PageFile.h"
 #include "Printer.h"
@@ -13,21 +15,27 @@
 #include "ScheduleFolder.h"
 #include "FileAndTextHelpers.h"
 #include "prefix_fixture.h"
+#include "printing.h"
 #include "profile.h"
+#include "Report.h"
 #include "winfs.h"
 #include "../scheduler/FileSizeLimit.h"
+#include "../scheduler/ScriptedMessageSeam.h"
 
+#include <QPrintPreviewWidget>
 #include <QSysInfo>
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <random>
 
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -372,44 +380,271 @@ TEST_F(FaultInjection, AWriteThatChangesNothingStillRemovesADeadWritersTemporary
     EXPECT_EQ(entries("windows"), QStringList({"vexora.ini"}));
 }
 
-// A PDF lands whole or not at all: a full disk fails the job (482) and keeps
-// the old PDF; a killed job leaves its temporary, which the next print to
-// that file removes.
-TEST_F(FaultInjection, APdfIsPrintedWholeOrTheOldOneStays)
+// The two PDF printers: the control runtime's (the recipe control's
+// PrintTable fails with its error 482) and the day printout's preview window
+// (the printer error on the default error display). Each prints a document of
+// `pages` pages into `pdf` and runs `beforeEnd` once the pages are written,
+// before the job ends; the error reported, empty for none.
+// Each job prints its own number, so that no two PDFs are alike.
+int jobNumber = 0;
+
+struct PdfPrinter {
+    const char* name;
+    std::function<QString(const QString& pdf, int pages, const std::function<void()>& beforeEnd)> print;
+    QString notStarted;   // a job refused when it starts
+    QString failed;       // a job that began and failed
+};
+
+QString printOnRuntimePrinter(const QString& pdf, int pages, const std::function<void()>& beforeEnd)
 {
-    const QString pdf = driveC + "/out.pdf";
     crt::Printer::setPdfOutput(pdf);
     crt::Printer& printer = crt::Printer::instance();
-    const auto print = [&](int pages) {
+    try {
         for (int page = 0; page < pages; ++page) {
             if (page > 0)
                 printer.NewPage();
             for (int line = 0; line < 40; ++line)
-                printer.Print(QString("Page %1 line %2 ").arg(page).arg(line) + QString(40, 'z'));
+                printer.Print(QString("Job %1 page %2 line %3 ").arg(jobNumber).arg(page).arg(line) + QString(40, 'z'));
         }
+        ++jobNumber;
+        beforeEnd();
         printer.EndDoc();
+    } catch (const crt::RuntimeError& e) {
+        printer.KillDoc();
+        return QString::number(e.number());
+    }
+    return QString();
+}
+
+QString printDayReport(const QString& pdf, int pages, const std::function<void()>& beforeEnd)
+{
+    printing::setPdfOutput(pdf);
+    report::Report report;
+    report::Label* text = report.addBand(report::BandType::Detail, 6)->addLabel("Row", 2, 0);
+    int row = 0;
+    report.BeforePrint = [&] { row = 0; };
+    report.OnNeedData = [&] {
+        if (row == pages * 40)   // 40 rows of 6 mm to a page
+            return false;
+        text->setCaption(QString("Job %1 row %2 ").arg(jobNumber).arg(++row) + QString(40, 'z'));
+        return true;
     };
+    TTDGPrevForm preview;
+    preview.showReport(report);
+    bool printing = false;
+    // Runs after the preview window painted the job's pages.
+    QObject::connect(preview.QRPreview1, &QPrintPreviewWidget::paintRequested, [&] {
+        if (printing)
+            beforeEnd();
+    });
+    ScriptedMessageSeam boxes;
+    ++jobNumber;
+    printing = true;
+    preview.PrintClick();
+    printing = false;
+    printing::setPdfOutput(QString());
+    return boxes.asked.empty() ? QString() : boxes.asked.back().message;
+}
+
+const PdfPrinter pdfPrinters[] = {
+    {"control runtime printer", printOnRuntimePrinter, "482", "482"},
+    {"day printout", printDayReport, report::Report::printerErrorText(), report::Report::printFailedText()},
+};
+
+// Every entry of a folder but the print's temporaries, links not followed:
+// name, kind, mode, owner, and the bytes, link target or device.
+QStringList folderState(const QString& dir)
+{
+    QStringList state;
+    for (const QString& name : QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (winfs::isTemporaryName(name))
+            continue;
+        const QByteArray path = QFile::encodeName(dir + '/' + name);
+        struct stat st {};
+        ::lstat(path.constData(), &st);
+        QString line = QString("%1 %2 %3:%4 ").arg(name).arg(st.st_mode, 0, 8).arg(st.st_uid).arg(st.st_gid);
+        if (S_ISLNK(st.st_mode))
+            line += QFile::symLinkTarget(dir + '/' + name);
+        else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+            line += QString::number(st.st_rdev);
+        else if (S_ISREG(st.st_mode)) {
+            QFile file(dir + '/' + name);
+            line += file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().toHex()) : "?";
+        }
+        state.append(line);
+    }
+    return state;
+}
+
+QStringList temporariesIn(const QString& dir)
+{
+    return QDir(dir).entryList({"~vxtmp.*"}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+bool makeFifo(const QString& path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+}
+
+// A character device like the system's null device, made in the test's folder.
+bool makeDeviceNode(const QString& path)
+{
+    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+}
+
+bool setOwnerAndMode(const QString& path, uid_t owner, mode_t mode)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return ::chown(name.constData(), owner, owner) == 0 && ::chmod(name.constData(), mode) == 0;
+}
+
+// A PDF lands whole or not at all, and only over a regular file. A full disk,
+// a temporary gone before the job ends or a name that holds no regular file
+// (a FIFO, a device node, a link to one; found when the job starts or just
+// before the rename) fail the job and leave the name as it was. A new PDF
+// keeps the old one's mode, owner and group. A job that printed nothing
+// leaves the old PDF without an error.
+TEST_F(FaultInjection, APdfIsPrintedWholeOrTheOldOneStays)
+{
+    enum class Outcome { Printed, NotStarted, Failed, Nothing };
+    struct Fault {
+        const char* name;
+        Outcome outcome;
+        std::function<bool(const QString& dir, const QString& pdf)> setUp = [](const QString&, const QString&) { return true; };
+        std::function<bool(const QString& dir, const QString& pdf)> beforeEnd = [](const QString&, const QString&) { return true; };
+        std::function<rlim_t(qint64 oldSize)> fullDisk = nullptr;   // a file size limit during the job
+        std::function<void(const QString& dir, const QString& pdf)> checkPrinted = nullptr;
+        bool needsRoot = false;
+        int pages = 3;
+    };
+    constexpr uid_t other = nobody;
+    const auto fileState = [](const QString& path) {
+        struct stat st {};
+        ::lstat(QFile::encodeName(path).constData(), &st);
+        return QString("%1 %2:%3").arg(st.st_mode, 0, 8).arg(st.st_uid).arg(st.st_gid);
+    };
+    const Fault faults[] = {
+        {.name = "full disk at 0 bytes", .outcome = Outcome::Failed, .fullDisk = [](qint64) { return rlim_t(0); }},
+        {.name = "full disk after 2000 bytes", .outcome = Outcome::Failed,
+         .fullDisk = [](qint64) { return rlim_t(2000); }},
+        {.name = "full disk short of the old size", .outcome = Outcome::Failed,
+         .fullDisk = [](qint64 old) { return rlim_t(old - 100); }},
+        {.name = "temporary gone before the job ends", .outcome = Outcome::Failed,
+         .beforeEnd = [](const QString& dir, const QString&) {
+             const QStringList found = temporariesIn(dir);
+             return found.size() == 1 && QFile::remove(dir + '/' + found[0]);
+         }},
+        {.name = "a FIFO", .outcome = Outcome::NotStarted,
+         .setUp = [](const QString&, const QString& pdf) { return QFile::remove(pdf) && makeFifo(pdf); }},
+        {.name = "a link to a FIFO", .outcome = Outcome::NotStarted,
+         .setUp = [](const QString& dir, const QString& pdf) {
+             return makeFifo(dir + "/pipe") && QFile::remove(pdf) && QFile::link("pipe", pdf);
+         }},
+        {.name = "a device node", .outcome = Outcome::NotStarted,
+         .setUp = [](const QString&, const QString& pdf) { return QFile::remove(pdf) && makeDeviceNode(pdf); },
+         .needsRoot = true},
+        {.name = "a link to a device node", .outcome = Outcome::NotStarted,
+         .setUp = [](const QString& dir, const QString& pdf) {
+             return makeDeviceNode(dir + "/null") && QFile::remove(pdf) && QFile::link(dir + "/null", pdf);
+         },
+         .needsRoot = true},
+        {.name = "a FIFO in its place before the job ends", .outcome = Outcome::Failed,
+         .beforeEnd = [](const QString&, const QString& pdf) { return QFile::remove(pdf) && makeFifo(pdf); }},
+        {.name = "a link whose file turns into a device node before the job ends", .outcome = Outcome::Failed,
+         .setUp = [](const QString& dir, const QString& pdf) {
+             return QFile::rename(pdf, dir + "/target.pdf") && QFile::link("target.pdf", pdf);
+         },
+         .beforeEnd = [](const QString& dir, const QString&) {
+             return QFile::remove(dir + "/target.pdf") && makeDeviceNode(dir + "/target.pdf");
+         },
+         .needsRoot = true},
+        {.name = "a private file", .outcome = Outcome::Printed,
+         .setUp = [](const QString&, const QString& pdf) { return setOwnerAndMode(pdf, ::geteuid(), 0600); },
+         .checkPrinted = [&](const QString&, const QString& pdf) {
+             EXPECT_EQ(fileState(pdf).toStdString(), QString("100600 %1:%2").arg(::geteuid()).arg(::getegid()).toStdString());
+         }},
+        {.name = "a link to a file of mode 640", .outcome = Outcome::Printed,
+         .setUp = [](const QString& dir, const QString& pdf) {
+             return QFile::rename(pdf, dir + "/target.pdf") && QFile::link("target.pdf", pdf)
+                    && ::chmod(QFile::encodeName(dir + "/target.pdf").constData(), 0640) == 0;
+         },
+         .checkPrinted = [&](const QString& dir, const QString& pdf) {
+             EXPECT_EQ(QFile::symLinkTarget(pdf).toStdString(), (dir + "/target.pdf").toStdString());
+             EXPECT_EQ(fileState(dir + "/target.pdf").toStdString(),
+                       QString("100640 %1:%2").arg(::geteuid()).arg(::getegid()).toStdString());
+         }},
+        {.name = "a private file of another account", .outcome = Outcome::Printed,
+         .setUp = [](const QString&, const QString& pdf) { return setOwnerAndMode(pdf, other, 0600); },
+         .checkPrinted = [&](const QString&, const QString& pdf) {
+             EXPECT_EQ(fileState(pdf).toStdString(), QString("100600 %1:%1").arg(other).toStdString());
+         },
+         .needsRoot = true},
+        {.name = "nothing printed", .outcome = Outcome::Nothing, .pages = 0},
+    };
+
+    int folder = 0;
+    for (const PdfPrinter& printer : pdfPrinters) {
+        SCOPED_TRACE(printer.name);
+        for (const Fault& fault : faults) {
+            SCOPED_TRACE(fault.name);
+            if (fault.needsRoot && !runningAsRoot()) {
+                std::printf("skipped for the %s: \"%s\" needs root\n", printer.name, fault.name);
+                continue;
+            }
+            const QString dir = driveC + "/print" + QString::number(++folder);
+            const QString pdf = dir + "/out.pdf";
+            ASSERT_TRUE(QDir().mkpath(dir));
+            ASSERT_EQ(printer.print(pdf, 3, [] {}).toStdString(), "");
+            QFile oldFile(pdf);
+            ASSERT_TRUE(oldFile.open(QIODevice::ReadOnly));
+            const QByteArray old = oldFile.readAll();
+            oldFile.close();
+            ASSERT_TRUE(old.startsWith("%PDF"));
+            ASSERT_TRUE(fault.setUp(dir, pdf));
+            QStringList before = folderState(dir);
+
+            QString error;
+            {
+                std::optional<FileSizeLimit> full;
+                if (fault.fullDisk)
+                    full.emplace(fault.fullDisk(old.size()));
+                error = printer.print(pdf, fault.pages, [&] {
+                    EXPECT_TRUE(fault.beforeEnd(dir, pdf));
+                    before = folderState(dir);
+                });
+            }
+            EXPECT_EQ(temporariesIn(dir), QStringList());
+            if (fault.outcome != Outcome::Printed) {
+                const QString expected = fault.outcome == Outcome::NotStarted ? printer.notStarted
+                                         : fault.outcome == Outcome::Failed   ? printer.failed
+                                                                              : QString();
+                EXPECT_EQ(error.toStdString(), expected.toStdString());
+                EXPECT_EQ(folderState(dir).join('\n').toStdString(), before.join('\n').toStdString());
+                continue;
+            }
+            EXPECT_EQ(error.toStdString(), "");
+            QFile printed(pdf);
+            ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+            const QByteArray bytes = printed.readAll();
+            EXPECT_TRUE(bytes.startsWith("%PDF") && bytes.trimmed().endsWith("%%EOF"));
+            EXPECT_NE(bytes, old);
+            fault.checkPrinted(dir, pdf);
+        }
+    }
+}
+
+// A killed job leaves its temporary beside the old PDF; the next print to
+// that file removes it.
+TEST_F(FaultInjection, AKilledPdfJobsTemporaryGoesWithTheNextPrint)
+{
+    const QString pdf = driveC + "/out.pdf";
+    crt::Printer::setPdfOutput(pdf);
+    crt::Printer& printer = crt::Printer::instance();
+    const auto print = [&](int pages) { EXPECT_EQ(printOnRuntimePrinter(pdf, pages, [] {}).toStdString(), ""); };
     print(3);
     const QByteArray old = get("out.pdf");
     ASSERT_TRUE(old.startsWith("%PDF"));
     const auto pdfs = [&] { return QDir(driveC).entryList({"*.pdf*", "~vxtmp.*"}, QDir::Files | QDir::Hidden); };
-
-    for (const rlim_t limit : {rlim_t(0), rlim_t(2000), rlim_t(old.size() - 100)}) {
-        SCOPED_TRACE(limit);
-        int error = 0;
-        {
-            FileSizeLimit full(limit);
-            try {
-                print(3);
-            } catch (const crt::RuntimeError& e) {
-                error = e.number();
-                printer.KillDoc();
-            }
-        }
-        EXPECT_EQ(error, crt::err::PrinterError);
-        EXPECT_EQ(get("out.pdf"), old);
-        EXPECT_EQ(pdfs(), QStringList({"out.pdf"}));
-    }
 
     const pid_t child = ::fork();
     if (child == 0) {

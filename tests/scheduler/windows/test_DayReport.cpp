@@ -280,8 +280,8 @@ TEST_F(DayPrintout, PrintGoesToThePrinterChosenAndAFailedStartIsReported)
     printing::setPrintDialogHandler(previous);
 }
 
-// A PDF that cannot be written whole (a full disk) is the printer error; the
-// old PDF stays and no other file is left beside it.
+// A PDF that cannot be written whole (a full disk) is the printer error of a
+// job that began; the old PDF stays and no other file is left beside it.
 TEST_F(DayPrintout, APrintOntoAFullDiskIsReportedAndKeepsTheOldPdf)
 {
     fillTasks(60);
@@ -304,7 +304,7 @@ TEST_F(DayPrintout, APrintOntoAFullDiskIsReportedAndKeepsTheOldPdf)
             preview->Print->trigger();
         }
         ASSERT_EQ(boxes.asked.size(), 1u);
-        EXPECT_EQ(boxes.asked[0].message, report::Report::printerErrorText());
+        EXPECT_EQ(boxes.asked[0].message, report::Report::printFailedText());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), old);
         file.close();
