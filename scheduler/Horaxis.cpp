@@ -9,6 +9,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
     // One instance: a second start ends at once, silently, before it
@@ -17,7 +19,10 @@ int main(int argc, char** argv)
     if (!instanceLock)
         return 0;
 
-    desktop::choosePlatform();
+    if (!desktop::choosePlatform()) {
+        std::fputs("Horaxis: needs an X display, but DISPLAY is not set.\n", stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     // The main form ends the run when it closes, whether it lives on its own
     // or inside the SCADA display window.

@@ -7,11 +7,62 @@
 # until that window is closed.
 # Horaxis runs on the demo's own prefix demo/wine, never on $WINEPREFIX, and
 # every program started here finds the configuration file in that prefix.
-# Each demo prints into a PDF file of its own unless VX_PRINTER_PDF is set.
+# The Horaxis and recipe demos print into a PDF file of their own unless
+# VX_PRINTER_PDF is set.
+# Before anything is set up or made, it checks that there is a display and,
+# for Horaxis, that no Horaxis runs in this desktop session already (a second
+# one would end at once, after the demo files under the first were remade).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 unset WINDIR
-if [ "${1:-}" = "recipe" ]; then
+
+# Whether a live Horaxis holds this session's instance lock: the file that
+# Horaxis takes, judged as its lock judges it. A lock of this machine is free
+# when it was taken before the last boot, when its process is gone or its
+# process id now runs another program; one of another machine, or one that
+# cannot be read, is held.
+horaxis_runs() {
+  local lock=${XDG_RUNTIME_DIR:-${TMPDIR:-/tmp}}/Horaxis.lock
+  [ -e "$lock" ] || [ -L "$lock" ] || return 1
+  local pid='' name='' host='' machine='' boot='' here exe
+  { IFS= read -r pid; IFS= read -r name; IFS= read -r host; IFS= read -r machine; IFS= read -r boot; } \
+    2>/dev/null <"$lock" || true
+  [[ $pid =~ ^[[:space:]]*\+?0*([1-9][0-9]*)[[:space:]]*$ ]] || return 0
+  pid=${BASH_REMATCH[1]}
+  if [ -n "$machine" ]; then
+    here=$(head -c 32 /etc/machine-id 2>/dev/null || true)
+    [ -n "$here" ] || here=$(head -c 32 /var/lib/dbus/machine-id 2>/dev/null || true)
+    [ "$machine" = "$here" ] || return 0
+  elif [ -n "$host" ] && [ "$host" != "$(uname -n)" ]; then
+    return 0
+  fi
+  if [ -n "$boot" ] && [ "$boot" != "$(cat /proc/sys/kernel/random/boot_id 2>/dev/null)" ]; then
+    return 1
+  fi
+  exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || return 1
+  exe=${exe% (deleted)}
+  [ "${exe##*/}" = "${name##*/}" ]
+}
+
+demo=horaxis
+case "${1:-}" in
+  recipe|meter) demo=$1 ;;
+esac
+if [ -z "${QT_QPA_PLATFORM:-}" ] && [ -z "${DISPLAY:-}" ]; then
+  if [ "$demo" = horaxis ]; then
+    echo "demo.sh: no display: Horaxis needs an X display, but DISPLAY is not set." >&2
+    exit 1
+  elif [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "demo.sh: no display: pagehost needs a display, but neither DISPLAY nor WAYLAND_DISPLAY is set." >&2
+    exit 1
+  fi
+fi
+if [ "$demo" = horaxis ] && horaxis_runs; then
+  echo "demo.sh: Horaxis already runs in this desktop session; close it first (nothing was changed)." >&2
+  exit 1
+fi
+
+if [ "$demo" = recipe ]; then
   "$root/scripts/setup.sh"
   bin=${VX_BUILD_DIR:-$root/build}/bin
   demo=$root/demo/recipe
@@ -48,12 +99,11 @@ quit
 PAGE
   exec "$bin/pagehost" --page "$demo/recipe.page"
 fi
-if [ "${1:-}" = "meter" ]; then
+if [ "$demo" = meter ]; then
   "$root/scripts/setup.sh"
   bin=${VX_BUILD_DIR:-$root/build}/bin
   demo=$root/demo/meter
   mkdir -p "$demo"
-  export VX_PRINTER_PDF=${VX_PRINTER_PDF:-$demo/printer.pdf}
   export VX_CONTROL_REGISTRY=$demo/controls.reg
   "$bin/pagehost" register "$bin/libDialvo.so" >/dev/null
   QT_QPA_PLATFORM=offscreen "$bin/pagehost" --script - >/dev/null <<PAGE

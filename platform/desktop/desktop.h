@@ -15,9 +15,10 @@ class QWidget;
 
 namespace desktop {
 
-// Picks the Qt platform before the application object exists: xcb when a
-// display is named, offscreen otherwise, unless QT_QPA_PLATFORM says.
-void choosePlatform();
+// Picks the Qt platform before the application object exists: the one
+// QT_QPA_PLATFORM names, else xcb on the display DISPLAY names. False when
+// neither is set: there is no display to show windows on.
+bool choosePlatform();
 
 // True when the application runs on an X11 display.
 bool hasDisplay();

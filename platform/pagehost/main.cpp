@@ -7,8 +7,9 @@
 //
 // The page is shown from the start, in script mode too, because the
 // controls do their work when shown; without a display the offscreen
-// platform stands in. A help request (F1 in a property page) prints
-// "help FILE CONTEXT".
+// platform stands in, except for a window opened for a user (no script),
+// which ends at once saying so. A help request (F1 in a property page)
+// prints "help FILE CONTEXT".
 #include "Help.h"
 #include "HostLog.h"
 #include "HostWindow.h"
@@ -33,13 +34,29 @@ int usage()
     return 2;
 }
 
+// Whether the arguments open the page window for a user: none, or pages
+// without a script.
+bool opensWindowForUser(int argc, char** argv)
+{
+    for (int i = 1; i < argc; i += 2) {
+        if (QByteArray(argv[i]) != "--page" || i + 1 == argc)
+            return false;
+    }
+    return true;
+}
+
 }
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        if (opensWindowForUser(argc, argv)) {
+            std::fputs("pagehost: needs a display, but neither DISPLAY nor WAYLAND_DISPLAY is set.\n", stderr);
+            return 1;
+        }
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     app.setApplicationName("pagehost");
     const QStringList args = app.arguments().mid(1);

@@ -18,6 +18,7 @@
 #include "vxdsp_process.h"
 
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -258,6 +259,28 @@ TEST_F(HoraxisProcess, SecondInstanceEndsAtOnceAlsoWhenTheFirstRunsLong)
     EXPECT_EQ(first->state(), QProcess::Running);
     first->terminate();
     first->waitForFinished(20000);
+}
+
+// Without a display (no DISPLAY, no QT_QPA_PLATFORM) Horaxis says so in one
+// line and ends with 1, after its single-instance check: a second start
+// still ends silently with 0.
+TEST_F(HoraxisProcess, WithoutADisplayItSaysSoInOneLineAndEndsWithOne)
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        m_env.remove(QString::fromLatin1(name));
+    for (const QStringList& args : {QStringList{}, QStringList{"vexora.ini", "USINE"}}) {
+        auto alone = start(args);
+        ASSERT_TRUE(alone->waitForFinished(20000));
+        EXPECT_EQ(alone->exitCode(), 1);
+        EXPECT_EQ(alone->readAllStandardError(), "Horaxis: needs an X display, but DISPLAY is not set.\n");
+        EXPECT_EQ(alone->readAllStandardOutput(), "");
+    }
+    QLockFile running(lockPath());
+    ASSERT_TRUE(running.tryLock(0));
+    auto second = start({});
+    ASSERT_TRUE(second->waitForFinished(20000));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(second->readAllStandardError(), "");
 }
 
 TEST_F(HoraxisProcess, SearchWithAWrongNumberOfArgumentsEndsWithZero)

@@ -24,7 +24,8 @@ struct HostRun {
     QString err;
 };
 
-// `env` adds or overrides variables of the host's environment.
+// `env` adds or overrides variables of the host's environment; a null value
+// removes one.
 inline HostRun run(const QTemporaryDir& dir, const QStringList& args, const QString& input = QString(),
                    const std::vector<std::pair<QString, QString>>& env = {})
 {
@@ -32,8 +33,12 @@ inline HostRun run(const QTemporaryDir& dir, const QStringList& args, const QStr
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("VX_CONTROL_REGISTRY"), dir.filePath(QStringLiteral("controls.reg")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    for (const auto& [name, value] : env)
-        environment.insert(name, value);
+    for (const auto& [name, value] : env) {
+        if (value.isNull())
+            environment.remove(name);
+        else
+            environment.insert(name, value);
+    }
     p.setProcessEnvironment(environment);
     p.setWorkingDirectory(dir.path());
     p.start(bin(QStringLiteral("pagehost")), args);

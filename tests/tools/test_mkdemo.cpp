@@ -226,6 +226,46 @@ TEST(MkdemoPrefix, AnInstallationItDidNotMakeIsLeftWhole)
              return put(p + "/vexora-demo.mark", "") && put(p + "/drive_c/Vexora/User/Master.dbf", "half");
          },
          {}},
+        {"a dangling drive link to a folder outside",
+         [](const QString& p, const QString& outside) {
+             return QDir().mkpath(p + "/dosdevices") && QFile::link(outside + "/drive", p + "/dosdevices/c:");
+         },
+         {"/dosdevices/c:"}},
+        {"a drive link to an empty folder outside",
+         [](const QString& p, const QString& outside) {
+             return QDir().mkpath(outside + "/drive") && QDir().mkpath(p + "/dosdevices")
+                    && QFile::link(outside + "/drive", p + "/dosdevices/c:");
+         },
+         {"/dosdevices/c:"}},
+        {"a dangling drive link inside the prefix",
+         [](const QString& p, const QString&) {
+             return QDir().mkpath(p + "/dosdevices") && QFile::link("../elsewhere", p + "/dosdevices/c:");
+         },
+         {"/dosdevices/c:"}},
+        {"a drive link to a file inside the prefix",
+         [&](const QString& p, const QString&) {
+             return put(p + "/drive.img", "x") && QDir().mkpath(p + "/dosdevices")
+                    && QFile::link("../drive.img", p + "/dosdevices/c:");
+         },
+         {"/dosdevices/c:"}},
+        {"an own prefix whose drive link was turned outside",
+         [&](const QString& p, const QString& outside) {
+             QString err;
+             return mkdemo(p, {}, &err) == 0 && QFile::remove(p + "/dosdevices/c:")
+                    && QDir().mkpath(outside + "/drive") && QFile::link(outside + "/drive", p + "/dosdevices/c:");
+         },
+         {"/dosdevices/c:"}},
+        {"the own drive link without its folder",
+         [](const QString& p, const QString&) {
+             return QDir().mkpath(p + "/dosdevices") && QFile::link("../drive_c", p + "/dosdevices/c:");
+         },
+         {}},
+        {"an absolute drive link to the prefix's folder",
+         [](const QString& p, const QString&) {
+             return QDir().mkpath(p + "/drive_c") && QDir().mkpath(p + "/dosdevices")
+                    && QFile::link(p + "/drive_c", p + "/dosdevices/c:");
+         },
+         {}},
         {"WINDIR pointing outside",
          [&](const QString&, const QString& outside) { return put(outside + "/vexora.ini", "theirs"); },
          {},

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 namespace demogen {
 
 namespace {
@@ -15,7 +17,8 @@ const QString root = QStringLiteral("C:\\Vexora\\");
 // The prefix's own Windows folder: $WINDIR may name a folder outside it.
 const QString windowsDir = QStringLiteral("C:\\windows\\");
 const QString iniPath = windowsDir + QStringLiteral("vexora.ini");
-// Marks a prefix as made by this generator; written first, never removed.
+// Marks a prefix as made by this generator; written once the checks found the
+// prefix free, never removed.
 const QString markName = QStringLiteral("vexora-demo.mark");
 const QString userDir = root + QStringLiteral("User\\");
 const QString projectsDir = root + QStringLiteral("Projects\\");
@@ -113,6 +116,24 @@ QStringList installationIn(const QString& prefix)
     return found;
 }
 
+// Whether drive C of the prefix is its own: no link yet, the link
+// "../drive_c" that makeWinePrefix makes (its folder is remade when missing),
+// or a link that resolves to a folder inside the prefix. Any other link could
+// lead the demo to files it did not make, now or once it resolves.
+bool ownDriveC(const QString& prefix)
+{
+    const QString link = prefix + QStringLiteral("/dosdevices/c:");
+    if (!existsAt(link))
+        return true;
+    char target[4096];
+    const ssize_t size = ::readlink(QFile::encodeName(link).constData(), target, sizeof target);
+    if (size > 0 && QByteArray(target, size) == "../drive_c")
+        return true;
+    const QString folder = QFileInfo(link).canonicalFilePath();
+    const QString inside = QFileInfo(prefix).canonicalFilePath() + u'/';
+    return !folder.isEmpty() && QFileInfo(folder).isDir() && folder.startsWith(inside);
+}
+
 bool writeMark(const QString& prefix)
 {
     if (!QDir().mkpath(prefix))
@@ -138,6 +159,10 @@ bool fail(QString* error, const QString& message)
 bool makeDemoInstallation(const DemoOptions& options, QString* error)
 {
     const QString prefix = winfs::wineprefix();
+    if (!ownDriveC(prefix))
+        return fail(error, QStringLiteral("the prefix %1 has a drive C link (%2) that is not its own ../drive_c and"
+                                          " names no folder inside it; nothing was changed. Give another folder.")
+                                   .arg(prefix, prefix + QStringLiteral("/dosdevices/c:")));
     if (!existsAt(prefix + u'/' + markName)) {
         const QStringList found = installationIn(prefix);
         if (!found.isEmpty())

@@ -80,6 +80,35 @@ TEST_F(PageHost, HelpPrintsTheUsageAndSucceedsAWrongArgumentFails)
     EXPECT_TRUE(wrong.err.contains("usage: pagehost")) << wrong.err.toStdString();
 }
 
+// Without a display (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM) the
+// window a user would work in is refused in one line; scripts, registration
+// and the usage run on the offscreen platform.
+TEST_F(PageHost, WithoutADisplayOnlyTheUsersWindowIsRefused)
+{
+    const std::vector<std::pair<QString, QString>> noDisplay = {
+        {"DISPLAY", QString()}, {"WAYLAND_DISPLAY", QString()}, {"QT_QPA_PLATFORM", QString()},
+        {"VX_PRINTER_PDF", dir.filePath("print.pdf")}};
+    const auto run = [&](const QStringList& args, const QString& input = QString()) {
+        return pagehostrun::run(dir, args, input, noDisplay);
+    };
+    ASSERT_EQ(script("new G1 SampleCtl.Gauge 0 0 2400 1800\nsave plant.page\n").code, 0);
+    for (const QStringList& args : {QStringList{}, QStringList{"--page", path("plant.page")}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const HostRun refused = run(args);
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_EQ(refused.err, "pagehost: needs a display, but neither DISPLAY nor WAYLAND_DISPLAY is set.\n");
+        EXPECT_TRUE(refused.out.isEmpty());
+    }
+    const HostRun scripted = run({"--script", "-"}, "new G2 SampleCtl.Gauge 0 0 2400 1800\nget G2.Caption\n");
+    EXPECT_EQ(scripted.code, 0) << scripted.err.toStdString();
+    EXPECT_FALSE(scripted.err.contains("error")) << scripted.err.toStdString();
+    const HostRun paged = run({"--page", path("plant.page"), "--script", "-"}, "get G1.Caption\n");
+    EXPECT_EQ(paged.code, 0) << paged.err.toStdString();
+    EXPECT_FALSE(paged.err.contains("error")) << paged.err.toStdString();
+    EXPECT_EQ(run({"register", bin("libSampleCtl.so")}).code, 0);
+    EXPECT_EQ(run({"--help"}).code, 0);
+}
+
 TEST_F(PageHost, ScriptDrivesTheSampleControl)
 {
     const HostRun r = script(R"(new G1 SampleCtl.Gauge 120 120 2400 1800

@@ -1,0 +1,155 @@
+// scripts/demo.sh before it sets anything up: without a display, or while a
+// live Horaxis holds this desktop session's instance lock, it says so and
+// ends with 1 having run and changed nothing. It runs as a copy beside
+// stand-ins of the set-up, the demo generator and the programs, which only
+// note that they ran.
+#include "instancelock.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct ScriptRun {
+    int code = -1;
+    QString err;
+    QStringList ran;   // the stand-ins that ran, with their arguments
+};
+
+class DemoScript : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        root = tmp.path() + "/checkout";
+        runtime = tmp.path() + "/runtime";
+        ASSERT_TRUE(QDir().mkpath(root + "/scripts") && QDir().mkpath(runtime) && QDir().mkpath(root + "/build/bin"));
+        ASSERT_TRUE(QFile::copy(VX_SOURCE_DIR "/scripts/demo.sh", root + "/scripts/demo.sh"));
+        standIn(root + "/scripts/setup.sh", "setup");
+        for (const char* program : {"mkdemo", "Horaxis", "pagehost", "vxdsp-window"})
+            standIn(root + "/build/bin/" + program, program);
+        write(root + "/demo/wine/drive_c/Vexora/User/Master.dbf", "the running demo's");
+        previousRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    }
+    void TearDown() override { qputenv("XDG_RUNTIME_DIR", previousRuntime); }
+
+    static void write(const QString& path, const QByteArray& bytes)
+    {
+        ASSERT_TRUE(QDir().mkpath(path.section('/', 0, -2)));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    void standIn(const QString& path, const char* name)
+    {
+        write(path, QByteArray("#!/bin/sh\necho \"") + name + " $*\" >> '" + QFile::encodeName(tmp.path()) + "/ran'\n");
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+
+    // Runs the copy with a display named by `display` (DISPLAY, or another
+    // variable given as NAME=VALUE); empty: none at all.
+    ScriptRun demo(const QStringList& args, const QString& display = ":99")
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VX_BUILD_DIR", "VX_PRINTER_PDF"})
+            env.remove(QString::fromLatin1(name));
+        if (!display.isEmpty())
+            env.insert(display.contains('=') ? display.section('=', 0, 0) : "DISPLAY", display.section('=', -1));
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        QFile::remove(tmp.path() + "/ran");
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start("bash", QStringList{root + "/scripts/demo.sh"} + args);
+        ScriptRun run;
+        if (!process.waitForFinished(60000))
+            return run;
+        run.code = process.exitCode();
+        run.err = QString::fromLocal8Bit(process.readAllStandardError());
+        QFile ran(tmp.path() + "/ran");
+        if (ran.open(QIODevice::ReadOnly))
+            run.ran = QString::fromLocal8Bit(ran.readAll()).split('\n', Qt::SkipEmptyParts);
+        return run;
+    }
+    // Every entry of the demo folder with its bytes.
+    QStringList demoFolder() const
+    {
+        QStringList entries;
+        QDirIterator it(root + "/demo", QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            entries.append(it.filePath() + (file.open(QIODevice::ReadOnly) ? " = " + file.readAll() : QByteArray()));
+        }
+        entries.sort();
+        return entries;
+    }
+
+    QTemporaryDir tmp;
+    QString root;
+    QString runtime;
+    QByteArray previousRuntime;
+};
+
+TEST_F(DemoScript, WithoutADisplayItSaysSoBeforeSettingAnythingUp)
+{
+    const QStringList before = demoFolder();
+    for (const QStringList& args : {QStringList{}, QStringList{"--vxdsp"}, QStringList{"recipe"}, QStringList{"meter"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const ScriptRun run = demo(args, QString());
+        EXPECT_EQ(run.code, 1);
+        EXPECT_TRUE(run.err.startsWith("demo.sh: no display:")) << run.err.toStdString();
+        EXPECT_EQ(run.ran, QStringList());
+    }
+    // Horaxis needs X; the controls' host takes a Wayland display too.
+    EXPECT_EQ(demo({}, "WAYLAND_DISPLAY=wayland-0").code, 1);
+    const ScriptRun meter = demo({"meter"}, "WAYLAND_DISPLAY=wayland-0");
+    EXPECT_EQ(meter.code, 0) << meter.err.toStdString();
+    EXPECT_EQ(meter.ran.value(0), "setup ");
+    EXPECT_EQ(demoFolder().filter("/wine/").join('\n').toStdString(), before.filter("/wine/").join('\n').toStdString());
+}
+
+// A live Horaxis of this session stops the Horaxis demos before set-up; a
+// lock whose holder is gone does not, nor does a lock stop the controls' demos.
+TEST_F(DemoScript, ALiveHoraxisOfThisSessionStopsItALockLeftByADeadOneDoesNot)
+{
+    const QStringList before = demoFolder();
+    {
+        const auto running = desktop::lockInstance("Horaxis");
+        ASSERT_TRUE(running);
+        for (const QStringList& args : {QStringList{}, QStringList{"vexora.ini", "USINE", "PrgSelect"}, QStringList{"--vxdsp"}}) {
+            SCOPED_TRACE(args.join(' ').toStdString());
+            const ScriptRun run = demo(args);
+            EXPECT_EQ(run.code, 1);
+            EXPECT_EQ(run.err.toStdString(), "demo.sh: Horaxis already runs in this desktop session; close it first (nothing was changed).\n");
+            EXPECT_EQ(run.ran, QStringList());
+            EXPECT_EQ(demoFolder().join('\n').toStdString(), before.join('\n').toStdString());
+        }
+        const ScriptRun meter = demo({"meter"});
+        EXPECT_EQ(meter.code, 0) << meter.err.toStdString();
+        EXPECT_EQ(meter.ran.value(0), "setup ");
+    }
+    // A holder that ended without freeing its lock.
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const auto lock = desktop::lockInstance("Horaxis");
+        ::_exit(lock ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(QFile::exists(desktop::instanceLockPath("Horaxis")));
+    const ScriptRun run = demo({"vexora.ini", "USINE", "PrgSelect"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.ran.join('\n').toStdString(),
+              ("setup \nmkdemo " + root + "/demo/wine\nHoraxis vexora.ini USINE PrgSelect").toStdString());
+}
+
+} // namespace
