@@ -76,7 +76,7 @@ void ShowApplicationError(const QString& message)
     QString title = QCoreApplication::applicationName();
     if (title.isEmpty())
         title = QStringLiteral("Horaxis");
-    messageSeam().message(title, message, 0);
+    messageSeam().error(title, message);
 }
 
 QString DisplayLines(const QString& message)

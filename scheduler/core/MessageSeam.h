@@ -24,6 +24,9 @@ public:
                           const QString& defaultText, int maxLength) = 0;
     // The platform's information box with one OK button.
     virtual void info(const QString& message) = 0;
+    // The application's default error display: the message under the caption,
+    // one OK button, no countdown. Unless a seam has its own, a message box.
+    virtual void error(const QString& caption, const QString& message) { this->message(caption, message, 0); }
 };
 
 // Installs a seam (nullptr: the stand-in) and returns the one it replaces.

@@ -26,10 +26,24 @@ QString DialogSeam::input(const QString& caption, const QString& prompt,
     return TInputForm::ask(caption, prompt, defaultText, maxLength);
 }
 
-void DialogSeam::info(const QString& message)
+namespace {
+
+void showPlatformBox(QMessageBox::Icon icon, const QString& caption, const QString& message)
 {
-    QMessageBox box(QMessageBox::Information, desktop::application().title(), DisplayLines(message),
-                    QMessageBox::Ok);
+    QMessageBox box(icon, caption, DisplayLines(message), QMessageBox::Ok);
     desktop::setTransientParent(&box, CurrentParentWindow);
     box.exec();
+}
+
+} // namespace
+
+void DialogSeam::info(const QString& message)
+{
+    showPlatformBox(QMessageBox::Information, desktop::application().title(), message);
+}
+
+// The platform's own box: no countdown, so no bar under its button.
+void DialogSeam::error(const QString& caption, const QString& message)
+{
+    showPlatformBox(QMessageBox::Critical, caption, message);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The scheduler's real dialogs behind the message seam: the yes/no question,
-// the message box, the input box and the platform's information box.
+// the message box, the input box and the platform's information and error
+// boxes.
 // The program block installs one for the whole run.
 
 #include "MessageSeam.h"
@@ -13,4 +14,5 @@ public:
     QString input(const QString& caption, const QString& prompt, const QString& defaultText,
                   int maxLength) override;
     void info(const QString& message) override;
+    void error(const QString& caption, const QString& message) override;
 };

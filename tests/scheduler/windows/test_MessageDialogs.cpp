@@ -9,6 +9,7 @@
 #include "typing.h"
 #include "YesNoDialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -19,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -501,6 +503,42 @@ TEST_F(Dialogs, SeamRoutesToTheRealDialogs)
     EXPECT_EQ(ShowInputDialog(QStringLiteral("t"), QStringLiteral("p"), QStringLiteral("d"), 0), QStringLiteral("d"));
     whenReady(messageShowing, [] { MsgBoxDialog->OKBtn->click(); });
     ShowMessageDialog(QStringLiteral("t"), QStringLiteral("m"), 0);
+    installMessageSeam(previous);
+}
+
+// The application's default error display (a printer error, an I/O error) is
+// the platform's error box: its text, one OK button, and nothing below the
+// button but the box's margin (no countdown bar, no empty strip).
+TEST_F(Dialogs, TheApplicationsErrorDisplayEndsWithItsButton)
+{
+    DialogSeam seam;
+    MessageSeam* previous = installMessageSeam(&seam);
+    const auto errorBox = [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); };
+    bool shown = false;
+    whenReady([&] { return (errorBox() && errorBox()->isVisible()) || messageShowing(); }, [&] {
+        if (messageShowing()) {
+            ADD_FAILURE() << "shown in the message box with its bar";
+            MsgBoxDialog->OKBtn->click();
+            return;
+        }
+        QMessageBox* box = errorBox();
+        shown = true;
+        EXPECT_EQ(box->text(), QStringLiteral("Printer error: the document could not be printed."));
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        ASSERT_EQ(box->buttons().size(), 1);
+        QAbstractButton* ok = box->buttons()[0];
+        int lowest = 0;
+        for (QWidget* child : box->findChildren<QWidget*>()) {
+            if (child->isVisible() && child != ok && !child->isAncestorOf(ok) && !ok->isAncestorOf(child))
+                lowest = std::max(lowest, child->mapTo(box, QPoint(0, child->height())).y());
+        }
+        const int below = box->height() - ok->mapTo(box, QPoint(0, ok->height())).y();
+        EXPECT_LE(lowest, ok->mapTo(box, QPoint(0, 0)).y());
+        EXPECT_LE(below, box->style()->pixelMetric(QStyle::PM_LayoutBottomMargin) + 2) << below;
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    ShowApplicationError(QStringLiteral("Printer error: the document could not be printed."));
+    EXPECT_TRUE(shown);
     installMessageSeam(previous);
 }
 
