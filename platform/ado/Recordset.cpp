@@ -14,6 +14,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <map>
 #include <numeric>
 #include <string_view>
 #include <unordered_map>
@@ -1089,19 +1090,31 @@ Error Recordset::readRows(const std::vector<int>& bases, const std::vector<int>&
     constexpr size_t kList = 256;
     for (size_t from = 0; from < bases.size(); from += kList) {
         const size_t n = std::min(kList, bases.size() - from);
+        // Whole-number locators (rowids) are written into the list: a
+        // long list of parameters costs more to prepare and bind than the
+        // rows cost to read.
         std::vector<QVariant> binds;
-        for (size_t i = from; i < from + n; ++i)
-            binds.push_back(m_locators[size_t(bases[i])]);
-        QStringList marks(qsizetype(n), QStringLiteral("?"));
+        QString list;
+        for (size_t i = from; i < from + n; ++i) {
+            const QVariant& locator = m_locators[size_t(bases[i])];
+            if (!list.isEmpty())
+                list += u',';
+            if (locator.typeId() == QMetaType::LongLong || locator.typeId() == QMetaType::Int) {
+                list += QString::number(locator.toLongLong());
+            } else {
+                list += u'?';
+                binds.push_back(locator);
+            }
+        }
         QSqlQuery* q = run(statements,
-                           select + QStringLiteral(" WHERE ") + m_locatorColumns[0] + QStringLiteral(" IN (")
-                               + marks.join(u',') + u')' + held,
+                           select + QStringLiteral(" WHERE ") + m_locatorColumns[0] + QStringLiteral(" IN (") + list
+                               + u')' + held,
                            binds, failed);
         if (!q)
             return failed;
         const int nf = fieldCount();
         while (q->next()) {
-            RowBack row{std::vector<QVariant>(size_t(nf)), std::vector<QVariant>(locators)};
+            RowBack row{std::vector<QVariant>(size_t(nf)), std::vector<QVariant>(locators), {}};
             takeRow(*q, fields, row.cells.data(), row.locator.data());
             const auto at = wanted.constFind(row.locator[0].toString());
             if (at == wanted.cend())
@@ -1179,6 +1192,7 @@ Error Recordset::writeRows(const std::vector<int>& bases, std::vector<RowBack>& 
     // The writes. ODBC to a server also checks its checked fields, as read,
     // in the statement.
     std::vector<size_t> readBack;
+    std::map<std::vector<int>, QString> updates;   // by the fields set
     for (size_t i = 0; i < bases.size(); ++i) {
         const int base = bases[i];
         const RowState state = m_states[size_t(base)];
@@ -1227,12 +1241,16 @@ Error Recordset::writeRows(const std::vector<int>& bases, std::vector<RowBack>& 
         if (state == RowState::Deleted) {
             sql = QStringLiteral("DELETE FROM ") + m_target->quoted;
         } else {
-            QStringList sets;
-            for (int f : written[i]) {
-                sets << column(f) + QStringLiteral(" = ?");
-                binds.push_back(storedValue(f, cell(base, f)));
+            QString& update = updates[written[i]];
+            if (update.isEmpty()) {
+                QStringList sets;
+                for (int f : written[i])
+                    sets << column(f) + QStringLiteral(" = ?");
+                update = QStringLiteral("UPDATE ") + m_target->quoted + QStringLiteral(" SET ") + sets.join(u',');
             }
-            sql = QStringLiteral("UPDATE ") + m_target->quoted + QStringLiteral(" SET ") + sets.join(u',');
+            for (int f : written[i])
+                binds.push_back(storedValue(f, cell(base, f)));
+            sql = update;
             readBack.push_back(i);
         }
         sql += QStringLiteral(" WHERE ") + locate(base, binds);
@@ -1262,15 +1280,27 @@ Error Recordset::writeRows(const std::vector<int>& bases, std::vector<RowBack>& 
         const bool located = !m_locatorColumns.isEmpty() && m_states[size_t(bases[i])] == RowState::Modified;
         (located && !keyWritten ? byLocator : byKey).push_back(i);
     }
-    {
+    if (!byLocator.empty()) {
+        // Where nothing but the columns set can have changed, only those
+        // are read back.
+        std::vector<int> fields;
+        if (m_sqlite && updateSetsOnly(statements)) {
+            std::set<int> set(m_keyFields.begin(), m_keyFields.end());
+            for (size_t i : byLocator)
+                set.insert(written[i].begin(), written[i].end());
+            if (int(set.size()) < nf)
+                fields.assign(set.begin(), set.end());
+        }
         std::vector<int> located;
         for (size_t i : byLocator)
             located.push_back(bases[i]);
         std::vector<RowBack> rows;
-        if (readRows(located, {}, false, rows, statements))
+        if (readRows(located, fields, false, rows, statements))
             return {};
-        for (size_t k = 0; k < byLocator.size(); ++k)
+        for (size_t k = 0; k < byLocator.size(); ++k) {
             back[byLocator[k]] = std::move(rows[k]);
+            back[byLocator[k]].fields = fields;
+        }
     }
     const QString select = QStringLiteral("SELECT ") + m_selectList + QStringLiteral(" FROM ") + m_target->quoted;
     for (size_t i : byKey) {
@@ -1291,6 +1321,24 @@ Error Recordset::writeRows(const std::vector<int>& bases, std::vector<RowBack>& 
     return {};
 }
 
+bool Recordset::updateSetsOnly(Statements& statements) const
+{
+    Error failed;
+    QSqlQuery* q = run(statements,
+                       QStringLiteral(
+                           "SELECT EXISTS (SELECT 1 FROM pragma_database_list WHERE name NOT IN ('main', 'temp'))"
+                           " OR EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'trigger')"
+                           " OR EXISTS (SELECT 1 FROM temp.sqlite_master WHERE type = 'trigger')"
+                           " OR EXISTS (SELECT 1 FROM pragma_table_xinfo(?) WHERE hidden IN (2, 3))"
+                           " OR EXISTS (SELECT 1 FROM pragma_foreign_key_list(?))"),
+                       {m_target->table, m_target->table}, failed);
+    if (!q)
+        return false;
+    const bool more = !q->next() || q->value(0).toInt() != 0;
+    q->finish();
+    return !more;
+}
+
 void Recordset::markWritten(int base, const RowBack& back)
 {
     RowState& state = m_states[size_t(base)];
@@ -1299,7 +1347,9 @@ void Recordset::markWritten(int base, const RowBack& back)
         // What the database holds (rounded, defaulted, changed by a trigger)
         // is what the grid shows and the next write compares with.
         int row = -1;
-        for (int f = 0; f < fieldCount(); ++f) {
+        const int n = back.fields.empty() ? fieldCount() : int(back.fields.size());
+        for (int i = 0; i < n; ++i) {
+            const int f = back.fields.empty() ? i : back.fields[size_t(i)];
             QVariant& now = m_cells[first + size_t(f)];
             if (sameValue(now, back.cells[size_t(f)]) && now.typeId() == back.cells[size_t(f)].typeId())
                 continue;

@@ -154,6 +154,7 @@ private:
     struct RowBack {
         std::vector<QVariant> cells;
         std::vector<QVariant> locator;
+        std::vector<int> fields;   // the cells read (empty: all)
     };
     // Prepared statements by their text, for the rows of one write.
     using Statements = QHash<QString, QSqlQuery>;
@@ -170,6 +171,10 @@ private:
     // database then holds is read back into back, one per row.
     Error writeRows(const std::vector<int>& bases, std::vector<RowBack>& back);
     void markWritten(int base, const RowBack& back);
+    // SQLite: whether an UPDATE of this table changes nothing but the
+    // columns it sets (no trigger, generated column, foreign key or other
+    // attached database).
+    bool updateSetsOnly(Statements& statements) const;
     const QVariant& cell(int base, int field) const
     {
         return m_cells[size_t(base) * m_fields.size() + size_t(field)];

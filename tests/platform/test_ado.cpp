@@ -865,6 +865,50 @@ TEST_F(AdoSqlite, AnAddedRowIsReadBackWithItsKey)
     }
 }
 
+// A write shows what the table then holds, also in the columns it did not
+// set that a trigger or a generated column changed.
+TEST_F(AdoSqlite, AWriteShowsTheColumnsATriggerOrAGeneratedColumnChanged)
+{
+    struct Case {
+        const char* name;
+        QStringList schema;
+        QString shown;   // the third column after Qty = 7
+    };
+    const Case cases[] = {
+        {"trigger",
+         {QStringLiteral("CREATE TABLE T (Id INTEGER PRIMARY KEY, Qty INTEGER, Note TEXT)"),
+          QStringLiteral("CREATE TRIGGER T_note AFTER UPDATE OF Qty ON T BEGIN "
+                         "UPDATE T SET Note = 'qty ' || NEW.Qty WHERE Id = NEW.Id; END")},
+         QStringLiteral("qty 7")},
+        {"trigger on another table",
+         {QStringLiteral("CREATE TABLE T (Id INTEGER PRIMARY KEY, Qty INTEGER, Note TEXT)"),
+          QStringLiteral("CREATE TABLE Log (Qty INTEGER)"),
+          QStringLiteral("CREATE TRIGGER Log_note AFTER INSERT ON Log BEGIN "
+                         "UPDATE T SET Note = 'logged ' || NEW.Qty; END"),
+          QStringLiteral("CREATE TRIGGER T_log AFTER UPDATE OF Qty ON T BEGIN INSERT INTO Log VALUES (NEW.Qty); END")},
+         QStringLiteral("logged 7")},
+        {"generated column",
+         {QStringLiteral("CREATE TABLE T (Id INTEGER PRIMARY KEY, Qty INTEGER, Twice INTEGER AS (Qty * 2))")},
+         QStringLiteral("14")},
+    };
+    for (const Case& c : cases)
+        for (const bool batch : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (batch ? ", UpdateBatch" : ", Update"));
+            QStringList schema{QStringLiteral("DROP TRIGGER IF EXISTS Log_note"),
+                               QStringLiteral("DROP TRIGGER IF EXISTS T_log"), QStringLiteral("DROP TABLE IF EXISTS Log"),
+                               QStringLiteral("DROP TABLE IF EXISTS T")};
+            schema << c.schema << QStringLiteral("INSERT INTO T (Id, Qty) VALUES (1, 1), (2, 2)");
+            ASSERT_TRUE(recipedb::exec(QStringLiteral("QSQLITE"), file, schema));
+            Recordset rs;
+            ASSERT_FALSE(rs.open(connection, QStringLiteral("[T]"), CmdTable));
+            ASSERT_FALSE(rs.setValue(0, 1, 7));
+            rs.setCurrentRow(0);
+            ASSERT_FALSE(batch ? rs.updateBatch() : rs.update());
+            EXPECT_EQ(rs.text(0, 1), QStringLiteral("7"));
+            EXPECT_EQ(rs.text(0, 2), c.shown);
+        }
+}
+
 TEST_F(AdoSqlite, DatesAreWrittenInTheFormTheirColumnKeeps)
 {
     ASSERT_TRUE(recipedb::exec(QStringLiteral("QSQLITE"), file, {
