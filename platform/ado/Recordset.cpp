@@ -1330,8 +1330,9 @@ bool Recordset::updateSetsOnly(Statements& statements) const
                            " OR EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'trigger')"
                            " OR EXISTS (SELECT 1 FROM temp.sqlite_master WHERE type = 'trigger')"
                            " OR EXISTS (SELECT 1 FROM pragma_table_xinfo(?) WHERE hidden IN (2, 3))"
-                           " OR EXISTS (SELECT 1 FROM pragma_foreign_key_list(?))"),
-                       {m_target->table, m_target->table}, failed);
+                           " OR EXISTS (SELECT 1 FROM pragma_foreign_key_list(?))"
+                           " OR EXISTS (SELECT 1 FROM pragma_table_list(?) WHERE type <> 'table')"),
+                       {m_target->table, m_target->table, m_target->table}, failed);
     if (!q)
         return false;
     const bool more = !q->next() || q->value(0).toInt() != 0;

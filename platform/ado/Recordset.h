@@ -172,8 +172,8 @@ private:
     Error writeRows(const std::vector<int>& bases, std::vector<RowBack>& back);
     void markWritten(int base, const RowBack& back);
     // SQLite: whether an UPDATE of this table changes nothing but the
-    // columns it sets (no trigger, generated column, foreign key or other
-    // attached database).
+    // columns it sets (an ordinary table, no trigger, generated column,
+    // foreign key or other attached database).
     bool updateSetsOnly(Statements& statements) const;
     const QVariant& cell(int base, int field) const
     {
