@@ -226,23 +226,32 @@ QStringList PropertyBag::toText() const
     return lines;
 }
 
-std::optional<PropertyBag> PropertyBag::fromText(const QStringList& lines, QString* error)
+PropertyBag PropertyBag::readText(const QStringList& lines, QList<qsizetype>* unread)
 {
     static const QRegularExpression form(R"(^\s*([A-Za-z_][A-Za-z0-9_]*)\s*=\s*(.*)$)");
     PropertyBag bag;
-    for (const QString& line : lines) {
-        if (line.trimmed().isEmpty())
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].trimmed().isEmpty())
             continue;
-        const auto m = form.match(line);
+        const auto m = form.match(lines[i]);
         const auto value = m.hasMatch() ? parseValue(m.captured(2)) : std::nullopt;
-        if (!value) {
-            if (error)
-                *error = "bad property line: " + line.trimmed();
-            return std::nullopt;
-        }
-        bag.set(m.captured(1), *value);
+        if (value)
+            bag.set(m.captured(1), *value);
+        else if (unread)
+            unread->append(i);
     }
     return bag;
+}
+
+std::optional<PropertyBag> PropertyBag::fromText(const QStringList& lines, QString* error)
+{
+    QList<qsizetype> unread;
+    PropertyBag bag = readText(lines, &unread);
+    if (unread.isEmpty())
+        return bag;
+    if (error)
+        *error = "bad property line: " + lines[unread.first()].trimmed();
+    return std::nullopt;
 }
 
 }

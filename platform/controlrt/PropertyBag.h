@@ -54,6 +54,8 @@ public:
     QStringList toText() const;
     // nullopt and a message naming the line when a line is no "Key = value".
     static std::optional<PropertyBag> fromText(const QStringList& lines, QString* error = nullptr);
+    // The lines that read; the index of each line that does not goes to `unread`.
+    static PropertyBag readText(const QStringList& lines, QList<qsizetype>* unread);
 
     static QString valueText(const QVariant& value);
     static std::optional<QVariant> parseValue(const QString& text);

@@ -38,25 +38,39 @@ QStringList pageText(const QList<PageEntry>& entries)
 
 namespace {
 
+QString lineReport(int line, const QString& what)   // line 0-based
+{
+    return QString("line %1: %2").arg(line + 1).arg(what);
+}
+
+// "Begin" as the first word, and not as the key of a property line
+// ("Begin = 5"): the line starts a control block, whether or not the rest of
+// it reads. No other line of a block starts so.
+bool startsBlock(const QString& trimmed)
+{
+    static const QRegularExpression begin(R"(^Begin(\s|$))");
+    static const QRegularExpression property(R"(^Begin\s*=)");
+    return begin.match(trimmed).hasMatch() && !property.match(trimmed).hasMatch();
+}
+
 struct BlockError {
     int line;   // 0-based
     QString what;
 };
 
-// Reads the control block of lines [begin, end), end being its End line (or
-// the end of the file when it has none).
-std::variant<PageEntry, BlockError> readBlock(const QStringList& lines, int begin, int end)
+// Reads the control block of lines [begin, end), its Begin line first and
+// its End line at `end`. A property line the bag cannot read is left out of
+// the bag and reported in `unread`; any other fault leaves the block out.
+std::variant<PageEntry, BlockError> readBlock(const QStringList& lines, int begin, int end, QStringList& unread)
 {
     static const QRegularExpression beginLine(R"(^Begin\s+(\S+)\s+(\S+)$)");
     static const QRegularExpression field(R"(^(Left|Top|Width|Height|Visible)\s*=\s*(\S+)$)");
     const auto b = beginLine.match(lines[begin].trimmed());
-    if (!b.hasMatch())
-        return BlockError{begin, "expected Begin PROGID NAME"};
-    if (end == lines.size())
-        return BlockError{begin, "Begin without End"};
     PageEntry e;
     e.progId = b.captured(1);
     e.name = b.captured(2);
+    e.line = begin + 1;
+    QStringList bagUnread;
     for (int i = begin + 1; i < end; ++i) {
         const QString l = lines[i].trimmed();
         if (l.isEmpty())
@@ -68,11 +82,10 @@ std::variant<PageEntry, BlockError> readBlock(const QStringList& lines, int begi
                 bagLines << lines[i];
             if (i == end)
                 return BlockError{properties, "BeginProperty without EndProperty"};
-            QString bagError;
-            const auto bag = crt::PropertyBag::fromText(bagLines, &bagError);
-            if (!bag)
-                return BlockError{properties, bagError};
-            e.bag = *bag;
+            QList<qsizetype> bad;
+            e.bag = crt::PropertyBag::readText(bagLines, &bad);
+            for (const qsizetype k : bad)
+                bagUnread << lineReport(properties + 1 + int(k), "bad property line: " + bagLines[k].trimmed());
             continue;
         }
         const auto f = field.match(l);
@@ -90,6 +103,7 @@ std::variant<PageEntry, BlockError> readBlock(const QStringList& lines, int begi
         if (!ok)
             return BlockError{i, "bad value " + value};
     }
+    unread << bagUnread;
     return e;
 }
 
@@ -97,28 +111,43 @@ std::variant<PageEntry, BlockError> readBlock(const QStringList& lines, int begi
 
 std::optional<PageRead> parsePage(const QStringList& lines, QString* error)
 {
+    static const QRegularExpression beginLine(R"(^Begin\s+\S+\s+\S+$)");
     if (lines.isEmpty() || lines.first().trimmed() != Header) {
         if (error)
             *error = "line 1: not a page file";
         return std::nullopt;
     }
     PageRead page;
+    bool outside = false;   // within a run of lines outside any block
+    const int count = int(lines.size());
     int i = 1;
-    while (i < lines.size()) {
-        if (lines[i].trimmed().isEmpty()) {
+    while (i < count) {
+        const QString l = lines[i].trimmed();
+        const bool begins = startsBlock(l);
+        if (!begins || !beginLine.match(l).hasMatch()) {
+            // Blank lines belong to no run; a Begin line that does not
+            // read starts a run of its own.
+            if (!l.isEmpty() && (!outside || begins)) {
+                page.skipped << lineReport(i, "expected Begin PROGID NAME");
+                outside = true;
+            }
             ++i;
             continue;
         }
-        int end = i;
-        while (end < lines.size() && lines[end].trimmed() != "End")
+        outside = false;
+        int end = i + 1;
+        while (end < count && lines[end].trimmed() != "End" && !startsBlock(lines[end].trimmed()))
             ++end;
-        const auto block = readBlock(lines, i, end);
+        if (end == count || lines[end].trimmed() != "End") {
+            page.skipped << lineReport(i, "Begin without End");
+            i = end;
+            continue;
+        }
+        const auto block = readBlock(lines, i, end, page.skipped);
         if (const auto* e = std::get_if<PageEntry>(&block))
             page.entries << *e;
-        else {
-            const auto& fault = std::get<BlockError>(block);
-            page.skipped << QString("line %1: %2").arg(fault.line + 1).arg(fault.what);
-        }
+        else
+            page.skipped << lineReport(std::get<BlockError>(block).line, std::get<BlockError>(block).what);
         i = end + 1;
     }
     return page;

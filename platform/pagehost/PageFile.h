@@ -18,9 +18,13 @@
 // UTF-8, LF line ends; rewritten whole (winfs::saveFileAtomically), so a
 // failed save keeps the old page.
 //
-// Reading: a file without the header line is no page. A control block that
-// cannot be read is skipped up to its End line (the first line that is
-// "End", or the end of the file) and reported; the other blocks are read.
+// Reading: a file without the header line is no page. A control block runs
+// from its Begin line to its End line; a Begin line before that End, or the
+// end of the file, leaves the block out ("Begin without End"), and the next
+// block starts at that Begin line. A block that cannot be read is left out; a
+// property line the bag cannot read is left out of the bag and the control is
+// read without it. Each run of lines outside any block (a stray End included)
+// is reported once, by its first line. Every report names its line.
 
 #include "PropertyBag.h"
 
@@ -40,11 +44,12 @@ struct PageEntry {
     double height = 0;
     bool visible = true;
     crt::PropertyBag bag;
+    int line = 0;   // of its Begin in the file read (from 1), 0 when not read
 };
 
 struct PageRead {
     QList<PageEntry> entries;
-    QStringList skipped;   // one "line N: what" per control block left out
+    QStringList skipped;   // "line N: what" per block, run of lines or property line left out
 };
 
 std::optional<PageRead> readPageFile(const QString& path, QString* error);

@@ -454,3 +454,59 @@ TEST_F(PageHost, LoadSkipsTheBlocksItCannotRead)
     EXPECT_EQ(noPage.out.mid(skipped.size()),
               QStringList({"error other.txt 53 line 1: not a page file", "A.Caption = Gauge"}));
 }
+
+// A block ends at its End or at the next Begin line: a line out of place
+// costs no other control. Each run of lines outside the blocks is reported
+// once; a property line the bag cannot read is reported and left out, and its
+// control loads with the rest.
+TEST_F(PageHost, LoadKeepsEveryBlockItCanRead)
+{
+    const struct {
+        const char* what;
+        const char* page;   // after the header line
+        QStringList skipped;
+        QStringList got;
+    } cases[] = {
+        {"a stray line between two whole blocks",
+         "Begin SampleCtl.Gauge M1\nEnd\n"                                               // 2
+         "# a note someone typed\n"                                                      // 4
+         "Begin SampleCtl.Gauge M2\n   BeginProperty\n      Caption = \"two\"\n   EndProperty\nEnd\n",
+         {"line 4: expected Begin PROGID NAME"},
+         {"M1.Caption = Gauge", "M2.Caption = two"}},
+        {"a run of stray lines, stray Ends among them",
+         "Begin SampleCtl.Gauge M1\nEnd\n"                                               // 2
+         "End\n   Left = 5\n\nEnd\n"                                                     // 4
+         "Begin SampleCtl.Gauge M2\n   BeginProperty\n      Caption = \"two\"\n   EndProperty\nEnd\n",
+         {"line 4: expected Begin PROGID NAME"},
+         {"M1.Caption = Gauge", "M2.Caption = two"}},
+        {"a block without End, then a whole block",
+         "Begin SampleCtl.Gauge M1\n   Left = 0\n"                                       // 2
+         "Begin SampleCtl.Gauge M2\n   BeginProperty\n      Caption = \"two\"\n   EndProperty\nEnd\n",
+         {"line 2: Begin without End"},
+         {"error M1 424 Object required", "M2.Caption = two"}},
+        {"a block with unreadable property lines",
+         "Begin SampleCtl.Gauge M1\n   BeginProperty\n"                                  // 2
+         "      Caption = \"one\"\n      MaxValue = 70000%\n"                            // 4
+         "      Font = Font(\"Arial\", nan, 400, 0)\n      Picture = Picture(!notpng!)\n"  // 6
+         "      Level = 40%\n   EndProperty\nEnd\n"
+         "Begin SampleCtl.Gauge M2\nEnd\n",
+         {"line 5: bad property line: MaxValue = 70000%",
+          "line 6: bad property line: Font = Font(\"Arial\", nan, 400, 0)",
+          "line 7: bad property line: Picture = Picture(!notpng!)"},
+         {"M1.Caption = one", "M1.MaxValue = 100", "M1.Level = 40", "M2.Caption = Gauge"}},
+    };
+    for (const auto& c : cases) {
+        QFile page(path("rows.page"));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        page.write(QByteArray("VexoraPage 1\n") + c.page);
+        page.close();
+        QStringList expected;
+        for (const QString& s : c.skipped)
+            expected << "error rows.page 53 " + s;
+        // "get" each property a line of `got` names.
+        QString gets;
+        for (const QString& g : c.got)
+            gets += "get " + (g.startsWith("error ") ? g.section(' ', 1, 1) + ".Caption" : g.section(' ', 0, 0)) + '\n';
+        EXPECT_EQ(script("load rows.page\n" + gets).out, expected + c.got) << c.what;
+    }
+}
