@@ -14,6 +14,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace pagehost {
 
 HostWindow::HostWindow(Page* page) : m_page(page)
@@ -106,14 +108,28 @@ void HostWindow::loadPage()
         openPage(dialog.selectedFiles().first());
 }
 
+namespace {
+
+// The reports of a load in the order of their lines.
+QStringList byLine(QStringList reports)
+{
+    const auto line = [](const QString& report) { return report.section(' ', 1, 1).chopped(1).toLongLong(); };
+    std::stable_sort(reports.begin(), reports.end(),
+                     [&](const QString& a, const QString& b) { return line(a) < line(b); });
+    return reports;
+}
+
+}
+
 void HostWindow::openPage(const QString& path)
 {
     const Page::LoadResult loaded = m_page->load(path);
     if (!loaded.loaded)
         crt::MsgBox(loaded.error, crt::mb::Critical, "pagehost", this);
-    else if (!loaded.skipped.isEmpty())
-        crt::MsgBox(tr("These controls of %1 could not be read and were left out:\n%2")
-                            .arg(path, loaded.skipped.join('\n')),
+    else if (!loaded.skipped.isEmpty() || !loaded.refused.isEmpty())
+        crt::MsgBox(tr("These parts of %1 could not be loaded and were left out; saving the page leaves them "
+                       "out of the file:\n%2")
+                            .arg(path, byLine(loaded.skipped + loaded.refused).join('\n')),
                     crt::mb::Exclamation, "pagehost", this);
 }
 

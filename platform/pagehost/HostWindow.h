@@ -26,7 +26,8 @@ public:
     // the page scrolls beyond.
     void fitToPage();
 
-    // Loads the page file; what could not be loaded is shown in a message box.
+    // Loads the page file; what it could not load (parts of the file the
+    // parser left out, controls the page refused) is named in one message box.
     void openPage(const QString& path);
     void setAskToSave(bool ask) { m_askToSave = ask; }
 

@@ -91,7 +91,9 @@ crt::Control& Page::addControl(const QString& name, const QString& progId, QPoin
     hosted->left = place.x();
     hosted->top = place.y();
     hosted->site = std::make_unique<PageSite>(*this, name);
-    crt::Control* control = m_loader.createControl(progId, this);
+    // Removed whole, before its site, when it cannot be set up.
+    std::unique_ptr<crt::Control> owned(m_loader.createControl(progId, this));
+    crt::Control* control = owned.get();
     hosted->control = control;
     control->setObjectName(name);
     control->setSite(hosted->site.get());
@@ -111,6 +113,7 @@ crt::Control& Page::addControl(const QString& name, const QString& progId, QPoin
     control->setVisible(visible);
     m_byName.insert(name.toCaseFolded(), hosted.get());
     m_controls.push_back(std::move(hosted));
+    owned.release();
     control->installEventFilter(this);
     fitControls();
     m_changed = true;
@@ -186,6 +189,7 @@ Page::LoadResult Page::load(const QString& path)
             addControl(e.name, e.progId, QPointF(e.left, e.top), QSizeF(e.width, e.height), &e.bag, e.visible);
         } catch (const crt::RuntimeError& err) {
             printError(e.name, err.number(), err.description());
+            result.refused << QString("line %1: %2: %3").arg(e.line).arg(e.name, err.description());
         }
     }
     result.loaded = true;

@@ -72,10 +72,11 @@ public:
     struct LoadResult {
         bool loaded = false;   // false: the file is no page, nothing was replaced
         QString error;
-        QStringList skipped;   // the control blocks that could not be read
+        QStringList skipped;   // "line N: what" per part of the file that could not be read
+        QStringList refused;   // "line N: NAME: why" per control read that the page could not take
     };
     // Replaces the page's controls; controls that cannot be created are
-    // reported and left out.
+    // reported (printed as errors) and left out.
     LoadResult load(const QString& path);
 
     bool isChanged() const { return m_changed; }

@@ -318,7 +318,8 @@ TEST_F(PageHostWindow, LoadAsksFirstAndLeavesTheLoadedPageUnchanged)
         EXPECT_TRUE(keys.allAnswered());
         ASSERT_EQ(keys.shown.size(), 3) << keys.shown.join('|').toStdString();
         EXPECT_EQ(keys.shown.mid(0, 2), QStringList({SaveChanges, QStringLiteral("Load page")}));
-        EXPECT_TRUE(keys.shown[2].endsWith(QString("meter.page could not be read and were left out:\n"
+        EXPECT_TRUE(keys.shown[2].endsWith(QString("meter.page could not be loaded and were left out; saving the "
+                                                   "page leaves them out of the file:\n"
                                                    "line %1: expected Begin PROGID NAME\nline %2: bad value x")
                                                    .arg(saved + 1)
                                                    .arg(saved + 4)))
@@ -332,6 +333,55 @@ TEST_F(PageHostWindow, LoadAsksFirstAndLeavesTheLoadedPageUnchanged)
         EXPECT_EQ(keys.shown, QStringList());
         EXPECT_FALSE(window->isVisible());
     }
+}
+
+// Every control a page file holds and the page cannot take is named in the
+// one warning Load... shows, by its line and why; a control whose properties
+// cannot be read is removed whole. The readable ones load.
+TEST_F(PageHostWindow, LoadNamesEveryControlItLeavesOut)
+{
+    showActive();
+    QFile file(path("faults.page"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("VexoraPage 1\n"
+               "Begin SampleCtl.Gauge Tank\n   Left = 120\nEnd\n"                                    // 2
+               "Begin SampleCtl.Gauge Unread\n   Width = wide\nEnd\n"                                // 5
+               "Begin SampleCtl.Gauge Tank\n   Top = 2000\nEnd\n"                                    // 8
+               "Begin SampleCtl.Gauge TANK\nEnd\n"                                                    // 11
+               "Begin Nowhere.Thing Ghost\nEnd\n"                                                     // 13
+               "Begin SampleCtl.Gauge Sized\n   Width = nan\n   Height = 100\nEnd\n"                 // 15
+               "Begin Mixora.RecipeMngr Recipes\n   BeginProperty\n      Font = 5%\n   EndProperty\nEnd\n"  // 19
+               "Begin Dialvo.RuroVizur Meter\n   Top = 3000\nEnd\n");                                // 24
+    file.close();
+    ModalKeys keys;
+    keys.queue(ModalKeys::fileName(path("faults.page")));
+    keys.queue(ModalKeys::key(Qt::Key_Return));
+    pageMenu(Qt::Key_L);
+    EXPECT_TRUE(keys.allAnswered());
+    ASSERT_EQ(keys.shown.size(), 2) << keys.shown.join('|').toStdString();
+    const QString warning = keys.shown[1];
+    EXPECT_TRUE(warning.startsWith("These parts of " + path("faults.page") + " could not be loaded")) << warning.toStdString();
+    EXPECT_TRUE(warning.contains("saving the page leaves them out of the file")) << warning.toStdString();
+    const QStringList named = warning.section('\n', 1).split('\n');
+    const QStringList expected{
+            "line 6: bad value wide",
+            "line 8: Tank: a control of that name is on the page",
+            "line 11: TANK: a control of that name is on the page",
+            "line 13: Ghost: ",
+            "line 15: Sized: Invalid property value",
+            "line 19: Recipes: Type mismatch",
+    };
+    ASSERT_EQ(named.size(), expected.size()) << warning.toStdString();
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(named[i].startsWith(expected[i])) << named[i].toStdString();
+
+    QStringList loaded;
+    for (const auto& h : page->controls())
+        loaded << h->name;
+    EXPECT_EQ(loaded, QStringList({"Tank", "Meter"}));
+    EXPECT_EQ(page->find(QStringLiteral("Tank"))->left, 120);
+    EXPECT_EQ(page->findChildren<crt::Control*>(Qt::FindDirectChildrenOnly).size(), 2);
+    EXPECT_FALSE(page->isChanged());
 }
 
 // What changes the page, each step taken on a page just saved.
