@@ -91,8 +91,12 @@ bool HostWindow::savePage()
     dialog.setDefaultSuffix(QStringLiteral("page"));
     if (crt::showModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    if (const int error = m_page->save(dialog.selectedFiles().first())) {
-        crt::MsgBox(crt::RuntimeError::standardDescription(error), crt::mb::Critical, "pagehost", this);
+    const QString path = dialog.selectedFiles().first();
+    QString reason;
+    if (const int error = m_page->save(path, &reason)) {
+        crt::MsgBox(tr("The page could not be saved to %1: %2 (%3).")
+                            .arg(path, reason, crt::RuntimeError::standardDescription(error)),
+                    crt::mb::Critical, "pagehost", this);
         return false;
     }
     return true;

@@ -169,9 +169,9 @@ QList<PageEntry> Page::entries()
     return out;
 }
 
-int Page::save(const QString& path)
+int Page::save(const QString& path, QString* reason)
 {
-    const int error = writePageFile(path, entries());
+    const int error = writePageFile(path, entries(), reason);
     if (!error)
         m_changed = false;
     return error;

@@ -67,7 +67,8 @@ public:
     void clear();
 
     QList<PageEntry> entries();
-    int save(const QString& path);   // 0, or the runtime error number
+    // 0, or the runtime error number; `reason` then gets the system's reason.
+    int save(const QString& path, QString* reason = nullptr);
 
     struct LoadResult {
         bool loaded = false;   // false: the file is no page, nothing was replaced

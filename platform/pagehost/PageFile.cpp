@@ -5,9 +5,11 @@
 #include "winfs.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <cstring>
 #include <variant>
 
 namespace pagehost {
@@ -169,12 +171,17 @@ std::optional<PageRead> readPageFile(const QString& path, QString* error)
     return parsePage(lines, error);
 }
 
-int writePageFile(const QString& path, const QList<PageEntry>& entries)
+int writePageFile(const QString& path, const QList<PageEntry>& entries, QString* reason)
 {
     const QByteArray bytes = (pageText(entries).join('\n') + '\n').toUtf8();
     const winfs::SaveResult saved = winfs::saveFileAtomically(path, bytes);
     if (saved.ok())
         return 0;
+    if (reason) {
+        const QFileInfo target(path);
+        *reason = target.exists() && !target.isDir() && !target.isFile() ? QStringLiteral("not a regular file")
+                                                                         : QString::fromLocal8Bit(std::strerror(saved.osError));
+    }
     return saved.osError == ENOSPC || saved.osError == EFBIG || saved.osError == EDQUOT
             ? crt::err::DiskFull
             : crt::err::PathFileAccess;

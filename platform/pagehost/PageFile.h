@@ -54,8 +54,9 @@ struct PageRead {
 
 std::optional<PageRead> readPageFile(const QString& path, QString* error);
 // 0, or the runtime error of a failed save: 61 (disk full) or 75 (path/file
-// access error, also for a target that is no regular file).
-int writePageFile(const QString& path, const QList<PageEntry>& entries);
+// access error, also for a target that is no regular file); `reason` then
+// gets the system's reason.
+int writePageFile(const QString& path, const QList<PageEntry>& entries, QString* reason = nullptr);
 QStringList pageText(const QList<PageEntry>& entries);
 std::optional<PageRead> parsePage(const QStringList& lines, QString* error);
 

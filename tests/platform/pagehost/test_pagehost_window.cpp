@@ -270,7 +270,10 @@ TEST_F(PageHostWindow, AChangedPageIsNotDroppedWithoutAsking)
          {SaveChanges, "Save page"}, false},
         {"close box, Yes, save failed", close,
          {K::key(Qt::Key_Y), K::fileName(path("no/such/folder/x.page")), K::key(Qt::Key_Return)},
-         {SaveChanges, "Save page", "Path/File access error"}, false},
+         {SaveChanges, "Save page",
+          "The page could not be saved to " + path("no/such/folder/x.page") +
+                  ": No such file or directory (Path/File access error)."},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
