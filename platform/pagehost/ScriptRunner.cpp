@@ -84,6 +84,32 @@ bool isControlName(const QString& name)
     return true;
 }
 
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == ' ' || c == '\t';
+}
+
+}
+
+std::pair<QString, QString> splitCommand(const QString& line)
+{
+    qsizetype start = 0;
+    while (start < line.size() && isBlank(line[start]))
+        ++start;
+    qsizetype end = start;
+    while (end < line.size() && !isBlank(line[end]))
+        ++end;
+    qsizetype rest = end;
+    while (rest < line.size() && isBlank(line[rest]))
+        ++rest;
+    qsizetype restEnd = line.size();
+    while (restEnd > rest && isBlank(line[restEnd - 1]))
+        --restEnd;
+    return {line.mid(start, end - start).toLower(), line.mid(rest, restEnd - rest)};
+}
+
 QStringList splitArguments(const QString& text)
 {
     QStringList out;
@@ -93,7 +119,7 @@ QStringList splitArguments(const QString& text)
         if (c == '"') {
             quoted = !quoted;
             has = true;
-        } else if (c.isSpace() && !quoted) {
+        } else if (isBlank(c) && !quoted) {
             if (has)
                 out << current;
             current.clear();
@@ -148,8 +174,9 @@ bool ScriptRunner::run(const QString& rawLine)
     const QString line = rawLine.trimmed();
     if (line.isEmpty() || line.startsWith('#'))
         return true;
-    const QString command = line.section(' ', 0, 0, QString::SectionSkipEmpty).toLower();
-    const QString rest = line.mid(line.indexOf(command, 0, Qt::CaseInsensitive) + command.size()).trimmed();
+    const std::pair<QString, QString> split = splitCommand(line);
+    const QString& command = split.first;
+    const QString& rest = split.second;
     const QStringList args = splitArguments(rest);
 
     auto control = [&](const QString& name) -> HostedControl* {

@@ -24,8 +24,8 @@
 //   answer yes|no|ok|cancel|abort|retry|ignore   for the next message box;
 //                            a modal form takes a queued ok or cancel instead
 //   pages NAME               opens the property sheet; prints "pages NAME: P1 | P2..."
-//   save FILE | load FILE | grab NAME FILE.png   load skips a control block
-//                            it cannot read: "error FILE 53 line N: ..." each
+//   save FILE | load FILE | grab NAME FILE.png   load leaves out what it
+//                            cannot read: "error FILE 53 line N: ..." each
 //   wait MS                  lets MS milliseconds of timer time pass
 //   quit
 //
@@ -41,6 +41,9 @@
 // the file for save and load, and "script" for a line that is no command
 // (0) or a name "new" refuses (380). The script always goes on.
 //
+// Arguments are separated by blanks and tabs; other white space belongs to
+// the argument.
+//
 // Timers run in driven mode while a script runs: "wait" advances them, so a
 // script's outcome does not depend on the machine's speed.
 
@@ -48,6 +51,8 @@
 
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 class QTextStream;
 
@@ -75,6 +80,9 @@ private:
     crt::AnsweringMessageBoxes m_boxes;
 };
 
+// A script line's command (in lower case) and the rest, split at blanks and
+// tabs only: other white space is part of an argument.
+std::pair<QString, QString> splitCommand(const QString& line);
 QStringList splitArguments(const QString& text);
 // A name a control can take in a script and keep in a page file.
 bool isControlName(const QString& name);

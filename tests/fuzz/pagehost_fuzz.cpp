@@ -106,10 +106,8 @@ bool pageFileFits(const QString& path)
 // Read as the script runner reads the line.
 bool fitsBudget(const pagehost::Page& page, const QString& rawLine)
 {
-    const QString line = rawLine.trimmed();
-    const QString command = line.section(' ', 0, 0, QString::SectionSkipEmpty).toLower();
-    const QStringList args = pagehost::splitArguments(
-            line.mid(line.indexOf(command, 0, Qt::CaseInsensitive) + command.size()));
+    const auto [command, rest] = pagehost::splitCommand(rawLine.trimmed());
+    const QStringList args = pagehost::splitArguments(rest);
     double added = 0;
     QString resized;
     if (command == "new" && args.size() == 6) {

@@ -395,7 +395,9 @@ TEST_F(PageHost, NewWithoutASizeKeepsTheDesignedSize)
 TEST_F(PageHost, NewRefusesNamesThePageCannotHold)
 {
     const QString refused[] = {"\"\"", "\"two words\"", "\"tab\tname\"", "\"no\u00A0break\"", "\"line\u2028end\"",
-                               "bell\u0007", "\"c1\u0085\"", "a.b", "."};
+                               "bell\u0007", "\"c1\u0085\"", "a.b", ".",
+                               // Only blanks and tabs part arguments.
+                               "no\u00A0break", "line\u2028end", "c1\u0085x", "ideo\u3000space", "\u00A0lead"};
     QString lines;
     for (const QString& name : refused)
         lines += "new " + name + " SampleCtl.Gauge 0 0\n";
