@@ -19,8 +19,10 @@ int main(int argc, char** argv)
     if (!instanceLock)
         return 0;
 
-    if (!desktop::choosePlatform()) {
-        std::fputs("Horaxis: needs an X display, but DISPLAY is not set.\n", stderr);
+    const desktop::Display display = desktop::choosePlatform();
+    if (display != desktop::Display::X11 && display != desktop::Display::Platform) {
+        std::fprintf(stderr, "Horaxis: needs an X display, but %s.\n",
+                     desktop::displayProblem(display).toLocal8Bit().constData());
         return 1;
     }
     QApplication app(argc, argv);

@@ -3,18 +3,51 @@
 #   scripts/demo.sh [--vxdsp] [Horaxis arguments...]
 #   scripts/demo.sh recipe     pagehost with a RecipeMngr on a demo recipe database
 #   scripts/demo.sh meter      pagehost with a page of RuroVizur meters, one in alarm
+#   scripts/demo.sh --help     prints the usage
 # --vxdsp also opens a stand-in SCADA display window, in which Horaxis lives
 # until that window is closed.
 # Horaxis runs on the demo's own prefix demo/wine, never on $WINEPREFIX, and
 # every program started here finds the configuration file in that prefix.
 # The Horaxis and recipe demos print into a PDF file of their own unless
 # VX_PRINTER_PDF is set.
-# Before anything is set up or made, it checks that there is a display and,
-# for Horaxis, that no Horaxis runs in this desktop session already (a second
-# one would end at once, after the demo files under the first were remade).
+# Before anything is set up or made, it checks that there is a display on
+# which a server answers and, for Horaxis, that no Horaxis runs in this
+# desktop session already (a second one would end at once, after the demo
+# files under the first were remade).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 unset WINDIR
+
+if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
+  cat <<'USAGE'
+usage: scripts/demo.sh [--vxdsp] [Horaxis arguments...]   Horaxis on the demo SCADA installation demo/wine
+       scripts/demo.sh recipe                            pagehost with the recipe control on a demo database
+       scripts/demo.sh meter                             pagehost with a page of meters
+USAGE
+  exit 0
+fi
+
+# Whether an X server answers on the display DISPLAY names, tried the way an
+# X client reaches it: a local display (":N", "unix:N") on its abstract or
+# its file socket /tmp/.X11-unix/XN, one of another host on TCP port 6000+N.
+# Before set-up nothing of ours is built, so perl (always there on Debian)
+# tries it; a form of DISPLAY not read here is left to the program to judge.
+x_server_answers() {
+  perl -MSocket=:addrinfo,AF_UNIX,SOCK_STREAM,pack_sockaddr_un -e '
+    my ($host, $n) = ($ENV{DISPLAY} // "") =~ m{^([^/]*):(\d+)(?:\.\d+)?$} or exit 0;
+    my @addresses;
+    if ($host eq "" || $host eq "unix") {
+      @addresses = map { [AF_UNIX, pack_sockaddr_un($_)] } ("\0/tmp/.X11-unix/X$n", "/tmp/.X11-unix/X$n");
+    } else {
+      my ($error, @found) = getaddrinfo($host, 6000 + $n, {socktype => SOCK_STREAM});
+      @addresses = map { [$_->{family}, $_->{addr}] } @found;
+    }
+    for my $address (@addresses) {
+      socket(my $s, $address->[0], SOCK_STREAM, 0) or next;
+      exit 0 if connect($s, $address->[1]);
+    }
+    exit 1;'
+}
 
 # Whether a live Horaxis holds this session's instance lock: the file that
 # Horaxis takes, judged as its lock judges it. A lock of this machine is free
@@ -48,12 +81,19 @@ demo=horaxis
 case "${1:-}" in
   recipe|meter) demo=$1 ;;
 esac
-if [ -z "${QT_QPA_PLATFORM:-}" ] && [ -z "${DISPLAY:-}" ]; then
-  if [ "$demo" = horaxis ]; then
-    echo "demo.sh: no display: Horaxis needs an X display, but DISPLAY is not set." >&2
+if [ -z "${QT_QPA_PLATFORM:-}" ] || [[ $QT_QPA_PLATFORM == xcb* ]]; then
+  needs="pagehost needs a display"
+  [ "$demo" = horaxis ] && needs="Horaxis needs an X display"
+  if [ -n "${DISPLAY:-}" ]; then
+    if ! x_server_answers; then
+      echo "demo.sh: no display: $needs, but no X server answers at DISPLAY=$DISPLAY." >&2
+      exit 1
+    fi
+  elif [ "$demo" = horaxis ]; then
+    echo "demo.sh: no display: $needs, but DISPLAY is not set." >&2
     exit 1
-  elif [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "demo.sh: no display: pagehost needs a display, but neither DISPLAY nor WAYLAND_DISPLAY is set." >&2
+  elif [ -z "${WAYLAND_DISPLAY:-}" ] || [ -n "${QT_QPA_PLATFORM:-}" ]; then
+    echo "demo.sh: no display: $needs, but neither DISPLAY nor WAYLAND_DISPLAY is set." >&2
     exit 1
   fi
 fi

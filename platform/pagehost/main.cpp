@@ -6,9 +6,10 @@
 //   pagehost --help            prints the usage
 //
 // The page is shown from the start, in script mode too, because the
-// controls do their work when shown; without a display the offscreen
-// platform stands in, except for a window opened for a user (no script),
-// which ends at once saying so. A help request (F1 in a property page)
+// controls do their work when shown; without a display that answers the
+// offscreen platform stands in, except for a window opened for a user (no
+// script), which ends at once saying so. The usage and the registration
+// never connect to a display. A help request (F1 in a property page)
 // prints "help FILE CONTEXT".
 #include "Help.h"
 #include "HostLog.h"
@@ -17,6 +18,7 @@
 #include "Registration.h"
 #include "ScriptRunner.h"
 #include "Timer.h"
+#include "desktop.h"
 
 #include <QApplication>
 #include <QFile>
@@ -49,13 +51,25 @@ bool opensWindowForUser(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        if (opensWindowForUser(argc, argv)) {
-            std::fputs("pagehost: needs a display, but neither DISPLAY nor WAYLAND_DISPLAY is set.\n", stderr);
-            return 1;
-        }
+    const QByteArray command = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (argc == 2 && command == "--help") {
+        std::fputs(usageLine, stdout);
+        return 0;
+    }
+    if (command == "register" || command == "unregister") {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    } else {
+        const desktop::Display display = desktop::choosePlatform();
+        if (display == desktop::Display::None || display == desktop::Display::Unreachable) {
+            if (opensWindowForUser(argc, argv)) {
+                std::fprintf(stderr, "pagehost: needs a display, but %s.\n",
+                             display == desktop::Display::None
+                                 ? "neither DISPLAY nor WAYLAND_DISPLAY is set"
+                                 : desktop::displayProblem(display).toLocal8Bit().constData());
+                return 1;
+            }
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
     }
     QApplication app(argc, argv);
     app.setApplicationName("pagehost");
@@ -64,10 +78,6 @@ int main(int argc, char** argv)
         pagehost::printLine(QString("help %1 %2").arg(file).arg(context));
     });
 
-    if (args == QStringList{"--help"}) {
-        std::fputs(usageLine, stdout);
-        return 0;
-    }
     if (!args.isEmpty() && (args[0] == "register" || args[0] == "unregister")) {
         if (args.size() != 2)
             return usage();

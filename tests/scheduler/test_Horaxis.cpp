@@ -15,8 +15,10 @@
 #include "RunState.h"
 #include "ScriptedMessageSeam.h"
 #include "TagUsageGraph.h"
+#include "unanswered_display.h"
 #include "vxdsp_process.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
@@ -261,20 +263,51 @@ TEST_F(HoraxisProcess, SecondInstanceEndsAtOnceAlsoWhenTheFirstRunsLong)
     first->waitForFinished(20000);
 }
 
-// Without a display (no DISPLAY, no QT_QPA_PLATFORM) Horaxis says so in one
-// line and ends with 1, after its single-instance check: a second start
-// still ends silently with 0.
-TEST_F(HoraxisProcess, WithoutADisplayItSaysSoInOneLineAndEndsWithOne)
+// Without a display (no DISPLAY, no QT_QPA_PLATFORM), or with a DISPLAY
+// naming one where no X server answers, Horaxis says so in one line and ends
+// with 1, after its single-instance check and before it touches the
+// installation: a second start still ends silently with 0.
+TEST_F(HoraxisProcess, WithoutADisplayThatAnswersItSaysSoInOneLineAndEndsWithOne)
 {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        m_env.remove(QString::fromLatin1(name));
-    for (const QStringList& args : {QStringList{}, QStringList{"vexora.ini", "USINE"}}) {
-        auto alone = start(args);
-        ASSERT_TRUE(alone->waitForFinished(20000));
-        EXPECT_EQ(alone->exitCode(), 1);
-        EXPECT_EQ(alone->readAllStandardError(), "Horaxis: needs an X display, but DISPLAY is not set.\n");
-        EXPECT_EQ(alone->readAllStandardOutput(), "");
+    const auto snapshot = [&] {
+        QStringList entries;
+        QDirIterator it(prefix, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            entries.append(it.filePath() + (file.open(QIODevice::ReadOnly) ? " = " + file.readAll() : QByteArray()));
+        }
+        entries.sort();
+        return entries;
+    };
+    const QStringList before = snapshot();
+    const QString dead = unansweredDisplay();
+    const struct {
+        QString display, platform;
+        QByteArray refusal;
+    } cases[] = {
+        {QString(), QString(), "DISPLAY is not set"},
+        {dead, QString(), "no X server answers at DISPLAY=" + dead.toLatin1()},
+        {dead, "xcb", "no X server answers at DISPLAY=" + dead.toLatin1()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.display + ' ' + c.platform).toStdString());
+        m_env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        m_env.remove(QStringLiteral("DISPLAY"));
+        m_env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        if (!c.display.isEmpty())
+            m_env.insert(QStringLiteral("DISPLAY"), c.display);
+        if (!c.platform.isEmpty())
+            m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), c.platform);
+        for (const QStringList& args : {QStringList{}, QStringList{"vexora.ini", "USINE"}}) {
+            auto alone = start(args);
+            ASSERT_TRUE(alone->waitForFinished(20000));
+            EXPECT_EQ(alone->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(alone->exitCode(), 1);
+            EXPECT_EQ(alone->readAllStandardError(), "Horaxis: needs an X display, but " + c.refusal + ".\n");
+            EXPECT_EQ(alone->readAllStandardOutput(), "");
+        }
     }
+    EXPECT_EQ(snapshot().join('\n').toStdString(), before.join('\n').toStdString());
     QLockFile running(lockPath());
     ASSERT_TRUE(running.tryLock(0));
     auto second = start({});

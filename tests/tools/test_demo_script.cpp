@@ -1,9 +1,11 @@
-// scripts/demo.sh before it sets anything up: without a display, or while a
-// live Horaxis holds this desktop session's instance lock, it says so and
-// ends with 1 having run and changed nothing. It runs as a copy beside
-// stand-ins of the set-up, the demo generator and the programs, which only
-// note that they ran.
+// scripts/demo.sh before it sets anything up: without a display, with one
+// where no X server answers, or while a live Horaxis holds this desktop
+// session's instance lock, it says so and ends with 1 having run and changed
+// nothing. It runs as a copy beside stand-ins of the set-up, the demo
+// generator and the programs, which only note that they ran; the demos that
+// start get the test's own X display (the test runs under xvfb-run).
 #include "instancelock.h"
+#include "unanswered_display.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -56,8 +58,8 @@ protected:
     }
 
     // Runs the copy with a display named by `display` (DISPLAY, or another
-    // variable given as NAME=VALUE); empty: none at all.
-    ScriptRun demo(const QStringList& args, const QString& display = ":99")
+    // variable given as NAME=VALUE; by default the test's own); empty: none at all.
+    ScriptRun demo(const QStringList& args, const QString& display = qEnvironmentVariable("DISPLAY"))
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VX_BUILD_DIR", "VX_PRINTER_PDF"})
@@ -98,22 +100,43 @@ protected:
     QByteArray previousRuntime;
 };
 
-TEST_F(DemoScript, WithoutADisplayItSaysSoBeforeSettingAnythingUp)
+TEST_F(DemoScript, WithoutADisplayThatAnswersItSaysSoBeforeSettingAnythingUp)
 {
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY"));
     const QStringList before = demoFolder();
-    for (const QStringList& args : {QStringList{}, QStringList{"--vxdsp"}, QStringList{"recipe"}, QStringList{"meter"}}) {
-        SCOPED_TRACE(args.join(' ').toStdString());
-        const ScriptRun run = demo(args, QString());
-        EXPECT_EQ(run.code, 1);
-        EXPECT_TRUE(run.err.startsWith("demo.sh: no display:")) << run.err.toStdString();
-        EXPECT_EQ(run.ran, QStringList());
+    const QString dead = unansweredDisplay();
+    for (const QString& display : {QString(), dead}) {
+        for (const QStringList& args : {QStringList{}, QStringList{"--vxdsp"}, QStringList{"vexora.ini", "USINE"},
+                                        QStringList{"recipe"}, QStringList{"meter"}}) {
+            SCOPED_TRACE((display + " " + args.join(' ')).toStdString());
+            const ScriptRun run = demo(args, display);
+            EXPECT_EQ(run.code, 1);
+            const QString needs = args.value(0) == "recipe" || args.value(0) == "meter" ? "pagehost needs a display"
+                                                                                        : "Horaxis needs an X display";
+            const QString why = display.isEmpty()
+                                    ? (needs.startsWith("Horaxis") ? "DISPLAY is not set"
+                                                                   : "neither DISPLAY nor WAYLAND_DISPLAY is set")
+                                    : "no X server answers at DISPLAY=" + dead;
+            EXPECT_EQ(run.err.toStdString(), ("demo.sh: no display: " + needs + ", but " + why + ".\n").toStdString());
+            EXPECT_EQ(run.ran, QStringList());
+        }
+        // The usage needs no display.
+        const ScriptRun help = demo({"--help"}, display);
+        EXPECT_EQ(help.code, 0) << help.err.toStdString();
+        EXPECT_EQ(help.ran, QStringList());
     }
+    EXPECT_EQ(demoFolder().join('\n').toStdString(), before.join('\n').toStdString());
     // Horaxis needs X; the controls' host takes a Wayland display too.
     EXPECT_EQ(demo({}, "WAYLAND_DISPLAY=wayland-0").code, 1);
     const ScriptRun meter = demo({"meter"}, "WAYLAND_DISPLAY=wayland-0");
     EXPECT_EQ(meter.code, 0) << meter.err.toStdString();
     EXPECT_EQ(meter.ran.value(0), "setup ");
     EXPECT_EQ(demoFolder().filter("/wine/").join('\n').toStdString(), before.filter("/wine/").join('\n').toStdString());
+    // On the test's display the demo is remade and started.
+    const ScriptRun started = demo({"vexora.ini", "USINE"});
+    EXPECT_EQ(started.code, 0) << started.err.toStdString();
+    EXPECT_EQ(started.ran.join('\n').toStdString(),
+              ("setup \nmkdemo " + root + "/demo/wine\nHoraxis vexora.ini USINE").toStdString());
 }
 
 // A live Horaxis of this session stops the Horaxis demos before set-up; a

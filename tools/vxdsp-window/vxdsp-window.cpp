@@ -5,6 +5,8 @@
 //
 // Prints the window's X11 id (hexadecimal) on a line of its own once the
 // window is shown, and ends on SIGTERM like on a click on its close box.
+#include "desktop.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
@@ -14,6 +16,7 @@
 #include <QWidget>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -31,6 +34,12 @@ void onTerm(int)
 
 int main(int argc, char** argv)
 {
+    const desktop::Display display = desktop::choosePlatform();
+    if (display != desktop::Display::X11 && display != desktop::Display::Platform) {
+        std::fprintf(stderr, "vxdsp-window: needs an X display, but %s.\n",
+                     desktop::displayProblem(display).toLocal8Bit().constData());
+        return 1;
+    }
     // The window class comes from the application name.
     QApplication::setApplicationName(QStringLiteral("VxDsp"));
     QApplication app(argc, argv);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "pagehost_run.h"
+#include "unanswered_display.h"
 #include "../../scheduler/FileSizeLimit.h"
 
 #include <optional>
@@ -80,33 +81,57 @@ TEST_F(PageHost, HelpPrintsTheUsageAndSucceedsAWrongArgumentFails)
     EXPECT_TRUE(wrong.err.contains("usage: pagehost")) << wrong.err.toStdString();
 }
 
-// Without a display (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM) the
-// window a user would work in is refused in one line; scripts, registration
-// and the usage run on the offscreen platform.
-TEST_F(PageHost, WithoutADisplayOnlyTheUsersWindowIsRefused)
+// Without a display (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM), or with
+// a DISPLAY naming one where no X server answers, the window a user would
+// work in is refused in one line that says which, having written nothing;
+// scripts run on the offscreen platform, and the usage and registration
+// never connect to a display.
+TEST_F(PageHost, WithoutADisplayThatAnswersOnlyTheUsersWindowIsRefused)
 {
-    const std::vector<std::pair<QString, QString>> noDisplay = {
-        {"DISPLAY", QString()}, {"WAYLAND_DISPLAY", QString()}, {"QT_QPA_PLATFORM", QString()},
-        {"VX_PRINTER_PDF", dir.filePath("print.pdf")}};
-    const auto run = [&](const QStringList& args, const QString& input = QString()) {
-        return pagehostrun::run(dir, args, input, noDisplay);
-    };
     ASSERT_EQ(script("new G1 SampleCtl.Gauge 0 0 2400 1800\nsave plant.page\n").code, 0);
-    for (const QStringList& args : {QStringList{}, QStringList{"--page", path("plant.page")}}) {
-        SCOPED_TRACE(args.join(' ').toStdString());
-        const HostRun refused = run(args);
-        EXPECT_EQ(refused.code, 1);
-        EXPECT_EQ(refused.err, "pagehost: needs a display, but neither DISPLAY nor WAYLAND_DISPLAY is set.\n");
-        EXPECT_TRUE(refused.out.isEmpty());
+    const QString page = fileText(path("plant.page"));
+    const QString dead = unansweredDisplay();
+    const struct {
+        const char* what;
+        QString display, platform;
+        QString refusal;
+    } cases[] = {
+        {"no display", QString(), QString(), "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {"no server", dead, QString(), "no X server answers at DISPLAY=" + dead},
+        {"no server for xcb", dead, "xcb", "no X server answers at DISPLAY=" + dead},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::pair<QString, QString>> env = {
+            {"DISPLAY", c.display}, {"WAYLAND_DISPLAY", QString()}, {"QT_QPA_PLATFORM", c.platform},
+            {"VX_PRINTER_PDF", dir.filePath("print.pdf")}};
+        const auto run = [&](const QStringList& args, const QString& input = QString()) {
+            return pagehostrun::run(dir, args, input, env);
+        };
+        const QString registered = fileText(registry());
+        for (const QStringList& args : {QStringList{}, QStringList{"--page", path("plant.page")}}) {
+            SCOPED_TRACE(args.join(' ').toStdString());
+            const HostRun refused = run(args);
+            EXPECT_EQ(refused.code, 1);
+            EXPECT_EQ(refused.err, "pagehost: needs a display, but " + c.refusal + ".\n");
+            EXPECT_TRUE(refused.out.isEmpty());
+            EXPECT_EQ(fileText(path("plant.page")), page);
+            EXPECT_EQ(fileText(registry()), registered);
+        }
+        const HostRun scripted = run({"--script", "-"}, "new G2 SampleCtl.Gauge 0 0 2400 1800\nget G2.Caption\n");
+        EXPECT_EQ(scripted.code, 0) << scripted.err.toStdString();
+        EXPECT_FALSE(scripted.err.contains("error")) << scripted.err.toStdString();
+        const HostRun paged = run({"--page", path("plant.page"), "--script", "-"}, "get G1.Caption\n");
+        EXPECT_EQ(paged.code, 0) << paged.err.toStdString();
+        EXPECT_EQ(paged.out.value(0), "G1.Caption = Gauge");
+        const HostRun help = run({"--help"});
+        EXPECT_EQ(help.code, 0);
+        EXPECT_TRUE(help.out.value(0).startsWith("usage: pagehost")) << help.err.toStdString();
+        EXPECT_EQ(run({"unregister", bin("libSampleCtl.so")}).code, 0);
+        EXPECT_FALSE(fileText(registry()).contains("SampleCtl.Gauge"));
+        EXPECT_EQ(run({"register", bin("libSampleCtl.so")}).code, 0);
+        EXPECT_TRUE(fileText(registry()).contains("SampleCtl.Gauge"));
     }
-    const HostRun scripted = run({"--script", "-"}, "new G2 SampleCtl.Gauge 0 0 2400 1800\nget G2.Caption\n");
-    EXPECT_EQ(scripted.code, 0) << scripted.err.toStdString();
-    EXPECT_FALSE(scripted.err.contains("error")) << scripted.err.toStdString();
-    const HostRun paged = run({"--page", path("plant.page"), "--script", "-"}, "get G1.Caption\n");
-    EXPECT_EQ(paged.code, 0) << paged.err.toStdString();
-    EXPECT_FALSE(paged.err.contains("error")) << paged.err.toStdString();
-    EXPECT_EQ(run({"register", bin("libSampleCtl.so")}).code, 0);
-    EXPECT_EQ(run({"--help"}).code, 0);
 }
 
 TEST_F(PageHost, ScriptDrivesTheSampleControl)
