@@ -124,6 +124,8 @@ TTDGPrevForm::TTDGPrevForm()
     Separator2 = separator("Separator2");
     PrintSetup = imageButton("PrintSetup", ToolImage::PrintSetup, &TTDGPrevForm::PrintSetupClick);
     Print = imageButton("Print", ToolImage::Print, &TTDGPrevForm::PrintClick);
+    // The tool buttons take no focus: Ctrl+P prints, Esc closes.
+    Print->setShortcut(QKeySequence::Print);
     Separator3 = separator("Separator3");
 
     auto* layout = new QVBoxLayout(this);

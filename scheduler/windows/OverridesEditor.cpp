@@ -3,10 +3,12 @@
 #include "DateTimePicker.h"
 #include "DesignedFont.h"
 #include "FileAndTextHelpers.h"
+#include "GridLeaveKeys.h"
 #include "LanguageTexts.h"
 #include "ModalWindow.h"
 #include "OpenProject.h"
 #include "OverrideLists.h"
+#include "PageKeys.h"
 #include "ProgramPicker.h"
 #include "RunState.h"
 #include "ScheduleFiles.h"
@@ -90,6 +92,7 @@ QTableWidget* makeGrid(QWidget* page, const QString& firstHeader, QObject* watch
     grid->setItemDelegate(new OverrideCellDelegate(grid, watcher));
     grid->installEventFilter(watcher);
     grid->viewport()->installEventFilter(watcher);
+    LeaveGridByKeys(grid, GridLeaveKeys::Tab);
     return grid;
 }
 
@@ -126,6 +129,7 @@ TDerogationForm::TDerogationForm()
     PageControl1->addTab(TabSheet2, QString());
     StringGrid1 = makeGrid(TabSheet1, OVRTAG, this);
     StringGrid2 = makeGrid(TabSheet2, CBTASK3, this);
+    ChoosePagesByKeys(PageControl1->tabBar());
     Buttondeleteline->setGeometry(9, 342, 101, 25);
     Buttondeleteline->setEnabled(false);
     for (QPushButton* button : {Button1, SaveButton, Buttondeleteline})
@@ -178,6 +182,11 @@ void TDerogationForm::FormShow()
             | QAbstractItemView::SelectedClicked;
     StringGrid1->setEditTriggers(editing);
     StringGrid2->setEditTriggers(editing);
+    // Each opening shows the lists from their first rows, as the first one did.
+    for (QTableWidget* grid : {StringGrid1, StringGrid2}) {
+        grid->setCurrentIndex(QModelIndex());
+        grid->scrollToTop();
+    }
     if (PageControl1->currentIndex() == 0)
         TabSheet1Show();
     else

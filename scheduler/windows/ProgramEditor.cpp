@@ -20,6 +20,7 @@
 #include "TaskLists.h"
 #include "UnwritableCharacterFilter.h"
 
+#include "GridLeaveKeys.h"
 #include "StringGrid.h"
 #include "StringGridInplaceEdit.h"
 
@@ -87,6 +88,7 @@ QTableWidget* makeTwoColumnGrid(QWidget* parent)
     // the first click of a double click would write the old text over a pick.
     grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    LeaveGridByKeys(grid, GridLeaveKeys::Tab);
     return grid;
 }
 
@@ -245,6 +247,7 @@ TPRGForm::TPRGForm()
     for (int c = 0; c < 5; ++c)
         ParamStringgrid->setColumnWidth(c, widths[c]);
     ParamStringgrid->setOptions(goRangeSelect | goEditing | goTabs | goAlwaysShowEditor);
+    LeaveGridByKeys(ParamStringgrid, GridLeaveKeys::CtrlTab);
     ParamStringgrid->SortOptions().setSortStyle(ssExtended);
     ParamStringgrid->SortOptions().setSortCaseSensitive(false);
     ParamStringgrid->SortOptions().setSortDirection(sdAscending);

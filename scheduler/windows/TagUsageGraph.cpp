@@ -3,8 +3,10 @@
 #include "DesignedFont.h"
 #include "desktop.h"
 #include "DisplayAttachment.h"
+#include "GridLeaveKeys.h"
 #include "LanguageTexts.h"
 #include "ModalWindow.h"
+#include "PageKeys.h"
 #include "RunState.h"
 
 #include <clockseam.h>
@@ -139,6 +141,8 @@ TGraphForm::TGraphForm()
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setWordWrap(false);
+    LeaveGridByKeys(StringGrid1, GridLeaveKeys::Tab);
+    ChoosePagesByKeys(TabControl1->Tabs);
 
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TGraphForm::Timer1Timer);

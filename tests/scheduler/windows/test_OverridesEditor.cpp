@@ -285,6 +285,124 @@ TEST_F(OverridesEditor, TabsBreaksAndUnwritableCharactersPastedIntoACellAreDropp
     EXPECT_EQ(readBytes(kalvo("OverridesVar.lst")), crlf({"PUMP12\x80\xE9?\t\t"}));
 }
 
+// Tab and Shift+Tab leave both grids for the window's next and previous
+// control, from the grid and from an open cell editor, whose text the cell
+// keeps. The clear button before the grid is a stop once the row holds a name.
+TEST_F(OverridesEditor, TabAndShiftTabLeaveBothGridsAlsoFromAnOpenCell)
+{
+    open();
+    QWidget* tabBar = form->PageControl1->tabBar();
+    const struct {
+        int page;
+        const char* typed;   // "" leaves the cell closed and gives the key to the grid
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QWidget* reached;
+    } cases[] = {
+        {0, "", Qt::Key_Tab, Qt::NoModifier, form->Button1},
+        {0, "", Qt::Key_Backtab, Qt::ShiftModifier, tabBar},
+        {0, "A", Qt::Key_Tab, Qt::NoModifier, form->Button1},
+        {0, "B", Qt::Key_Backtab, Qt::ShiftModifier, form->Buttondeleteline},
+        {1, "", Qt::Key_Tab, Qt::NoModifier, form->Button1},
+        {1, "", Qt::Key_Backtab, Qt::ShiftModifier, tabBar},
+        {1, "C", Qt::Key_Tab, Qt::NoModifier, form->Button1},
+        {1, "D", Qt::Key_Backtab, Qt::ShiftModifier, form->Buttondeleteline},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << c.page << " typed '" << c.typed << "' key " << c.key);
+        form->LoadOverrideVarList();
+        form->LoadOverrideSeqList();
+        form->PageControl1->setCurrentIndex(c.page);
+        QTableWidget* grid = c.page == 0 ? form->StringGrid1 : form->StringGrid2;
+        grid->setCurrentCell(1, 0);
+        grid->setFocus();
+        QWidget* receiver = grid;
+        if (*c.typed) {
+            QTest::keyClick(grid, *c.typed);
+            receiver = QApplication::focusWidget();
+            ASSERT_EQ(receiver, openCellEditor(grid));
+        }
+        QTest::keyClick(receiver, c.key, c.modifiers);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), c.reached);
+        EXPECT_EQ(openCellEditor(grid), nullptr);
+        EXPECT_EQ(form->cell(grid, 0, 2), QString::fromLatin1(c.typed));
+        EXPECT_EQ(form->PageControl1->currentIndex(), c.page);
+    }
+}
+
+// Ctrl+Tab and Ctrl+Page Down choose the next page, Ctrl+Shift+Tab and Ctrl+Page
+// Up the previous one, from the grids and their open cell editors; the focus
+// goes to the grid of the page chosen.
+TEST_F(OverridesEditor, CtrlTabAndCtrlPageKeysSwitchPagesFromTheGridsAndTheirEditors)
+{
+    open();
+    const struct {
+        int from;
+        const char* typed;   // "" leaves the cell closed and gives the key to the grid
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {0, "", Qt::Key_Tab, Qt::ControlModifier},
+        {0, "", Qt::Key_PageDown, Qt::ControlModifier},
+        {1, "", Qt::Key_PageUp, Qt::ControlModifier},
+        {1, "", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+        {1, "", Qt::Key_PageDown, Qt::ControlModifier},
+        {0, "E", Qt::Key_Tab, Qt::ControlModifier},
+        {0, "F", Qt::Key_PageDown, Qt::ControlModifier},
+        {1, "G", Qt::Key_PageUp, Qt::ControlModifier},
+        {1, "H", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << c.from << " typed '" << c.typed << "' key " << c.key);
+        form->LoadOverrideVarList();
+        form->LoadOverrideSeqList();
+        form->PageControl1->setCurrentIndex(c.from);
+        QTableWidget* grid = c.from == 0 ? form->StringGrid1 : form->StringGrid2;
+        QTableWidget* other = c.from == 0 ? form->StringGrid2 : form->StringGrid1;
+        grid->setCurrentCell(2, 0);
+        grid->setFocus();
+        QWidget* receiver = grid;
+        if (*c.typed) {
+            QTest::keyClick(grid, *c.typed);
+            receiver = QApplication::focusWidget();
+            ASSERT_EQ(receiver, openCellEditor(grid));
+        }
+        QTest::keyClick(receiver, c.key, c.modifiers);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->PageControl1->currentIndex(), 1 - c.from);
+        EXPECT_EQ(QApplication::focusWidget(), other);
+        EXPECT_EQ(form->cell(grid, 0, 3), QString::fromLatin1(c.typed));
+        EXPECT_EQ(grid->currentRow(), 2);
+    }
+}
+
+// However far down the grids were left, the next opening shows the entries
+// from the first row.
+TEST_F(OverridesEditor, EachOpeningShowsTheListsFromTheirFirstRows)
+{
+    writeBytes(kalvo("OverridesVar.lst"), crlf({"A\t1/1/2027\t01:00:00", "B\t2/1/2027\t02:00:00"}));
+    writeBytes(kalvo("OverridesSeq.lst"), crlf({"Pumps on\t1/1/2027\t01:00:00", "Valves\t\t"}));
+    open();
+    for (int page : {0, 1}) {
+        form->PageControl1->setCurrentIndex(page);
+        QTableWidget* grid = page == 0 ? form->StringGrid1 : form->StringGrid2;
+        clickCell(grid, 1, 150);
+        ASSERT_GT(grid->rowAt(0), 100);
+    }
+    form->reject();
+    for (int page : {1, 0}) {
+        SCOPED_TRACE(page);
+        open();
+        form->PageControl1->setCurrentIndex(page);
+        QTableWidget* grid = page == 0 ? form->StringGrid1 : form->StringGrid2;
+        EXPECT_EQ(grid->rowAt(0), 0);
+        EXPECT_EQ(grid->item(0, 0)->text(), page == 0 ? QStringLiteral("A") : QStringLiteral("Pumps on"));
+        EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualItemRect(grid->item(1, 0))));
+        form->reject();
+    }
+}
+
 TEST_F(OverridesEditor, ClearButtonEmptiesTheCurrentRowOfTheActivePage)
 {
     writeBytes(kalvo("OverridesVar.lst"), crlf({"A\t1/1/2027\t01:00:00", "B\t2/1/2027\t02:00:00"}));

@@ -1,12 +1,14 @@
 // The print preview on a real X11 display without a window manager (run under
 // xvfb-run): the keys go to the preview once it is shown, not to the window
-// that started it.
+// that started it, and print and close it.
 #include "day_editor_fixture.h"
 
 #include "DayEditor.h"
 #include "DayPrintPreview.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTableView>
 #include <QTest>
@@ -32,7 +34,7 @@ private:
     QTemporaryDir m_runtime;
 };
 
-TEST_F(PrintPreviewKeys, TheShownPreviewIsActiveAndEscClosesIt)
+TEST_F(PrintPreviewKeys, TheShownPreviewIsActiveCtrlPPrintsAndEscClosesIt)
 {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     // The main window has the keys, its task list the focus, as after the day
@@ -49,6 +51,15 @@ TEST_F(PrintPreviewKeys, TheShownPreviewIsActiveAndEscClosesIt)
         ASSERT_TRUE(preview && preview->isVisible());
         ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == preview->windowHandle(); }));
         EXPECT_EQ(QApplication::activeWindow(), preview);
+
+        // Ctrl+P prints, and the preview stays.
+        QFile::remove(pdf);
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_P, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(pdf).size() > 0; }));
+        QFile printed(pdf);
+        ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(printed.read(5) == "%PDF-");
+        EXPECT_TRUE(preview->isVisible());
 
         // Down goes to the preview: no day editor opens over it.
         QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Down);

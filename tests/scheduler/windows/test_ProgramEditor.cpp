@@ -812,6 +812,74 @@ TEST_F(ProgramEditorWindow, TabGrowsTheExpressionGridTo199RowsAndAllOfThemAreSav
     form->hide();
 }
 
+// The value and sequence grids give Tab and Shift+Tab back to the window, from
+// the grid and from an open cell editor, whose text the cell keeps. The
+// expression grid keeps Tab for its cells and gives Ctrl+Tab and
+// Ctrl+Shift+Tab back, also from its editor, which is always shown.
+TEST_F(ProgramEditorWindow, TabKeysLeaveEachGridForTheNextOrPreviousControl)
+{
+    program(QStringLiteral("e.prg"), {QStringLiteral("%%Expr"), QStringLiteral("E1\t1\t1\t+\t2")});
+    open();
+    const struct {
+        const char* program;
+        int kind;
+        const char* typed;   // "" leaves the cell closed and gives the key to the grid
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool forward;
+    } cases[] = {
+        {"Alpha", pkVal, "", Qt::Key_Tab, Qt::NoModifier, true},
+        {"Alpha", pkVal, "", Qt::Key_Backtab, Qt::ShiftModifier, false},
+        {"Alpha", pkVal, "X", Qt::Key_Tab, Qt::NoModifier, true},
+        {"Alpha", pkVal, "Y", Qt::Key_Backtab, Qt::ShiftModifier, false},
+        {"Seq", pkSeq, "", Qt::Key_Tab, Qt::NoModifier, true},
+        {"Seq", pkSeq, "", Qt::Key_Backtab, Qt::ShiftModifier, false},
+        {"Seq", pkSeq, "X", Qt::Key_Tab, Qt::NoModifier, true},
+        {"Seq", pkSeq, "Y", Qt::Key_Backtab, Qt::ShiftModifier, false},
+        {"Expr", pkVarExpr, "", Qt::Key_Tab, Qt::ControlModifier, true},
+        {"Expr", pkVarExpr, "", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, false},
+        {"Expr", pkVarExpr, "Z", Qt::Key_Tab, Qt::ControlModifier, true},
+        {"Expr", pkVarExpr, "W", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.program << " typed '" << c.typed << "' key " << c.key << " "
+                                        << c.modifiers.toInt());
+        load(QString::fromLatin1(c.program));
+        QAbstractItemView* grid = c.kind == pkVarExpr ? static_cast<QAbstractItemView*>(form->ParamStringgrid)
+                                  : c.kind == pkSeq   ? static_cast<QAbstractItemView*>(form->SeqStringGrid)
+                                                      : static_cast<QAbstractItemView*>(form->StringGrid1);
+        ASSERT_TRUE(grid->isVisible());
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(1, 0));   // row 2
+        QWidget* receiver = grid;
+        if (*c.typed) {
+            QTest::keyClick(QApplication::focusWidget(), *c.typed);
+            receiver = QApplication::focusWidget();
+            ASSERT_TRUE(grid->isAncestorOf(receiver)) << "the cell's editor is open";
+        }
+        QTest::keyClick(receiver, c.key, c.modifiers);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), c.forward ? static_cast<QWidget*>(form->Button1)
+                                                         : static_cast<QWidget*>(form->ComboBoxTaskType));
+        EXPECT_EQ(form->cell(c.kind, 0, 2), QString::fromLatin1(c.typed));
+    }
+
+    // Tab moves on between the expression grid's cells, from its editor.
+    load(QStringLiteral("Expr"));
+    TImpStringgrid* grid = form->ParamStringgrid;
+    grid->setFocus();
+    grid->setCol(0);
+    grid->setRow(1);
+    ASSERT_EQ(QApplication::focusWidget(), grid->InplaceEditor());
+    QTest::keyClick(grid->InplaceEditor(), Qt::Key_Tab);
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), grid->InplaceEditor());
+    QTest::keyClick(grid->InplaceEditor(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(grid->Col(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), grid->InplaceEditor());
+    form->hide();
+}
+
 TEST_F(ProgramEditorWindow, SequencePickerSkipsSequencesAndItselfAndNoneEmptiesTheRow)
 {
     open();

@@ -9,10 +9,13 @@
 
 #include <application.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -213,6 +216,68 @@ TEST_F(TagUsage, TabsAreTheWeekdaysAndEveryNamedDayTypeAndTodayIsChosenByTheMont
     }
     form->TabControl1->Tabs->setCurrentIndex(7);
     EXPECT_EQ(form->StringGrid1->item(0, 2)->text(), QStringLiteral("3")) << "2Special.Tsk, read on the tab change";
+}
+
+// From the grid, Tab and Shift+Tab reach the window's other controls, and
+// Ctrl+Tab / Ctrl+Page Down and Ctrl+Shift+Tab / Ctrl+Page Up choose the next
+// and previous day, whose tasks the grid then shows.
+TEST_F(TagUsage, KeysLeaveTheGridAndChooseTheDays)
+{
+    file("5Normal.Tsk", {"07:00\tc.prg"});
+    file("6Normal.Tsk", {"08:00\ta.prg"});
+    file("7Normal.Tsk", {"09:00\tb.prg"});
+    file("1Normal.Tsk", {"10:00\ta.prg"});
+    program("a", "1");
+    program("b", "2");
+    program("c", "3");
+    build();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+
+    const struct {
+        int from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int to;
+        QStringList firstRow;
+    } days[] = {
+        {5, Qt::Key_Tab, Qt::ControlModifier, 6, {"09:00", "Start b", "2"}},
+        {5, Qt::Key_PageDown, Qt::ControlModifier, 6, {"09:00", "Start b", "2"}},
+        {5, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 4, {"07:00", "Start c", "3"}},
+        {5, Qt::Key_PageUp, Qt::ControlModifier, 4, {"07:00", "Start c", "3"}},
+        {6, Qt::Key_PageDown, Qt::ControlModifier, 0, {"10:00", "Start a", "1"}},
+        {0, Qt::Key_PageUp, Qt::ControlModifier, 6, {"09:00", "Start b", "2"}},
+    };
+    for (const auto& d : days) {
+        SCOPED_TRACE(testing::Message() << "from " << d.from << " key " << d.key);
+        form->TabControl1->Tabs->setCurrentIndex(d.from);
+        form->StringGrid1->setFocus();
+        QTest::keyClick(form->StringGrid1, d.key, d.modifiers);
+        EXPECT_EQ(form->TabControl1->Tabs->currentIndex(), d.to);
+        EXPECT_EQ(gridRow(0), d.firstRow);
+        EXPECT_EQ(QApplication::focusWidget(), form->StringGrid1);
+    }
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QWidget* reached;
+    } leaving[] = {
+        {Qt::Key_Tab, Qt::NoModifier, form->TabControl1->Tabs},
+        {Qt::Key_Backtab, Qt::ShiftModifier, form->Button1},
+    };
+    for (const auto& l : leaving) {
+        SCOPED_TRACE(l.key);
+        form->TabControl1->Tabs->setCurrentIndex(5);
+        form->StringGrid1->setFocus();
+        form->StringGrid1->setCurrentCell(0, 0);
+        QTest::keyClick(form->StringGrid1, l.key, l.modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), l.reached);
+        EXPECT_EQ(form->StringGrid1->currentRow(), 0);
+        EXPECT_EQ(form->TabControl1->Tabs->currentIndex(), 5);
+    }
+    form->hide();
 }
 
 TEST_F(TagUsage, SearchModeReadsTheFolderWithOrWithoutItsBackslash)
