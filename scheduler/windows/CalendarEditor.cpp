@@ -3,6 +3,7 @@
 #include "CalendarGrid.h"
 #include "DesignedFont.h"
 #include "FileAndTextHelpers.h"
+#include "FocusMark.h"
 #include "LanguageTexts.h"
 #include "MessageSeam.h"
 #include "RunState.h"
@@ -162,6 +163,8 @@ TCalenderForm::TCalenderForm()
     Edit[1]->setPalette(silver);
     ScrollBox1->setGeometry(368, 10, 211, 264);
     ScrollBox1->setWidget(rows);
+    // The box is no stop of its own; Tab goes on to the names it holds.
+    ScrollBox1->setFocusPolicy(Qt::NoFocus);
 
     for (int k = 1; k <= 20; ++k) {
         N[k] = PopupMenu->addAction(QString::number(k) + u'.');
@@ -172,6 +175,9 @@ TCalenderForm::TCalenderForm()
     ButtonSave->setGeometry(388, 282, 92, 25);
     ButtonSave->setDefault(true);
     Button2->setGeometry(487, 282, 92, 25);
+    // The default button's outline shows whatever has the focus.
+    ShowFocusMark(ButtonSave);
+    ShowFocusMark(Button2);
     TimerSaveCal->setInterval(100);
 
     FormCreate();

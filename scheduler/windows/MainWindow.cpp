@@ -7,6 +7,7 @@
 #include "DesignedFont.h"
 #include "DisplayAttachment.h"
 #include "FileAndTextHelpers.h"
+#include "FocusMark.h"
 #include "KeyboardRowMove.h"
 #include "LanguageTexts.h"
 #include "MenuToolBar.h"
@@ -272,6 +273,9 @@ TTimeSchedulerForm::TTimeSchedulerForm()
     connect(StringGrid1, &QTableView::clicked, this, &TTimeSchedulerForm::StringGrid1Click);
     // The task list holds no edits: each row the keys move to opens the day editor.
     OnKeyboardRowMove(StringGrid1, [this] { StringGrid1Click(); });
+    // Both lists show their selection alike: the one with the focus frames its current item.
+    ShowFocusMark(ComboBoxPrgList);
+    ShowFocusMark(StringGrid1);
 
     const int panelWidths[4] = {65, 65, 250, 200};
     for (int i = 0; i < 4; ++i) {

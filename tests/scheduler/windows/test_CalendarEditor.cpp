@@ -186,6 +186,36 @@ TEST_F(CalendarEditor, OpensOnTodaysMonthWithTheNamesAndColoursOfTheDayTypes)
     EXPECT_EQ(form->N[20]->objectName(), QStringLiteral("N201"));
 }
 
+// The button with the focus shows a dotted frame, also the Save button the
+// window opens on (its default-button outline shows whatever has the focus);
+// the box that holds the names is no stop of its own: Tab goes from the year
+// to the first name.
+TEST_F(CalendarEditor, TheFocusShowsOnTheButtonsAndTabGoesFromTheYearToTheNames)
+{
+    open();
+    ASSERT_EQ(QApplication::focusWidget(), form->ButtonSave);
+    // Dark dots across the top of the face, where the face is light.
+    const auto dots = [](QPushButton* button) {
+        const QImage face = button->grab().toImage();
+        int dark = 0;
+        for (int x = 8; x < face.width() - 8; ++x)
+            dark += qGray(face.pixel(x, 4)) < 100;
+        return dark;
+    };
+    EXPECT_GT(dots(form->ButtonSave), 10);
+    EXPECT_EQ(dots(form->Button2), 0);
+    QTest::keyClick(form->ButtonSave, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->Button2);
+    EXPECT_EQ(dots(form->ButtonSave), 0);
+    EXPECT_GT(dots(form->Button2), 10);
+
+    form->YearSpin->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit[1]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form->YearSpin);
+}
+
 TEST_F(CalendarEditor, ClearingANameResetsItsDayTypeInEveryMonthDefinition)
 {
     putFile(QStringLiteral("jour.lst"), DayList);

@@ -182,6 +182,47 @@ TEST_F(MainWindow, DayListDrivenWithTheKeyboardShowsEachDaysTasks)
     EXPECT_EQ(caption, FRM_PROG + QStringLiteral(": ") + s("Férié"));
 }
 
+// The list with the focus shows it: a dotted frame inside its current item,
+// where the other list shows none (both show their selection alike).
+TEST_F(MainWindow, TheDayListOrTheTaskListWithTheFocusFramesItsCurrentItem)
+{
+    clock.setNow(QDateTime(QDate(2026, 7, 1), QTime(10, 0)));
+    writeBytes(QStringLiteral("Plant/Kalvo/4Normal.Tsk"), crlf({QStringLiteral("08:30\tpump.prg")}));
+    writeBytes(QStringLiteral("Plant/Kalvo/pump.prg"), crlf({QStringLiteral("Pump start")}));
+    TTimeSchedulerForm* form = start(QStringLiteral("PLANT"));
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    // Dots along the top of the current item, in the colour of its text.
+    const auto dots = [](QAbstractItemView* view) {
+        const QModelIndex current = view->currentIndex();
+        if (!current.isValid())
+            return 0;
+        const QColor text = view->palette().color(
+            view->selectionModel()->isSelected(current) ? QPalette::HighlightedText : QPalette::Text);
+        const QRect item = view->visualRect(current);
+        const QImage shown = view->viewport()->grab().toImage();
+        int count = 0;
+        for (int x = item.left() + 4; x < item.right() - 4; ++x)
+            count += shown.pixelColor(x, item.top() + 1) == text;
+        return count;
+    };
+    QWidget* days = form->ComboBoxPrgList;
+    QWidget* tasks = form->StringGrid1;
+    const struct {
+        QWidget* focused;
+        QWidget* other;
+    } cases[] = {{days, tasks}, {tasks, days}, {days, tasks}};
+    days->setFocus();
+    for (const auto& c : cases) {
+        ASSERT_EQ(QApplication::focusWidget(), c.focused);
+        EXPECT_GT(dots(static_cast<QAbstractItemView*>(c.focused)), 10);
+        EXPECT_EQ(dots(static_cast<QAbstractItemView*>(c.other)), 0);
+        QTest::keyClick(c.focused, Qt::Key_Tab);
+    }
+    form->hide();
+}
+
 TEST_F(MainWindow, TaskGridNeverFillsPastItsLastRow)
 {
     QStringList lines;
