@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <variant>
 
@@ -17,9 +18,13 @@ namespace pagehost {
 namespace {
 const char* const Header = "VexoraPage 1";
 
+// As the value reads back: 17 digits where 15 do not do, "nan" for NaN.
 QString number(double v)
 {
-    return crt::formatGeneral(v, crt::DoubleDigits, QLocale::c());
+    if (std::isnan(v))
+        return QStringLiteral("nan");
+    const QString text = crt::formatGeneral(v, crt::DoubleDigits, QLocale::c());
+    return text.toDouble() == v ? text : crt::formatGeneral(v, 17, QLocale::c());
 }
 }
 
@@ -155,6 +160,16 @@ std::optional<PageRead> parsePage(const QStringList& lines, QString* error)
     return page;
 }
 
+std::optional<PageRead> readPage(const QByteArray& bytes, QString* error)
+{
+    QStringList lines = QString::fromUtf8(bytes).split('\n');
+    for (QString& l : lines) {
+        if (l.endsWith('\r'))
+            l.chop(1);
+    }
+    return parsePage(lines, error);
+}
+
 std::optional<PageRead> readPageFile(const QString& path, QString* error)
 {
     QFile file(path);
@@ -163,18 +178,17 @@ std::optional<PageRead> readPageFile(const QString& path, QString* error)
             *error = file.errorString();
         return std::nullopt;
     }
-    QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
-    for (QString& l : lines) {
-        if (l.endsWith('\r'))
-            l.chop(1);
-    }
-    return parsePage(lines, error);
+    return readPage(file.readAll(), error);
+}
+
+QByteArray pageBytes(const QList<PageEntry>& entries)
+{
+    return (pageText(entries).join('\n') + '\n').toUtf8();
 }
 
 int writePageFile(const QString& path, const QList<PageEntry>& entries, QString* reason)
 {
-    const QByteArray bytes = (pageText(entries).join('\n') + '\n').toUtf8();
-    const winfs::SaveResult saved = winfs::saveFileAtomically(path, bytes);
+    const winfs::SaveResult saved = winfs::saveFileAtomically(path, pageBytes(entries));
     if (saved.ok())
         return 0;
     if (reason) {

@@ -28,6 +28,7 @@
 
 #include "PropertyBag.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -53,11 +54,13 @@ struct PageRead {
 };
 
 std::optional<PageRead> readPageFile(const QString& path, QString* error);
+std::optional<PageRead> readPage(const QByteArray& bytes, QString* error);   // a file's bytes
 // 0, or the runtime error of a failed save: 61 (disk full) or 75 (path/file
 // access error, also for a target that is no regular file); `reason` then
 // gets the system's reason.
 int writePageFile(const QString& path, const QList<PageEntry>& entries, QString* reason = nullptr);
 QStringList pageText(const QList<PageEntry>& entries);
+QByteArray pageBytes(const QList<PageEntry>& entries);   // as the file holds them
 std::optional<PageRead> parsePage(const QStringList& lines, QString* error);
 
 }
