@@ -15,8 +15,8 @@ void RecordsetModel::setRecordset(Recordset* recordset)
         disconnect(m_recordset, nullptr, this, nullptr);
     m_recordset = recordset;
     if (m_recordset) {
-        connect(m_recordset, &Recordset::aboutToReset, this, &RecordsetModel::beginResetModel);
-        connect(m_recordset, &Recordset::resetDone, this, &RecordsetModel::endResetModel);
+        connect(m_recordset, &Recordset::aboutToReset, this, &RecordsetModel::onAboutToReset);
+        connect(m_recordset, &Recordset::resetDone, this, &RecordsetModel::onResetDone);
         connect(m_recordset, &Recordset::valueChanged, this, &RecordsetModel::onValueChanged);
     }
     endResetModel();
@@ -99,6 +99,41 @@ Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+Error RecordsetModel::addNew(const std::vector<QVariant>& values)
+{
+    if (!m_recordset)
+        return {};
+    m_adding = true;
+    const Error e = m_recordset->addNew(values);
+    m_adding = false;
+    return e;
+}
+
+void RecordsetModel::onAboutToReset()
+{
+    if (m_adding && !m_inserting) {
+        m_inserting = true;
+        beginInsertRows(QModelIndex(), rowCount(), rowCount());
+        return;
+    }
+    beginResetModel();
+}
+
+void RecordsetModel::onResetDone()
+{
+    if (!m_inserting) {
+        endResetModel();
+        return;
+    }
+    m_inserting = false;
+    endInsertRows();
+    // The row the new-record row was shows the record added.
+    const int added = recordCount() - 1;
+    if (added >= 0 && !m_fields.empty())
+        emit dataChanged(index(added, 0), index(added, int(m_fields.size()) - 1));
+    emit headerDataChanged(Qt::Vertical, qMax(0, added), rowCount() - 1);
 }
 
 void RecordsetModel::onValueChanged(int row, int field)

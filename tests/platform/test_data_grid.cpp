@@ -238,13 +238,13 @@ TEST_F(DataGridTest, TypingIntoTheNewRecordRowInsertsUnlessVetoed)
     current(5, 1);
     grid.beginEdit();
     editor()->setText(QStringLiteral("Scone"));
-    grid.commitEdit();
+    EXPECT_FALSE(grid.commitEdit());
     EXPECT_EQ(rs().recordCount(), 5);
+    ASSERT_TRUE(grid.isEditing()) << "a vetoed insert keeps its editor";
+    EXPECT_EQ(editor()->text(), QStringLiteral("Scone"));
     veto = false;
-    current(5, 1);
-    grid.beginEdit();
-    editor()->setText(QStringLiteral("Scone"));
     EXPECT_TRUE(grid.commitEdit());
+    EXPECT_FALSE(grid.isEditing());
     ASSERT_EQ(rs().recordCount(), 6);
     EXPECT_EQ(rs().text(5, 1), QStringLiteral("Scone"));
 }

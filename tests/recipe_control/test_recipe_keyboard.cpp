@@ -1,6 +1,7 @@
 // The recipe control on a page of the host window, driven by keys alone:
-// leaving the grid by Tab, the settings dialog's refresh seconds, and the
-// access keys against the host's menu.
+// leaving the grid by Tab, a new recipe typed into the new-record row, the
+// settings dialog's refresh seconds, and the access keys against the host's
+// menu.
 #include "RecipeFixture.h"
 
 #include "CheckBox.h"
@@ -36,6 +37,26 @@ void type(const QString& text)
         QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
 }
 
+// The item views' warnings while it lives (an editor closed twice, one
+// closed after the view dropped it).
+class ViewWarnings {
+public:
+    ViewWarnings() { s_caught.clear(); s_previous = qInstallMessageHandler(&ViewWarnings::handle); }
+    ~ViewWarnings() { qInstallMessageHandler(s_previous); }
+    QStringList caught() const { return s_caught; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (text.contains(QLatin1String("QAbstractItemView")))
+            s_caught << text;
+        if (s_previous)
+            s_previous(type, context, text);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QStringList s_caught;
+};
+
 } // namespace
 
 // The control first on the page of a host window, a text box after it.
@@ -68,6 +89,28 @@ protected:
     QString stored(int row, int field) const
     {
         return control->Adodc1->recordset()->value(row, field).toString();
+    }
+    QString shown(int row, int col) const
+    {
+        return grid().view()->model()->index(row, col).data().toString();
+    }
+    int newRecordRow() const { return grid().view()->model()->rowCount() - 1; }
+    int currentRow() const { return grid().view()->currentIndex().row(); }
+    // Opens the cell by F2 and types text over what it holds.
+    void typeInto(int row, int col, const QString& text)
+    {
+        grid().view()->setFocus();
+        current(row, col);
+        press(Qt::Key_F2);
+        ASSERT_TRUE(grid().isEditing());
+        press(Qt::Key_A, Qt::ControlModifier);
+        type(text);
+    }
+    // A key that leaves the cell; Enter's commit is queued by the view.
+    void leave(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        press(key, modifiers);
+        QCoreApplication::processEvents();
     }
 
     std::unique_ptr<ControlLoader> loader;
@@ -132,6 +175,108 @@ TEST_F(RecipeKeyboard, ARefusedValueKeepsTheCellOpenAndTheFocus)
         press(Qt::Key_Escape);
     }
     EXPECT_EQ(texts(), QStringList(2, QStringLiteral("You don't have the Privilege to modify data.")));
+}
+
+TEST_F(RecipeKeyboard, TheNewRecordRowIsLeftByKeysAsAnyOtherRow)
+{
+    ViewWarnings warnings;
+    struct Case {
+        const char* typed;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* focus;   // "grid", "next", "previous"
+    };
+    const Case cases[] = {
+        {"Scone", Qt::Key_Return, Qt::NoModifier, "grid"},
+        {"Bagel", Qt::Key_Tab, Qt::NoModifier, "next"},
+        {"Pita", Qt::Key_Tab, Qt::ShiftModifier, "previous"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int row = newRecordRow();
+        const QString typed = QString::fromLatin1(c.typed);
+        typeInto(row, 1, typed);
+        leave(c.key, c.modifiers);
+        const std::string focus = c.focus;
+        QWidget* expected = focus == "grid" ? static_cast<QWidget*>(grid().view())
+            : focus == "next"               ? static_cast<QWidget*>(after)
+                                            : control->cmdScroll[3];
+        EXPECT_EQ(focused(), expected);
+        EXPECT_FALSE(grid().isEditing());
+        EXPECT_EQ(currentRow(), row) << "on the row just added";
+        EXPECT_EQ(grid().col(), 1);
+        EXPECT_EQ(control->RecordCount(), row + 1);
+        EXPECT_EQ(shown(row, 1), typed);
+        EXPECT_EQ(stored(row, 1), typed);
+        EXPECT_EQ(newRecordRow(), row + 1);
+        EXPECT_EQ(grid().view()->model()->headerData(row, Qt::Vertical).toString(), QString());
+        EXPECT_EQ(grid().view()->model()->headerData(row + 1, Qt::Vertical).toString(), QStringLiteral("*"));
+    }
+    EXPECT_EQ(texts(), QStringList());
+    EXPECT_EQ(warnings.caught(), QStringList());
+}
+
+TEST_F(RecipeKeyboard, ARowAddedByKeysIsEditedAgainAndSaved)
+{
+    ViewWarnings warnings;
+    const int row = newRecordRow();
+    typeInto(row, 1, QStringLiteral("Scone"));
+    leave(Qt::Key_Return);
+    press(Qt::Key_Right);
+    typeInto(row, 2, QStringLiteral("7"));
+    leave(Qt::Key_Return);
+    typeInto(row, 1, QStringLiteral("Bun"));
+    leave(Qt::Key_Return);
+    EXPECT_EQ(focused(), grid().view());
+    EXPECT_EQ(currentRow(), row);
+    EXPECT_EQ(control->RecordCount(), row + 1);
+    EXPECT_EQ(shown(row, 1), QStringLiteral("Bun"));
+    EXPECT_EQ(shown(row, 2), QStringLiteral("7"));
+    control->UpdateBatch();
+    EXPECT_EQ(RecipeFixture::stored(QStringLiteral("SELECT Name || '/' || Qty FROM Recipes WHERE Name = 'Bun'")),
+              QStringList{"Bun/7"});
+    EXPECT_EQ(texts(), QStringList());
+    EXPECT_EQ(warnings.caught(), QStringList());
+}
+
+TEST_F(RecipeKeyboard, ARefusedNewRecordKeepsTheCellOpenAndTheFocus)
+{
+    ViewWarnings warnings;
+    control->setPrivilege(2);
+    control->setAccessPrivilege(3);
+    const int row = newRecordRow();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Tab, Qt::ShiftModifier}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        typeInto(row, 1, QStringLiteral("Scone"));
+        QLineEdit* editor = grid().editor();
+        leave(k.key, k.modifiers);
+        EXPECT_TRUE(grid().isEditing());
+        EXPECT_EQ(grid().editor(), editor);
+        EXPECT_EQ(focused(), editor);
+        EXPECT_EQ(editor->text(), QStringLiteral("Scone"));
+        EXPECT_EQ(currentRow(), row);
+        EXPECT_EQ(control->RecordCount(), row);
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(grid().isEditing());
+        EXPECT_EQ(focused(), grid().view());
+    }
+    EXPECT_EQ(texts(), QStringList(3, QStringLiteral("You don't have the Privilege to add a new record.")));
+    EXPECT_EQ(warnings.caught(), QStringList());
+}
+
+TEST_F(RecipeKeyboard, ClosingTheWindowWithTheNewRecordRowOpen)
+{
+    ViewWarnings warnings;
+    const int row = newRecordRow();
+    typeInto(row, 1, QStringLiteral("Scone"));
+    window->close();
+    control.reset();
+    window.reset();
+    EXPECT_EQ(warnings.caught(), QStringList());
 }
 
 TEST_F(RecipeKeyboard, ArrowsMoveBetweenCellsAndCtrlTabDoesNot)
