@@ -45,18 +45,20 @@ Connection::Connection(QWidget* parent)
       lblDBConString(new QLabel(QStringLiteral("Database Connection String:"), this)),
       txtDBConnString(new TextBox(this)), cmdConnSetup(new QPushButton(QStringLiteral("Build"), this)),
       Frame1(new Frame(this, QStringLiteral("Record Source"))),
-      lRecordInfo(new QLabel(QStringLiteral("Record Source Information"), Frame1)),
-      txtRecordSource(new TextBox(Frame1, true)), tStoredProcParams(new TextBox(Frame1, true))
+      lRecordInfo(new QLabel(QStringLiteral("Record Source Information"), Frame1))
 {
     setCaption(QStringLiteral("Connection"));
     setHelpFile(kHelpFile);
     setFont(StdFont::create()->qfont());   // the pages' dialog face
     imgBanner->setPixmap(recipePageBanner());
+    // Made in screen order, which Tab follows: the string and Build, the
+    // options, then whichever record-source input is shown.
     const char* options[] = {"SQL Statement", "Data Table", "Stored Procedure", "Unknown"};
     for (int i = 0; i < 4; ++i) {
         optCommandType[size_t(i)] = new OptionButton(Frame1, QString::fromLatin1(options[i]));
         setHelpContextID(optCommandType[size_t(i)], 180);
     }
+    txtRecordSource = new TextBox(Frame1, true);
     // Designed selection: "Unknown", with the designed inputs and caption.
     optCommandType[3]->setValue(true);
     for (int i = 0; i < 4; ++i)
@@ -67,6 +69,7 @@ Connection::Connection(QWidget* parent)
         setHelpContextID(cboSchemaList[size_t(i)], 180);
         connect(cboSchemaList[size_t(i)], &ComboBox::Click, this, [this, i] { cboSchemaList_Click(i); });
     }
+    tStoredProcParams = new TextBox(Frame1, true);
     tStoredProcParams->hide();
     setHelpContextID(txtDBConnString, 125);
     setHelpContextID(Frame1, 180);

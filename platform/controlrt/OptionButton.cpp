@@ -7,9 +7,22 @@ namespace crt {
 OptionButton::OptionButton(QWidget* parent, const QString& caption) : QRadioButton(caption, parent), TwipsPlacement(this)
 {
     connect(this, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            dropErrors([this] { emit Click(); });
+        if (!on)
+            return;
+        takeTabStop();
+        dropErrors([this] { emit Click(); });
     });
+}
+
+void OptionButton::takeTabStop()
+{
+    if (!autoExclusive() || !parentWidget())
+        return;
+    for (QAbstractButton* b : parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+        if (b->autoExclusive() && b->isCheckable())
+            b->setFocusPolicy(b == this ? Qt::FocusPolicy(b->focusPolicy() | Qt::TabFocus)
+                                        : Qt::FocusPolicy(b->focusPolicy() & ~Qt::TabFocus));
+    }
 }
 
 void OptionButton::setValue(bool on)

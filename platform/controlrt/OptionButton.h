@@ -3,7 +3,8 @@
 // one has Value True; selecting one, by the user or by code, clears the
 // others. Value False clears the button even when it is the group's only
 // selected one. Click is raised when the button becomes selected, never when
-// it already was, and not when it is cleared.
+// it already was, and not when it is cleared. The group is one Tab stop:
+// the selected button (before any is selected, the first reached).
 
 #include "TwipsPlacement.h"
 
@@ -21,6 +22,9 @@ public:
 
 signals:
     void Click();
+
+private:
+    void takeTabStop();
 };
 
 }

@@ -22,6 +22,8 @@ TextBox::TextBox(QWidget* parent, bool multiLine) : QWidget(parent), TwipsPlacem
     layout->setContentsMargins(0, 0, 0, 0);
     if (multiLine) {
         m_multi = new QPlainTextEdit(this);
+        // Tab and Shift+Tab go on to the next or previous control, as in a dialog.
+        m_multi->setTabChangesFocus(true);
         connect(m_multi, &QPlainTextEdit::textChanged, this, [this] { dropErrors([this] { emit Change(); }); });
         layout->addWidget(m_multi);
     } else {

@@ -1,6 +1,6 @@
 #pragma once
 // Text box: a single-line (QLineEdit) or multi-line (QPlainTextEdit) editor,
-// chosen at construction as on the old platform, with its properties in the
+// chosen at construction as on the old platform (Tab leaves either), with its properties in the
 // old platform's terms: Alignment 0 left, 1 right, 2 centre; BorderStyle 0
 // none, 1 fixed single; OLE back and fore colours; a shared font object
 // (followed when it changes); Locked (read-only).

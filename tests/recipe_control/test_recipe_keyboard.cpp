@@ -5,17 +5,23 @@
 #include "RecipeFixture.h"
 
 #include "CheckBox.h"
+#include "ComboBox.h"
+#include "ConnectionPage.h"
 #include "HScrollBar.h"
 #include "HostWindow.h"
 #include "ModalForm.h"
+#include "OptionButton.h"
 #include "Page.h"
 #include "Printer.h"
+#include "PropertySheet.h"
 #include "RptModule1.h"
 #include "SettingsDialog.h"
+#include "TextBox.h"
 #include "Timer.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -293,6 +299,77 @@ TEST_F(RecipeKeyboard, ArrowsMoveBetweenCellsAndCtrlTabDoesNot)
         EXPECT_EQ(grid().col(), 2);
         EXPECT_EQ(grid().view()->currentIndex().row(), 1);
     }
+}
+
+TEST_F(RecipeKeyboard, TheConnectionPageTabsInScreenOrder)
+{
+    PropertySheet sheet({control.get()}, {new Connection});
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    auto* p = static_cast<Connection*>(sheet.pages()[0]);
+    const QList<QWidget*> inputs[] = {
+        {p->txtRecordSource->editor()},
+        {p->cboSchemaList[0]->box()},
+        {p->cboSchemaList[1]->box(), p->tStoredProcParams->editor()},
+        {p->txtRecordSource->editor()},
+    };
+    for (int option = 0; option < 4; ++option) {
+        SCOPED_TRACE(option);
+        p->optCommandType[size_t(option)]->setValue(true);
+        // The options are one stop, the one chosen (the arrows move among them).
+        const QList<QWidget*> expected = QList<QWidget*>{p->cmdConnSetup, p->optCommandType[size_t(option)]} + inputs[option];
+        p->txtDBConnString->editor()->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> forward;
+        for (int i = 0; i < expected.size(); ++i) {
+            press(Qt::Key_Tab);
+            forward << focused();
+        }
+        EXPECT_EQ(forward, expected);
+        press(Qt::Key_Tab);
+        EXPECT_FALSE(p->isAncestorOf(focused())) << "the page's last input leads out of it";
+        QList<QWidget*> backward;
+        for (int i = 0; i < expected.size(); ++i) {
+            press(Qt::Key_Tab, Qt::ShiftModifier);
+            backward.prepend(focused());
+        }
+        EXPECT_EQ(backward, expected);
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(focused(), p->txtDBConnString->editor());
+    }
+}
+
+TEST_F(RecipeKeyboard, TabLeavesTheSqlBoxAndTheSavedSourceHoldsNoTab)
+{
+    control->setCommandType(8);
+    PropertySheet sheet({control.get()}, {new Connection});
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    auto* p = static_cast<Connection*>(sheet.pages()[0]);
+    p->txtDBConnString->editor()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), p->optCommandType[3]);
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Left);
+    ASSERT_TRUE(p->optCommandType[0]->value());
+    press(Qt::Key_Tab);
+    QWidget* box = p->txtRecordSource->editor();
+    ASSERT_EQ(focused(), box);
+    press(Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("select * from Recipes "));
+    press(Qt::Key_Tab);
+    EXPECT_FALSE(p->isAncestorOf(focused())) << "on to the sheet's next control";
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), box);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), p->optCommandType[0]);
+    EXPECT_EQ(p->txtRecordSource->text(), QStringLiteral("select * from Recipes "));
+    QTest::mouseClick(sheet.applyButton(), Qt::LeftButton);
+    EXPECT_EQ(control->CommandType(), 1);
+    EXPECT_EQ(control->RecordSource1(), QStringLiteral("select * from Recipes "));
+    EXPECT_EQ(texts(), QStringList());
 }
 
 TEST_F(RecipeKeyboard, RefreshSecondsAreSetByKeysAndApplied)
