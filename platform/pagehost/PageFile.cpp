@@ -77,22 +77,20 @@ std::variant<PageEntry, BlockError> readBlock(const QStringList& lines, int begi
     e.progId = b.captured(1);
     e.name = b.captured(2);
     e.line = begin + 1;
-    QStringList bagUnread;
+    QStringList bagLines;   // of every BeginProperty section, read as one bag
+    QList<int> bagLineNumbers;
     for (int i = begin + 1; i < end; ++i) {
         const QString l = lines[i].trimmed();
         if (l.isEmpty())
             continue;
         if (l == "BeginProperty") {
             const int properties = i;
-            QStringList bagLines;
-            for (++i; i < end && lines[i].trimmed() != "EndProperty"; ++i)
+            for (++i; i < end && lines[i].trimmed() != "EndProperty"; ++i) {
                 bagLines << lines[i];
+                bagLineNumbers << i;
+            }
             if (i == end)
                 return BlockError{properties, "BeginProperty without EndProperty"};
-            QList<qsizetype> bad;
-            e.bag = crt::PropertyBag::readText(bagLines, &bad);
-            for (const qsizetype k : bad)
-                bagUnread << lineReport(properties + 1 + int(k), "bad property line: " + bagLines[k].trimmed());
             continue;
         }
         const auto f = field.match(l);
@@ -110,7 +108,10 @@ std::variant<PageEntry, BlockError> readBlock(const QStringList& lines, int begi
         if (!ok)
             return BlockError{i, "bad value " + value};
     }
-    unread << bagUnread;
+    QList<qsizetype> bad;
+    e.bag = crt::PropertyBag::readText(bagLines, &bad);
+    for (const qsizetype k : bad)
+        unread << lineReport(bagLineNumbers[k], "bad property line: " + bagLines[k].trimmed());
     return e;
 }
 

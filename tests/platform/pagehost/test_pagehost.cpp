@@ -521,6 +521,11 @@ TEST_F(PageHost, LoadKeepsEveryBlockItCanRead)
           "line 6: bad property line: Font = Font(\"Arial\", nan, 400, 0)",
           "line 7: bad property line: Picture = Picture(!notpng!)"},
          {"M1.Caption = one", "M1.MaxValue = 100", "M1.Level = 40", "M2.Caption = Gauge"}},
+        {"two property sections in one block",
+         "Begin SampleCtl.Gauge M1\n   BeginProperty\n      Caption = \"one\"\n   EndProperty\n"
+         "   BeginProperty\n      Level = 40%\n   EndProperty\nEnd\n",
+         {},
+         {"M1.Caption = one", "M1.Level = 40"}},
     };
     for (const auto& c : cases) {
         QFile page(path("rows.page"));
