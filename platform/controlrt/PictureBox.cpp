@@ -14,6 +14,14 @@ namespace crt {
 
 namespace {
 constexpr int DotsPerMeter96Dpi = 3780;  // the image measures text like the screen does
+
+QImage imageAt96Dpi(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.setDotsPerMeterX(DotsPerMeter96Dpi);
+    image.setDotsPerMeterY(DotsPerMeter96Dpi);
+    return image;
+}
 }
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent), TwipsPlacement(this)
@@ -23,7 +31,6 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent), TwipsPlacement(this)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFont(StdFont::create());
-    ensureImageSize();
 }
 
 PictureBox::~PictureBox() = default;
@@ -31,21 +38,23 @@ PictureBox::~PictureBox() = default;
 // The picture keeps what a shrink hid, unless keeping it would pass the
 // picture bound: then only the shown part is kept. A picture of the box's
 // own size past the bound, or one that cannot be allocated, is 7.
-void PictureBox::ensureImageSize()
+QSize PictureBox::drawingSize() const
 {
     const QSize shown = contentsRect().size().expandedTo(QSize(1, 1));
-    QSize need = shown.expandedTo(m_image.size());
+    const QSize need = shown.expandedTo(m_image.size());
+    return pictureFits(need.width(), need.height()) ? need : shown;
+}
+
+void PictureBox::ensureImageSize()
+{
+    const QSize need = drawingSize();
     if (need == m_image.size())
         return;
     if (!pictureFits(need.width(), need.height()))
-        need = shown;
-    if (!pictureFits(need.width(), need.height()))
         throw RuntimeError(err::OutOfMemory);
-    QImage grown(need, QImage::Format_RGB32);
+    QImage grown = imageAt96Dpi(need);
     if (grown.isNull())
         throw RuntimeError(err::OutOfMemory);
-    grown.setDotsPerMeterX(DotsPerMeter96Dpi);
-    grown.setDotsPerMeterY(DotsPerMeter96Dpi);
     grown.fill(toQColor(m_backColor));
     if (!m_image.isNull()) {
         QPainter p(&grown);
@@ -58,7 +67,8 @@ void PictureBox::ensureImageSize()
 void PictureBox::Cls()
 {
     m_painter.reset();
-    m_image.fill(toQColor(m_backColor));
+    if (!m_image.isNull())
+        m_image.fill(toQColor(m_backColor));
     setCurrentX(0);
     setCurrentY(0);
     if (m_batchDepth > 0)
@@ -85,9 +95,22 @@ void PictureBox::endBatch()
 OleColor PictureBox::Point(double x, double y) const
 {
     const QPoint at(toPixels(x), toPixels(y));
-    if (!m_image.valid(at) || at.x() >= contentsRect().width() || at.y() >= contentsRect().height())
+    const QRect inner(QPoint(), contentsRect().size());
+    if (m_image.isNull())
+        return inner.contains(at) ? fromQColor(toQColor(m_backColor)) : OleColor(-1);
+    if (!m_image.valid(at) || !inner.contains(at))
         return OleColor(-1);
     return fromQColor(m_image.pixelColor(at));
+}
+
+void PictureBox::setDrawing(const QImage& image)
+{
+    m_painter.reset();
+    m_image = image;
+    if (m_batchDepth > 0)
+        m_batchTouched = rect();
+    else
+        update();
 }
 
 void PictureBox::setBackColor(OleColor color)
@@ -103,7 +126,8 @@ void PictureBox::setBorderStyle(qint16 style)
         throw RuntimeError(err::InvalidPropertyValue);
     m_borderStyle = style;
     setContentsMargins(style, style, style, style);
-    ensureImageSize();
+    if (!m_image.isNull())
+        ensureImageSize();
     update();
 }
 
@@ -155,6 +179,14 @@ void PictureBox::setFont(FontRef font)
     m_fontConnection = connect(font.get(), &StdFont::changed, this, [this] { update(); });
 }
 
+QPaintDevice* PictureBox::metricsDevice()
+{
+    if (!m_image.isNull())
+        return &m_image;
+    static QImage measure = imageAt96Dpi(QSize(1, 1));
+    return &measure;
+}
+
 double PictureBox::scaleWidth() const { return toTwips(contentsRect().width()); }
 double PictureBox::scaleHeight() const { return toTwips(contentsRect().height()); }
 
@@ -198,7 +230,12 @@ void PictureBox::paintEvent(QPaintEvent* event)
     const QRect inner = contentsRect();
     if (m_picture)
         p.drawImage(inner.topLeft(), m_picture->image());
-    p.drawImage(inner.topLeft(), m_image, QRect(QPoint(), inner.size()));
+    if (m_image.isNull()) {
+        p.fillRect(inner, toQColor(m_backColor));
+    } else {
+        ensureImageSize();
+        p.drawImage(inner.topLeft(), m_image, QRect(QPoint(), inner.size()));
+    }
     if (m_borderStyle == 1 && !inner.contains(area)) {
         p.setPen(palette().color(QPalette::Shadow));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -207,7 +244,8 @@ void PictureBox::paintEvent(QPaintEvent* event)
 
 void PictureBox::resizeEvent(QResizeEvent* event)
 {
-    ensureImageSize();
+    if (!m_image.isNull())
+        ensureImageSize();
     QWidget::resizeEvent(event);
     emit Resize();
 }

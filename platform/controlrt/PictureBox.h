@@ -7,6 +7,9 @@
 // the drawing to BackColor and puts the current position at (0, 0); setting
 // BackColor clears as well, as it did on the old platform.
 //
+// The image is made when the box is first drawn on; until then the box
+// paints BackColor.
+//
 // Coordinates are twips inside the border (ScaleWidth x ScaleHeight). The box
 // hosts windowless constituents (they paint above the drawing) and windowed
 // ones (child widgets). Align docks the box to its parent: 1 top, 2 bottom
@@ -63,7 +66,14 @@ public:
 
     double scaleWidth() const;
     double scaleHeight() const;
+    // The persistent image; null before the box is first drawn on.
     const QImage& drawing() const { return m_image; }
+    // The size of the image the box draws into next: its inside, or the
+    // image it has if that is larger and within the bound.
+    QSize drawingSize() const;
+    // Takes `image`, of drawingSize(), as the drawing, as though it had been
+    // drawn; the box repaints.
+    void setDrawing(const QImage& image);
 
 signals:
     void Click();
@@ -77,7 +87,7 @@ protected:
     QPainter* beginDraw() override;
     void endDraw(const QRectF& touchedPixels) override;
     double pixelsPerTwip() const override { return 1.0 / 15.0; }
-    QPaintDevice* metricsDevice() override { return &m_image; }
+    QPaintDevice* metricsDevice() override;
     OleColor backColorForText() const override { return m_backColor; }
 
     bool event(QEvent* event) override;  // no error leaves the handlers

@@ -89,6 +89,31 @@ TEST(PictureBox, DrawingSurvivesRepaintAndResize)
     EXPECT_EQ(pic.currentX(), 0);
 }
 
+// Before it is first drawn on the box keeps no image: it shows and reads its
+// BackColor and measures text as it does once drawn on.
+TEST(PictureBox, NotYetDrawnOnItShowsItsBackColorAndMeasuresText)
+{
+    QWidget top;
+    top.resize(400, 300);
+    PictureBox pic(&top);
+    pic.moveTwips(0, 0, 1500, 1500);  // 98 x 98 pixels inside the border
+    pic.setBackColor(0x0000FF);
+    top.show();
+    pic.setFont(StdFont::create("DejaVu Sans", 10));
+    const double width = pic.TextWidth("Tank 12");
+    const double height = pic.TextHeight("Tank 12");
+    EXPECT_TRUE(pic.drawing().isNull());
+    EXPECT_EQ(shownAt(pic, {50, 50}), QColor(Qt::red));
+    EXPECT_EQ(pic.Point(750, 750), 0x0000FFu);
+    EXPECT_EQ(pic.Point(1500, 750), OleColor(-1));
+
+    pic.PSet(15, 15, 0xFF0000);
+    EXPECT_EQ(pic.drawing().size(), QSize(98, 98));
+    EXPECT_EQ(pic.TextWidth("Tank 12"), width);
+    EXPECT_EQ(pic.TextHeight("Tank 12"), height);
+    EXPECT_EQ(shownAt(pic, {50, 50}), QColor(Qt::red));
+}
+
 TEST(PictureBox, DrawingAtCoordinatesOutOfRangeFailsWithError6)
 {
     QWidget top;
