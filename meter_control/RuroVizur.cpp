@@ -5,7 +5,7 @@
 #include "MeterBitmaps.h"
 #include "NeedleMap.h"
 #include "ReadingFormat.h"
-#include "ScaleDraw.h"
+#include "ScaleDrawCache.h"
 #include "ScaleEngine.h"
 
 #include <Image.h>
@@ -168,11 +168,13 @@ void RuroVizur::buildFace()
 
     m_logo = new crt::Image(m_pic);
     m_logo->move(0, 1200, 1095, 195);
-    m_logo->setPicture(crt::StdPicture::fromImage(makerLogo()));
+    static const QImage logo = makerLogo();
+    m_logo->setPicture(crt::StdPicture::fromImage(logo));
 
     m_alarmIcon = new crt::Image(m_pic);
     m_alarmIcon->move(1680, 600, 270, 270);
-    m_alarmIcon->setPicture(crt::StdPicture::fromImage(alarmIcon()));
+    static const QImage icon = alarmIcon();
+    m_alarmIcon->setPicture(crt::StdPicture::fromImage(icon));
     m_alarmIcon->setToolTipText("Double click to Ack linked alarm");
     m_alarmIcon->setVisible(false);
 
@@ -926,11 +928,10 @@ void RuroVizur::PlaceEngUnit()
 
 void RuroVizur::DrawScale()
 {
-    const ScaleDiv div = ScaleEngine::divide(m_scale);
-    if (!div.drawn)
+    if (!ScaleEngine::divides(m_scale))
         return;
     ++m_scaleDrawCount;
-    ScaleDraw::draw(div, *m_pic, {m_scaleColor, m_majorDivColor, m_minorDivColor});
+    ScaleDrawCache::draw(m_scale, *m_pic, {m_scaleColor, m_majorDivColor, m_minorDivColor});
     MoveNeedle(m_value);
 }
 

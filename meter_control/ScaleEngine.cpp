@@ -31,7 +31,7 @@ std::int64_t ScaleEngine::labelValue(const ScaleSettings &s, int k)
 ScaleDiv ScaleEngine::divide(const ScaleSettings &s)
 {
     ScaleDiv div;
-    if (s.numMajorDiv == 0 || s.numMinorDiv == 0)
+    if (!divides(s))
         return div;
     div.drawn = true;
 

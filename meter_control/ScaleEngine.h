@@ -11,6 +11,11 @@ class ScaleEngine
 {
 public:
     static ScaleDiv divide(const ScaleSettings &settings);
+    // False when a division count is 0: there is nothing to draw.
+    static bool divides(const ScaleSettings &settings)
+    {
+        return settings.numMajorDiv != 0 && settings.numMinorDiv != 0;
+    }
 
     // Label k (k = 1 follows the start label). Wide ranges are computed without
     // 32-bit overflow; where the 32-bit product fits, the single-precision

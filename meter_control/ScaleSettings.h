@@ -21,6 +21,7 @@ struct ScaleSettings {
     DialPivot pivot;
 
     bool clockwise() const { return rotateDirection == 0; }
+    friend bool operator==(const ScaleSettings &, const ScaleSettings &) = default;
 };
 
 } // namespace Dialvo

@@ -1,4 +1,5 @@
 #include "MeterFixture.h"
+#include "ScaleDrawCache.h"
 
 #include <Image.h>
 #include <Label.h>
@@ -10,6 +11,8 @@
 
 #include <QLineEdit>
 #include <QTest>
+
+#include <functional>
 
 class MeterFace : public MeterFixture
 {
@@ -180,4 +183,54 @@ TEST_F(MeterFace, LongReadingIsShownFromItsStart)
     EXPECT_EQ(meter->readingText(), "1.073742E+09");
     auto *line = static_cast<QLineEdit *>(meter->txtReading().editor());
     EXPECT_EQ(line->cursorPosition(), 0);
+}
+
+// A meter whose scale was drawn before, for a meter shaped the same, takes
+// that drawing and shares its image; every setting that shapes the drawing
+// keeps the drawings apart: a meter always shows the face it would draw.
+TEST(MeterScaleDrawings, AMeterTakesAnEarlierDrawingOnlyWhereItsOwnWouldBeTheSame)
+{
+    using Shape = std::function<void(Dialvo::RuroVizur &)>;
+    const auto faceOf = [](const Shape &shape) {
+        Dialvo::RuroVizur meter;
+        meter.setSizeTwips(2160, 1860);
+        shape(meter);
+        meter.show();
+        return meter.picRuroVizur().drawing();
+    };
+    const Shape asDesigned = [](Dialvo::RuroVizur &) {};
+    Dialvo::ScaleDrawCache::clear();
+    const QImage first = faceOf(asDesigned);
+    const QImage second = faceOf(asDesigned);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(second.constBits(), first.constBits());
+
+    const std::pair<const char *, Shape> cases[] = {
+        {"BackColor", [](Dialvo::RuroVizur &m) { m.letBackColor(0xC0FFC0); }},
+        {"LabelColor", [](Dialvo::RuroVizur &m) { m.letLabelColor(0xFF); }},
+        {"ScaleColor", [](Dialvo::RuroVizur &m) { m.letScaleColor(0xFF0000); }},
+        {"MajorDivColor", [](Dialvo::RuroVizur &m) { m.letMajorDivColor(0xFF00); }},
+        {"MinorDivColor", [](Dialvo::RuroVizur &m) { m.letMinorDivColor(0xFF); }},
+        {"LabelFont", [](Dialvo::RuroVizur &m) { m.setLabelFont(crt::StdFont::create("DejaVu Serif", 9)); }},
+        {"MaxValue", [](Dialvo::RuroVizur &m) { m.letMaxValue(250); }},
+        {"MinValue", [](Dialvo::RuroVizur &m) { m.letMinValue(-40); }},
+        {"NumMajorDiv", [](Dialvo::RuroVizur &m) { m.letNumMajorDiv(4); }},
+        {"NumMinorDiv", [](Dialvo::RuroVizur &m) { m.letNumMinorDiv(2); }},
+        {"DegreeStart", [](Dialvo::RuroVizur &m) { m.letDegreeStart(30); }},
+        {"DegreeEnd", [](Dialvo::RuroVizur &m) { m.letDegreeEnd(150); }},
+        {"LabelOutside", [](Dialvo::RuroVizur &m) { m.letLabelOutside(true); }},
+        {"LabelOffset", [](Dialvo::RuroVizur &m) { m.letLabelOffset(35); }},
+        {"RotateDirection", [](Dialvo::RuroVizur &m) { m.letRotateDirection(1); }},
+        {"RotateCenter", [](Dialvo::RuroVizur &m) { m.letRotateCenter(2); }},
+        {"Width", [](Dialvo::RuroVizur &m) { m.setSizeTwips(3000, 1860); }},
+    };
+    for (const auto &[name, shape] : cases) {
+        Dialvo::ScaleDrawCache::clear();
+        const QImage own = faceOf(shape);
+        Dialvo::ScaleDrawCache::clear();
+        faceOf(asDesigned);
+        const QImage taken = faceOf(shape);
+        EXPECT_NE(own, first) << name;
+        EXPECT_EQ(taken, own) << name;
+    }
 }
