@@ -14,6 +14,9 @@ public:
     PageSite(Page& page, QString name) : m_page(page), m_name(std::move(name)) {}
     void propertyChanged(crt::Control&, const QString& property) override
     {
+        // What the control notifies while it is created and loaded is no change.
+        if (m_page.m_adding)
+            return;
         printLine(QString("changed %1.%2").arg(m_name, property));
         m_page.controlChanged();
     }
@@ -37,6 +40,8 @@ Page::Page(crt::ControlLoader& loader, QWidget* parent)
 
 void Page::fitControls()
 {
+    if (m_loading)
+        return;
     QRect used(QPoint(0, 0), kSmallestPage);
     for (const auto& h : m_controls)
         used |= h->control->geometry();
@@ -184,6 +189,7 @@ Page::LoadResult Page::load(const QString& path)
     if (!page)
         return result;
     clear();
+    const QScopedValueRollback loading(m_loading, true);   // the page is fitted once, below
     for (const PageEntry& e : page->entries) {
         try {
             addControl(e.name, e.progId, QPointF(e.left, e.top), QSizeF(e.width, e.height), &e.bag, e.visible);
@@ -192,6 +198,8 @@ Page::LoadResult Page::load(const QString& path)
             result.refused << QString("line %1: %2: %3").arg(e.line).arg(e.name, err.description());
         }
     }
+    m_loading = false;
+    fitControls();
     result.loaded = true;
     result.skipped = page->skipped;
     m_changed = false;

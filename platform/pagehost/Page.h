@@ -15,7 +15,7 @@
 // The page knows whether it changed since it was last saved or loaded: a
 // control added, a property sheet's OK or Apply, and every notification a
 // control sends once it is on the page change it; what a control notifies
-// while it is created or loaded does not.
+// while it is created or loaded does not, and is not reported.
 
 #include "Control.h"
 #include "ControlLoader.h"
@@ -106,7 +106,8 @@ private:
     std::vector<std::unique_ptr<HostedControl>> m_controls;
     QHash<QString, HostedControl*> m_byName;   // by the name's case folding
     bool m_changed = false;
-    bool m_adding = false;
+    bool m_adding = false;    // a control is being created and loaded
+    bool m_loading = false;   // a page file is being loaded
 };
 
 // One "error FILE 53 ..." line for a page that did not load, else one per

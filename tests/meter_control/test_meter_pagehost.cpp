@@ -184,3 +184,16 @@ TEST_F(MeterInPageHost, RegistersItsPagesAndOpensThemOnAMeterWithACodeBeyondTheL
     EXPECT_TRUE(out.contains("pages M1: General | Configure | Font | Color")) << out.join('\n').toStdString();
     EXPECT_TRUE(out.filter("msgbox").isEmpty()) << out.join('\n').toStdString();
 }
+
+// What a meter notifies while a page loads it is no news and is not printed;
+// what it notifies once it is on the page is.
+TEST_F(MeterInPageHost, ALoadedMeterReportsOnlyWhatChangesAfterItsLoad)
+{
+    ASSERT_EQ(pagehost({"--script", "-"}, "new m1 Dialvo.RuroVizur 0 0\nsave one.page\nquit\n"), 0)
+        << err.toStdString();
+    ASSERT_EQ(pagehost({"--page", "one.page", "--script", "-"},
+                       "load one.page\nset m1.Caption Pump\nset m1.MouseIcon Nothing\nquit\n"),
+              0)
+        << err.toStdString();
+    EXPECT_EQ(out.join('\n').toStdString(), "changed m1.Caption\nchanged m1.MouseIcon");
+}
