@@ -89,10 +89,11 @@ QTableWidget* makeGrid(QWidget* page, const QString& firstHeader, QObject* watch
     grid->setColumnWidth(2, 81);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setHorizontalHeaderLabels({firstHeader, OVRDATE, OVRTIME});
+    // Before the window watches the grid: the window's grid pointer is not set yet.
+    LeaveGridByKeys(grid, GridLeaveKeys::Tab);
     grid->setItemDelegate(new OverrideCellDelegate(grid, watcher));
     grid->installEventFilter(watcher);
     grid->viewport()->installEventFilter(watcher);
-    LeaveGridByKeys(grid, GridLeaveKeys::Tab);
     return grid;
 }
 
