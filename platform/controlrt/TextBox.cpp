@@ -159,20 +159,31 @@ void TextBox::setToolTipText(const QString& text)
     editor()->setToolTip(text);
 }
 
+// Only what differs from the editor's look is set: each setting costs the
+// editor a new layout or palette.
 void TextBox::applyLook()
 {
     unfold();
     QWidget* e = editor();
-    e->setFont(m_font->qfont());
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, toQColor(m_backColor));
-    p.setColor(QPalette::Text, toQColor(m_foreColor));
-    e->setPalette(p);
+    const QFont font = m_font->qfont();
+    if (!e->testAttribute(Qt::WA_SetFont) || e->font() != font)
+        e->setFont(font);
+    const QColor base = toQColor(m_backColor), text = toQColor(m_foreColor);
+    if (!e->testAttribute(Qt::WA_SetPalette) || e->palette().color(QPalette::Base) != base
+        || e->palette().color(QPalette::Text) != text) {
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, base);
+        p.setColor(QPalette::Text, text);
+        e->setPalette(p);
+    }
     e->setAutoFillBackground(!m_paintedWithHost);
     static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
     if (m_single) {
-        m_single->setFrame(m_borderStyle == 1);
-        m_single->setAlignment(aligns[m_alignment] | Qt::AlignVCenter);
+        if (m_single->hasFrame() != (m_borderStyle == 1))
+            m_single->setFrame(m_borderStyle == 1);
+        const Qt::Alignment alignment = aligns[m_alignment] | Qt::AlignVCenter;
+        if (m_single->alignment() != alignment)
+            m_single->setAlignment(alignment);
     } else {
         m_multi->setFrameShape(m_borderStyle == 1 ? QFrame::Box : QFrame::NoFrame);
         QTextOption option = m_multi->document()->defaultTextOption();
