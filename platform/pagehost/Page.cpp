@@ -4,6 +4,7 @@
 #include "PropertySheet.h"
 #include "Variant.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QScopedValueRollback>
 
@@ -116,6 +117,11 @@ crt::Control& Page::addControl(const QString& name, const QString& progId, QPoin
         control->setSizeTwips(size->width(), size->height());
     control->move(crt::toPixels(place.x()), crt::toPixels(place.y()));
     control->setVisible(visible);
+    // A page file loads its controls without returning to the event loop,
+    // and Qt searches all posted events anew for each request a widget posts:
+    // what the new widgets posted (polish, layout, update) is delivered now.
+    if (m_loading)
+        QCoreApplication::sendPostedEvents();
     m_byName.insert(name.toCaseFolded(), hosted.get());
     m_controls.push_back(std::move(hosted));
     owned.release();
