@@ -117,7 +117,9 @@ namespace {
 // The reports of a load in the order of their lines.
 QStringList byLine(QStringList reports)
 {
-    const auto line = [](const QString& report) { return report.section(' ', 1, 1).chopped(1).toLongLong(); };
+    const auto line = [](const QString& report) {
+        return report.section(' ', 1, 1).section(':', 0, 0).toLongLong();
+    };
     std::stable_sort(reports.begin(), reports.end(),
                      [&](const QString& a, const QString& b) { return line(a) < line(b); });
     return reports;
