@@ -8,8 +8,11 @@
 // pagehost does, up to the first paint; beside it the peer: N plain widgets
 // of the meter's size, each painting its own face into a pixmap when built,
 // on the same kind of window. Both state the memory each control takes.
+// BM_LoadPageOwnScales loads meters whose scales all differ, so that each
+// draws its own face.
 
 #include "ControlLoader.h"
+#include "Dispatch.h"
 #include "HostWindow.h"
 #include "Page.h"
 #include "QtBenchMain.h"
@@ -86,7 +89,8 @@ void countPerControl(benchmark::State& state, int count, double bytes)
     state.counters["KiB_per_control"] = bytes / 1024 / count;
 }
 
-void BM_LoadPage(benchmark::State& state)
+// Meters alike, or each with a scale of its own (a MaxValue of its own).
+void loadPage(benchmark::State& state, bool ownScales)
 {
     const int count = int(state.range(0));
     QTemporaryDir dir;
@@ -94,9 +98,12 @@ void BM_LoadPage(benchmark::State& state)
     crt::ControlLoader loader;
     {
         pagehost::Page page(loader);
-        for (int i = 0; i < count; ++i)
-            page.addControl(QStringLiteral("Meter%1").arg(i), QStringLiteral("Dialvo.RuroVizur"), meterPlace(i),
-                            std::nullopt);
+        for (int i = 0; i < count; ++i) {
+            crt::Control& meter = page.addControl(QStringLiteral("Meter%1").arg(i),
+                                                  QStringLiteral("Dialvo.RuroVizur"), meterPlace(i), std::nullopt);
+            if (ownScales)
+                crt::putProperty(meter, QStringLiteral("MaxValue"), 101 + i);
+        }
         if (page.save(path) != 0) {
             state.SkipWithError("the page could not be saved");
             return;
@@ -120,7 +127,18 @@ void BM_LoadPage(benchmark::State& state)
     }
     countPerControl(state, count, bytes / double(state.iterations()));
 }
+
+void BM_LoadPage(benchmark::State& state)
+{
+    loadPage(state, false);
+}
 BENCHMARK(BM_LoadPage)->Arg(100)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_LoadPageOwnScales(benchmark::State& state)
+{
+    loadPage(state, true);
+}
+BENCHMARK(BM_LoadPageOwnScales)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A plain widget of the meter's designed size with its own face: an arc,
 // 26 ticks, 6 labels and a title ribbon painted into a pixmap when built;
