@@ -3,6 +3,7 @@
 #include "winfs.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -126,6 +127,12 @@ Error sqlError(const QSqlError& e, const QSqlDatabase& db)
     if ((isPostgres(db) && code == QLatin1String("57014"))
         || (isSqlite(db) && (code == QLatin1String("5") || code == QLatin1String("6"))))
         return {err::QueryTimeout, QStringLiteral("Query timeout expired")};
+    // Behind ODBC only the words tell: SQLite's driver gave up waiting for
+    // a lock, or the PostgreSQL server cancelled a statement at its time-out.
+    if (db.driverName() == QLatin1String("QODBC")
+        && ((text.startsWith(QLatin1String("[SQLite]")) && (code == QLatin1String("5") || code == QLatin1String("6")))
+            || text.contains(QLatin1String("canceling statement due to statement timeout"))))
+        return {err::QueryTimeout, QStringLiteral("Query timeout expired")};
     if (e.type() == QSqlError::ConnectionError && text.contains(QLatin1String("timeout expired"), Qt::CaseInsensitive))
         return {err::Unspecified, QStringLiteral("Timeout expired")};
     return {err::Unspecified, maskPasswords(text)};
@@ -193,20 +200,44 @@ Error Connection::open(const QString& connectionString)
             db.close();
             return e;
         }
-        m_sqlite = isSqlite(db);
-        // SQLite behind ODBC waits for a lock as long as a command may run.
-        if (db.driverName() == QLatin1String("QODBC") && q.exec(QStringLiteral("SELECT sqlite_version()"))) {
+        m_backend = isSqlite(db) ? Backend::Sqlite : isPostgres(db) ? Backend::Postgres : Backend::None;
+        if (db.driverName() == QLatin1String("QODBC")) {
+            // Which server is behind the driver, asked as each answers.
+            m_backend = Backend::OtherOdbc;
+            if (q.exec(QStringLiteral("SELECT sqlite_version()"))) {
+                m_backend = Backend::SqliteOdbc;
+            } else if (q.exec(QStringLiteral("SELECT version()")) && q.next()
+                       && q.value(0).toString().startsWith(QLatin1String("PostgreSQL"))) {
+                m_backend = Backend::PostgresOdbc;
+            }
             q.finish();
-            m_sqlite = true;
-            q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(qint64(commandTimeout) * 1000));
         }
+        // A data source's own time-out setting is kept.
+        const QString source = m_settings.database + u';' + m_settings.options;
+        if (m_backend == Backend::SqliteOdbc && commandTimeout > 0 && database.contains(u'=')
+            && !source.contains(QRegularExpression(QStringLiteral("(^|;)\\s*Timeout\\s*="),
+                                                   QRegularExpression::CaseInsensitiveOption))) {
+            // The driver sets its own lock wait on every statement, taken
+            // from the connection string; it waits twice, once more when its
+            // first wait ends in vain: half the command time-out each.
+            q.finish();
+            q = QSqlQuery();
+            db.close();
+            db.setDatabaseName(database + QStringLiteral(";Timeout=%1").arg(qint64(commandTimeout) * 500));
+            if (!db.open())
+                return sqlError(db.lastError(), db);
+            q = QSqlQuery(db);
+        }
+        if (m_backend == Backend::PostgresOdbc && !optionSet(source, "statement_timeout")
+            && !q.exec(QStringLiteral("SET statement_timeout = %1").arg(qint64(commandTimeout) * 1000)))
+            return sqlError(q.lastError(), db);
     }
     return {};
 }
 
 void Connection::close()
 {
-    m_sqlite = false;
+    m_backend = Backend::None;
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         db.close();
@@ -506,7 +537,7 @@ QHash<QString, QString> Connection::declaredTypes(const SchemaTable& table) cons
 {
     QHash<QString, QString> types;
     QSqlDatabase db = database();
-    if (!db.isOpen() || !isSqlite(db))
+    if (!db.isOpen() || !isOnSqlite())
         return types;
     QSqlQuery q(db);
     if (q.exec(QStringLiteral("PRAGMA table_info(") + quotedName(table.schema, table.name) + u')'))

@@ -37,6 +37,10 @@ struct Procedure {
     QString specificName;
 };
 
+// The database behind a connection, and the driver that reaches it. Behind
+// ODBC the server is asked what it is.
+enum class Backend { None, Sqlite, SqliteOdbc, Postgres, PostgresOdbc, OtherOdbc };
+
 class Connection {
 public:
     Connection();
@@ -46,9 +50,10 @@ public:
 
     // Time-outs in seconds, taken at open (0: wait without limit). The
     // connection string's Connect Timeout overrides connectionTimeout, and
-    // driver options that set a time-out of their own keep it. PostgreSQL
-    // enforces both; SQLite waits up to commandTimeout for a lock and does
-    // not cut a running query.
+    // driver options (or a data source) that set a time-out of their own
+    // keep it. PostgreSQL, also behind ODBC, enforces both; SQLite, also
+    // behind ODBC, waits up to commandTimeout for a lock and does not cut a
+    // running query.
     int connectionTimeout = 15;
     int commandTimeout = 30;
 
@@ -63,8 +68,9 @@ public:
     // Provider as this layer names it ("SQLite", "PostgreSQL", "ODBC").
     QString provider() const { return m_settings.providerName; }
     QSqlDatabase database() const;
+    Backend backend() const { return m_backend; }
     // SQLite, also behind an ODBC driver.
-    bool isOnSqlite() const { return m_sqlite; }
+    bool isOnSqlite() const { return m_backend == Backend::Sqlite || m_backend == Backend::SqliteOdbc; }
 
     // Schema lists, read fresh from the database on each call. procedures()
     // lists each overload of a function. procedureParameters takes "name" or
@@ -89,7 +95,8 @@ public:
     // The columns of a table's primary key, in key order.
     QStringList primaryKey(const SchemaTable& table) const;
     // SQLite keeps a column's declared type apart from its values; the
-    // driver reports most of them as text. Name -> declared type, SQLite only.
+    // driver reports most of them as text. Name -> declared type, SQLite
+    // only (also behind ODBC).
     QHash<QString, QString> declaredTypes(const SchemaTable& table) const;
     // A listed object quoted part by part, whatever its name holds.
     QString quotedName(const QString& schema, const QString& name) const;
@@ -103,11 +110,11 @@ private:
     QString m_connectionString;
     ConnectionSettings m_settings;
     mutable Error m_schemaError;
-    bool m_sqlite = false;
+    Backend m_backend = Backend::None;
 };
 
-// A driver error as this layer reports it: time-outs by their own numbers,
-// passwords masked.
+// A driver error as this layer reports it: time-outs by their own numbers
+// (also as an ODBC driver words them), passwords masked.
 Error sqlError(const QSqlError& error, const QSqlDatabase& db);
 // An identifier quoted for the database, every character kept.
 QString quoteIdentifier(const QSqlDatabase& db, const QString& name);

@@ -118,21 +118,6 @@ std::variant<Resolved, Error> resolveSource(const Connection& c, const QString& 
     }
 }
 
-// A PostgreSQL date as the server writes it, where the driver reads none:
-// 'infinity' and '-infinity' stay text, a BC date becomes a date of a
-// negative year.
-QVariant serverDate(const QVariant& read, const QVariant& text)
-{
-    if (text.isNull())
-        return read;
-    const QString t = text.toString();
-    if (t.endsWith(QLatin1String(" BC"))) {
-        const QDate d = QDate::fromString(t.left(t.size() - 3), QStringLiteral("yyyy-MM-dd"));
-        return d.isValid() ? QVariant(QDate(-d.year(), d.month(), d.day())) : QVariant(t);
-    }
-    return read.toDate().isValid() ? read : QVariant(t);
-}
-
 bool sameValue(const QVariant& a, const QVariant& b)
 {
     if (a.isNull() || b.isNull())
@@ -162,21 +147,15 @@ Error Recordset::open(Connection& connection, const QString& source, int command
     m_db = connection.database();
     m_sql = r.sql;
     m_countSql.clear();
-    m_selectList = QStringLiteral("*");
-    m_locatorColumns.clear();
-    m_locatorSelect.clear();
-    m_dateTexts.clear();
-    m_returning = false;
-    m_rowHeld = false;
-    m_sqlite = connection.isOnSqlite();
+    m_plan = WritePlan();
     QStringList keys;
     if (r.table) {
         const QString quoted = connection.quotedName(r.table->schema, r.table->name);
         m_countSql = QStringLiteral("SELECT COUNT(*) FROM ") + quoted;
         if (r.table->type == QLatin1String("TABLE"))
             keys = connection.primaryKey(*r.table);
-        chooseLocator(*r.table, keys);
-        m_sql = QStringLiteral("SELECT ") + m_selectList + QStringLiteral(" FROM ") + quoted;
+        m_plan = makeWritePlan(connection, *r.table, keys);
+        m_sql = QStringLiteral("SELECT ") + m_plan.selectList + QStringLiteral(" FROM ") + quoted;
     }
     emit aboutToReset();
     const Error e = fetch();
@@ -186,6 +165,7 @@ Error Recordset::open(Connection& connection, const QString& source, int command
         m_states.clear();
         m_view.clear();
         m_locators.clear();
+        m_forms.clear();
         emit resetDone();
         return e;
     }
@@ -238,6 +218,8 @@ void Recordset::close()
     m_dateFormats.clear();
     m_checked.clear();
     m_locators.clear();
+    m_forms.clear();
+    m_plan = WritePlan();
     m_refused = false;
     m_db = QSqlDatabase();
     m_connection = nullptr;
@@ -264,8 +246,10 @@ Error Recordset::fetch()
     if (!q.exec(m_sql))
         return sqlError(q.lastError(), m_db);
     const QSqlRecord rec = q.record();
-    const int locators = int(m_locatorColumns.size());
-    const int nf = rec.count() - locators - int(m_dateTexts.size());
+    const int locators = int(m_plan.locatorColumns.size());
+    const int texts = int(m_plan.texts.size());
+    const int forms = int(m_plan.quoted.size());
+    const int nf = rec.count() - locators - texts - forms;
     std::vector<Field> fields;
     fields.reserve(size_t(nf));
     for (int i = 0; i < nf; ++i) {
@@ -274,11 +258,13 @@ Error Recordset::fetch()
     }
     std::vector<QVariant> cells;
     std::vector<QVariant> locatorValues;
+    std::vector<QVariant> formValues;
     // A source without end (a recursive query) stops at the limit; memory
     // running out before it is the same failure, never an abort.
     try {
         cells.reserve(size_t(expected) * size_t(nf));
         locatorValues.reserve(size_t(expected) * size_t(locators));
+        formValues.reserve(size_t(expected) * size_t(forms));
         qlonglong rows = 0;
         while (q.next()) {
             if (++rows > m_maxRecords)
@@ -288,10 +274,13 @@ Error Recordset::fetch()
                 cells.push_back(q.value(i));
             for (int i = 0; i < locators; ++i)
                 locatorValues.push_back(q.value(nf + i));
-            for (size_t i = 0; i < m_dateTexts.size(); ++i) {
-                QVariant& v = cells[first + size_t(m_dateTexts[i])];
-                v = serverDate(v, q.value(nf + locators + int(i)));
+            for (int i = 0; i < texts; ++i) {
+                const ServerText& t = m_plan.texts[size_t(i)];
+                QVariant& v = cells[first + size_t(t.field)];
+                v = serverValue(v, q.value(nf + locators + i), t.kind);
             }
+            for (int i = 0; i < forms; ++i)
+                formValues.push_back(q.value(nf + locators + texts + i));
         }
     } catch (const std::bad_alloc&) {
         return tooMany;
@@ -301,6 +290,7 @@ Error Recordset::fetch()
     m_fields = std::move(fields);
     m_cells = std::move(cells);
     m_locators = std::move(locatorValues);
+    m_forms = std::move(formValues);
     m_states.assign(nf ? m_cells.size() / size_t(nf) : 0, RowState::Unchanged);
     m_original.clear();
     m_pending.clear();
@@ -335,7 +325,7 @@ bool hasTime(const QString& form) { return form.contains(u'H'); }
 QVariant Recordset::storedValue(int field, const QVariant& value) const
 {
     // A date before the common era as the server takes it.
-    if (value.typeId() == QMetaType::QDate && value.toDate().year() < 0 && !m_dateTexts.empty())
+    if (value.typeId() == QMetaType::QDate && value.toDate().year() < 0 && m_plan.onPostgres())
         return displayText(value);
     // SQLite keeps dates as text: a date goes back in the form its column uses.
     if (size_t(field) >= m_dateFormats.size() || m_dateFormats[size_t(field)].isEmpty() || value.isNull())
@@ -378,9 +368,19 @@ void Recordset::applyDeclaredTypes()
             if (m_declared.contains(name)) {
                 m_fields[f].anyKind = true;
                 m_fields[f].type = datatype::Variant;
+                // The ODBC driver reads all of it as the type of its first
+                // value: the values are taken from their quote() form.
+                if (f < size_t(m_plan.quoted.size())) {
+                    const size_t forms = size_t(m_plan.quoted.size());
+                    for (size_t row = 0; row < m_states.size(); ++row)
+                        m_cells[row * m_fields.size() + f] = valueOfQuoted(m_forms[row * forms + f]);
+                }
             }
             continue;
         }
+        // The ODBC driver reads declared types itself.
+        if (m_plan.path == Backend::SqliteOdbc)
+            continue;
         QMetaType meta;
         if (type.contains(QLatin1String("INT")))
             meta = QMetaType(QMetaType::LongLong);
@@ -421,64 +421,13 @@ void Recordset::applyDeclaredTypes()
     }
 }
 
-void Recordset::chooseLocator(const SchemaTable& table, const QStringList& keys)
-{
-    if (keys.isEmpty())
-        return;
-    const QString quoted = m_connection->quotedName(table.schema, table.name);
-    QSqlQuery probe(m_db);
-    if (!probe.exec(QStringLiteral("SELECT * FROM ") + quoted + QStringLiteral(" WHERE 1 = 0")))
-        return;
-    const QSqlRecord rec = probe.record();
-    probe.finish();
-    if (m_sqlite) {
-        // The rowid, under the first of its names that no column takes; a
-        // table WITHOUT ROWID has none and is found by its key.
-        for (const char* name : {"rowid", "_rowid_", "oid"}) {
-            const QString rowid = QLatin1String(name);
-            bool taken = false;
-            for (int i = 0; i < rec.count(); ++i)
-                taken = taken || rec.fieldName(i).compare(rowid, Qt::CaseInsensitive) == 0;
-            if (taken)
-                continue;
-            if (probe.exec(QStringLiteral("SELECT ") + rowid + QStringLiteral(" FROM ") + quoted
-                           + QStringLiteral(" WHERE 1 = 0"))) {
-                m_locatorColumns << rowid;
-                m_locatorSelect << rowid;
-                m_selectList = QStringLiteral("*, ") + rowid;
-            }
-            break;
-        }
-        m_returning = m_db.driverName() == QLatin1String("QSQLITE");
-        return;
-    }
-    if (m_db.driverName() != QLatin1String("QPSQL"))
-        return;
-    // The key as the server writes it, which finds the row whatever the
-    // driver makes of its value; dates as text for the ones it cannot read.
-    for (const QString& key : keys) {
-        const QString column = quoteIdentifier(m_db, key);
-        m_locatorColumns << column;
-        m_locatorSelect << QStringLiteral("CAST(") + column + QStringLiteral(" AS text)");
-    }
-    QStringList extra = m_locatorSelect;
-    for (int i = 0; i < rec.count(); ++i)
-        if (rec.field(i).typeID() == 1082) {   // date
-            m_dateTexts.push_back(i);
-            extra << QStringLiteral("CAST(") + quoteIdentifier(m_db, rec.fieldName(i)) + QStringLiteral(" AS text)");
-        }
-    m_selectList = QStringLiteral("*, ") + extra.join(QStringLiteral(", "));
-    m_returning = true;
-    m_rowHeld = true;
-}
-
 void Recordset::findCheckedFields()
 {
-    // Only ODBC to a server writes without holding the row: its condition
+    // Only another ODBC server writes without holding the row: its condition
     // also checks the integers and booleans read (text may be a type without
     // equality, floats and dates may not come back exactly).
     m_checked.assign(m_fields.size(), false);
-    if (m_sqlite || m_db.driverName() != QLatin1String("QODBC"))
+    if (!m_plan.checksInCondition)
         return;
     for (size_t f = 0; f < m_fields.size(); ++f) {
         const int type = m_fields[f].type;
@@ -487,62 +436,91 @@ void Recordset::findCheckedFields()
     }
 }
 
-void Recordset::takeRow(const QSqlQuery& q, const std::vector<int>& fields, QVariant* cells, QVariant* locator) const
+namespace {
+
+bool reads(const std::vector<int>& fields, int f)
+{
+    return fields.empty() || std::binary_search(fields.begin(), fields.end(), f);
+}
+
+} // namespace
+
+void Recordset::takeRow(const QSqlQuery& q, const std::vector<int>& fields, RowBack& row) const
 {
     const int n = fields.empty() ? fieldCount() : int(fields.size());
     auto fieldAt = [&](int i) { return fields.empty() ? i : fields[size_t(i)]; };
+    row.fields = fields;
+    row.cells.resize(size_t(n));
     for (int i = 0; i < n; ++i)
-        cells[fieldAt(i)] = q.value(i);
-    const int locators = int(m_locatorColumns.size());
+        row.cells[size_t(i)] = q.value(i);
+    const int locators = int(m_plan.locatorColumns.size());
+    row.locator.resize(size_t(locators));
     for (int i = 0; i < locators; ++i)
-        locator[i] = q.value(n + i);
+        row.locator[size_t(i)] = q.value(n + i);
     int column = n + locators;
-    for (int d : m_dateTexts)
-        if (fields.empty() || std::binary_search(fields.begin(), fields.end(), d)) {
-            cells[d] = serverDate(cells[d], q.value(column));
+    int slot = 0;
+    for (const ServerText& t : m_plan.texts) {
+        // The fields are in order, and so are the texts.
+        while (slot < n && fieldAt(slot) < t.field)
+            ++slot;
+        if (slot < n && fieldAt(slot) == t.field) {
+            row.cells[size_t(slot)] = serverValue(row.cells[size_t(slot)], q.value(column), t.kind);
             ++column;
         }
+    }
+    row.forms.clear();
+    for (int i = 0; i < n && fieldAt(i) < int(m_plan.quoted.size()); ++i)
+        row.forms.push_back(q.value(column++));
     for (int i = 0; i < n; ++i) {
         const int f = fieldAt(i);
-        cells[f] = typedValue(f, cells[f]);
+        if (m_fields[size_t(f)].anyKind && size_t(i) < row.forms.size())
+            row.cells[size_t(i)] = valueOfQuoted(row.forms[size_t(i)]);
+        row.cells[size_t(i)] = typedValue(f, row.cells[size_t(i)]);
     }
 }
 
 QString Recordset::selectList(const std::vector<int>& fields) const
 {
     if (fields.empty())
-        return m_selectList;
+        return m_plan.selectList;
     QStringList parts;
     for (int f : fields)
         parts << quoteIdentifier(m_db, m_fields[size_t(f)].name);
-    parts << m_locatorSelect;
-    for (int d : m_dateTexts)
-        if (std::binary_search(fields.begin(), fields.end(), d))
-            parts << dateText(d);
+    parts << m_plan.locatorSelect;
+    for (const ServerText& t : m_plan.texts)
+        if (reads(fields, t.field))
+            parts << QStringLiteral("CAST(") + quoteIdentifier(m_db, m_fields[size_t(t.field)].name)
+                    + QStringLiteral(" AS text)");
+    for (int f : fields)
+        if (f < int(m_plan.quoted.size()))
+            parts << m_plan.quoted[f];
     return parts.join(QStringLiteral(", "));
 }
 
-QString Recordset::dateText(int field) const
+Recordset::Wanted Recordset::wanted(int base) const
 {
-    return QStringLiteral("CAST(") + quoteIdentifier(m_db, m_fields[size_t(field)].name) + QStringLiteral(" AS text)");
+    const size_t locators = size_t(m_plan.locatorColumns.size());
+    const size_t at = size_t(base) * locators;
+    if (locators > 0 && at < m_locators.size() && !m_locators[at].isNull())
+        return {base, &m_locators[at]};
+    return {base, nullptr};
 }
 
-QString Recordset::locate(int base, std::vector<QVariant>& binds) const
+QString Recordset::locate(const Wanted& row, std::vector<QVariant>& binds) const
 {
     QStringList parts;
-    const size_t locators = size_t(m_locatorColumns.size());
-    const size_t at = size_t(base) * locators;
-    if (locators > 0 && at < m_locators.size() && !m_locators[at].isNull()) {
-        for (size_t i = 0; i < locators; ++i) {
-            parts << m_locatorColumns[qsizetype(i)] + QStringLiteral(" = ?");
-            binds.push_back(m_locators[at + i]);
+    if (row.locator) {
+        for (qsizetype i = 0; i < m_plan.locatorColumns.size(); ++i) {
+            parts << m_plan.locatorColumns[i] + QStringLiteral(" = ?");
+            binds.push_back(row.locator[i]);
         }
     } else {
         // The key as read (or as given, for a row not read back).
-        const auto original = m_original.find(base);
+        const auto original = m_original.find(row.base);
         for (int f : m_keyFields) {
             parts << quoteIdentifier(m_db, m_fields[size_t(f)].name) + QStringLiteral(" = ?");
-            binds.push_back(storedValue(f, original != m_original.end() ? original->second[size_t(f)] : cell(base, f)));
+            binds.push_back(
+                storedValue(f, original != m_original.end() ? original->second[size_t(f)] : cell(row.base, f)));
         }
     }
     return parts.join(QStringLiteral(" AND "));
@@ -942,7 +920,8 @@ Error Recordset::addNew(const std::vector<QVariant>& values)
     const int base = int(m_states.size());
     for (size_t f = 0; f < m_fields.size(); ++f)
         m_cells.push_back(f < values.size() ? values[f] : QVariant(m_fields[f].metaType));
-    m_locators.resize(m_locators.size() + size_t(m_locatorColumns.size()));
+    m_locators.resize(m_locators.size() + size_t(m_plan.locatorColumns.size()));
+    m_forms.resize(m_forms.size() + size_t(m_plan.quoted.size()));
     m_states.push_back(RowState::Added);
     m_pending.insert(base);
     m_view.push_back(base);
@@ -985,7 +964,7 @@ Error Recordset::transactionStep(const QString& sqlite, bool (QSqlDatabase::*ste
 {
     // SQLite: BEGIN IMMEDIATE takes the write lock first, so that a read
     // followed by a write waits for another writer instead of failing at once.
-    if (m_sqlite) {
+    if (m_plan.sqlite) {
         QSqlQuery q(m_db);
         if (!q.exec(sqlite))
             return sqlError(q.lastError(), m_db);
@@ -1050,30 +1029,25 @@ int Recordset::takeRows(QSqlQuery& q, RowBack& first, const std::vector<int>& fi
 {
     int rows = 0;
     while (q.next())
-        if (++rows == 1) {
-            first.cells.assign(m_fields.size(), QVariant());
-            first.locator.assign(size_t(m_locatorColumns.size()), QVariant());
-            takeRow(q, fields, first.cells.data(), first.locator.data());
-        }
+        if (++rows == 1)
+            takeRow(q, fields, first);
     q.finish();
     return rows;
 }
 
-Error Recordset::readRows(const std::vector<int>& bases, const std::vector<int>& fields, bool hold,
+Error Recordset::readRows(const std::vector<Wanted>& wanted, const std::vector<int>& fields, bool hold,
                           std::vector<RowBack>& rows, Statements& statements) const
 {
-    rows.assign(bases.size(), RowBack());
+    rows.assign(wanted.size(), RowBack());
     const QString select = QStringLiteral("SELECT ") + selectList(fields) + QStringLiteral(" FROM ") + m_target->quoted;
-    const QString held = hold && m_rowHeld ? QStringLiteral(" FOR UPDATE") : QString();
+    const QString held = hold && m_plan.rowHeld ? QStringLiteral(" FOR UPDATE") : QString();
     Error failed;
-    const size_t locators = size_t(m_locatorColumns.size());
-    const bool byList = locators == 1 && std::all_of(bases.begin(), bases.end(), [&](int base) {
-        return size_t(base) < m_locators.size() && !m_locators[size_t(base)].isNull();
-    });
+    const bool byList = m_plan.locatorColumns.size() == 1
+        && std::all_of(wanted.begin(), wanted.end(), [](const Wanted& w) { return w.locator != nullptr; });
     if (!byList) {
-        for (size_t i = 0; i < bases.size(); ++i) {
+        for (size_t i = 0; i < wanted.size(); ++i) {
             std::vector<QVariant> binds;
-            QSqlQuery* q = run(statements, select + QStringLiteral(" WHERE ") + locate(bases[i], binds) + held, binds,
+            QSqlQuery* q = run(statements, select + QStringLiteral(" WHERE ") + locate(wanted[i], binds) + held, binds,
                                failed);
             if (!q)
                 return failed;
@@ -1083,20 +1057,21 @@ Error Recordset::readRows(const std::vector<int>& bases, const std::vector<int>&
         return {};
     }
     // A single locator column: the rows in lists of up to 256 locators each.
-    QHash<QString, size_t> wanted;
-    for (size_t i = 0; i < bases.size(); ++i)
-        wanted.insert(m_locators[size_t(bases[i])].toString(), i);
-    std::vector<int> found(bases.size(), 0);
+    QHash<QString, size_t> at;
+    for (size_t i = 0; i < wanted.size(); ++i)
+        at.insert(wanted[i].locator->toString(), i);
+    std::vector<int> found(wanted.size(), 0);
     constexpr size_t kList = 256;
-    for (size_t from = 0; from < bases.size(); from += kList) {
-        const size_t n = std::min(kList, bases.size() - from);
+    RowBack row;
+    for (size_t from = 0; from < wanted.size(); from += kList) {
+        const size_t n = std::min(kList, wanted.size() - from);
         // Whole-number locators (rowids) are written into the list: a
         // long list of parameters costs more to prepare and bind than the
         // rows cost to read.
         std::vector<QVariant> binds;
         QString list;
         for (size_t i = from; i < from + n; ++i) {
-            const QVariant& locator = m_locators[size_t(bases[i])];
+            const QVariant& locator = *wanted[i].locator;
             if (!list.isEmpty())
                 list += u',';
             if (locator.typeId() == QMetaType::LongLong || locator.typeId() == QMetaType::Int) {
@@ -1107,25 +1082,28 @@ Error Recordset::readRows(const std::vector<int>& bases, const std::vector<int>&
             }
         }
         QSqlQuery* q = run(statements,
-                           select + QStringLiteral(" WHERE ") + m_locatorColumns[0] + QStringLiteral(" IN (") + list
-                               + u')' + held,
+                           select + QStringLiteral(" WHERE ") + m_plan.locatorColumns[0] + QStringLiteral(" IN (")
+                               + list + u')' + held,
                            binds, failed);
         if (!q)
             return failed;
-        const int nf = fieldCount();
         while (q->next()) {
-            RowBack row{std::vector<QVariant>(size_t(nf)), std::vector<QVariant>(locators), {}};
-            takeRow(*q, fields, row.cells.data(), row.locator.data());
-            const auto at = wanted.constFind(row.locator[0].toString());
-            if (at == wanted.cend())
+            takeRow(*q, fields, row);
+            const auto it = at.constFind(row.locator[0].toString());
+            if (it == at.cend())
                 continue;
-            if (++found[*at] == 1)
-                rows[*at] = std::move(row);
+            if (++found[*it] == 1)
+                rows[*it] = std::move(row);
+        }
+        if (q->lastError().isValid()) {
+            failed = sqlError(q->lastError(), m_db);
+            q->finish();
+            return failed;
         }
         q->finish();
     }
     // Exactly one row each.
-    for (size_t i = 0; i < bases.size(); ++i)
+    for (size_t i = 0; i < wanted.size(); ++i)
         if (found[i] != 1)
             rows[i] = {};
     return {};
@@ -1162,36 +1140,49 @@ Error Recordset::writeRows(const std::vector<int>& bases, std::vector<RowBack>& 
 
     // Each row as it stands now, held, must be the one row found and hold
     // the values read: the key always, and the fields written (a DELETE:
-    // every field).
+    // every field). SQLite behind ODBC compares them as quote() gives them.
     {
         // Only the fields compared are read.
-        std::vector<int> checkedBases;
+        std::vector<Wanted> rows;
         std::set<int> compared(m_keyFields.begin(), m_keyFields.end());
         for (size_t i : checked) {
-            checkedBases.push_back(bases[i]);
+            rows.push_back(wanted(bases[i]));
             compared.insert(written[i].begin(), written[i].end());
         }
         std::vector<int> fields;
         if (int(compared.size()) < nf)
             fields.assign(compared.begin(), compared.end());
+        std::vector<int> slot(size_t(nf), -1);
+        for (int k = 0; k < nf; ++k)
+            if (reads(fields, k))
+                slot[size_t(k)] = fields.empty() ? k : int(std::lower_bound(fields.begin(), fields.end(), k) - fields.begin());
         std::vector<RowBack> now;
-        if (const Error e = readRows(checkedBases, fields, true, now, statements))
+        if (const Error e = readRows(rows, fields, true, now, statements))
             return e;
+        const size_t forms = size_t(m_plan.quoted.size());
         for (size_t k = 0; k < checked.size(); ++k) {
             const size_t i = checked[k];
-            if (now[k].cells.empty())
+            if (!now[k].found())
                 return rowNotFound();
-            const std::vector<QVariant>& original = m_original.at(bases[i]);
-            auto differs = [&](int f) { return !sameValue(now[k].cells[size_t(f)], original[size_t(f)]); };
+            const int base = bases[i];
+            const std::vector<QVariant>& original = m_original.at(base);
+            auto differs = [&](int f) {
+                const size_t at = size_t(slot[size_t(f)]);
+                if (size_t(f) < forms && at < now[k].forms.size())
+                    return now[k].forms[at] != m_forms[size_t(base) * forms + size_t(f)];
+                return !sameValue(now[k].cells[at], original[size_t(f)]);
+            };
             if (std::any_of(m_keyFields.begin(), m_keyFields.end(), differs)
                 || std::any_of(written[i].begin(), written[i].end(), differs))
                 return rowNotFound();
         }
     }
 
-    // The writes. ODBC to a server also checks its checked fields, as read,
-    // in the statement.
+    // The writes. Another ODBC server also checks its checked fields, as
+    // read, in the statement.
     std::vector<size_t> readBack;
+    std::vector<size_t> added;   // read back by the locator they came with
+    std::optional<bool> triggered;
     std::map<std::vector<int>, QString> updates;   // by the fields set
     for (size_t i = 0; i < bases.size(); ++i) {
         const int base = bases[i];
@@ -1213,25 +1204,39 @@ Error Recordset::writeRows(const std::vector<int>& bases, std::vector<RowBack>& 
                                   : QStringLiteral(" (") + cols.join(u',') + QStringLiteral(") VALUES (")
                                         + marks.join(u',') + u')');
             // The stored row, generated key and defaults included, comes back.
-            if (m_returning)
-                sql += QStringLiteral(" RETURNING ") + m_selectList;
+            if (m_plan.returning)
+                sql += QStringLiteral(" RETURNING ") + m_plan.selectList;
             QSqlQuery* q = run(statements, sql, binds, failed);
             if (!q)
                 return failed;
-            if (m_returning) {
+            if (m_plan.returning) {
                 takeRows(*q, back[i], {});
-            } else if (m_sqlite && m_locatorColumns.size() == 1) {
+                // What an AFTER INSERT trigger wrote into the row is not
+                // returned: the row is read again by its locator.
+                if (back[i].found() && !m_plan.locatorColumns.isEmpty()) {
+                    if (!triggered) {
+                        triggered = insertTriggered(statements, failed);
+                        if (failed)
+                            return failed;
+                    }
+                    if (*triggered)
+                        added.push_back(i);
+                }
+            } else if (m_plan.sqlite && m_plan.locatorColumns.size() == 1) {
                 q->finish();
                 q = run(statements,
-                        QStringLiteral("SELECT ") + m_selectList + QStringLiteral(" FROM ") + m_target->quoted
-                            + QStringLiteral(" WHERE ") + m_locatorColumns[0] + QStringLiteral(" = last_insert_rowid()"),
+                        QStringLiteral("SELECT ") + m_plan.selectList + QStringLiteral(" FROM ") + m_target->quoted
+                            + QStringLiteral(" WHERE ") + m_plan.locatorColumns[0]
+                            + QStringLiteral(" = last_insert_rowid()"),
                         {}, failed);
-                if (q && takeRows(*q, back[i], {}) != 1)
+                if (!q)
+                    return failed;
+                if (takeRows(*q, back[i], {}) != 1)
                     back[i] = {};
             } else {
                 q->finish();
             }
-            if (back[i].cells.empty())
+            if (!back[i].found())
                 readBack.push_back(i);
             continue;
         }
@@ -1253,7 +1258,7 @@ Error Recordset::writeRows(const std::vector<int>& bases, std::vector<RowBack>& 
             sql = update;
             readBack.push_back(i);
         }
-        sql += QStringLiteral(" WHERE ") + locate(base, binds);
+        sql += QStringLiteral(" WHERE ") + locate(wanted(base), binds);
         for (int f : written[i]) {
             if (!m_checked[size_t(f)] || isKey(f))
                 continue;
@@ -1272,37 +1277,49 @@ Error Recordset::writeRows(const std::vector<int>& bases, std::vector<RowBack>& 
     }
 
     // What the database now holds: by the locators, where the write kept
-    // them, else by the key as written.
+    // them, else by the key as written. A read that fails fails the write.
     std::vector<size_t> byLocator;
     std::vector<size_t> byKey;
     for (size_t i : readBack) {
         const bool keyWritten = std::any_of(written[i].begin(), written[i].end(), isKey);
-        const bool located = !m_locatorColumns.isEmpty() && m_states[size_t(bases[i])] == RowState::Modified;
+        const bool located = !m_plan.locatorColumns.isEmpty() && m_states[size_t(bases[i])] == RowState::Modified;
         (located && !keyWritten ? byLocator : byKey).push_back(i);
     }
     if (!byLocator.empty()) {
         // Where nothing but the columns set can have changed, only those
         // are read back.
         std::vector<int> fields;
-        if (m_sqlite && updateSetsOnly(statements)) {
+        if (m_plan.sqlite && updateSetsOnly(statements)) {
             std::set<int> set(m_keyFields.begin(), m_keyFields.end());
             for (size_t i : byLocator)
                 set.insert(written[i].begin(), written[i].end());
             if (int(set.size()) < nf)
                 fields.assign(set.begin(), set.end());
         }
-        std::vector<int> located;
+        std::vector<Wanted> located;
         for (size_t i : byLocator)
-            located.push_back(bases[i]);
+            located.push_back(wanted(bases[i]));
         std::vector<RowBack> rows;
-        if (readRows(located, fields, false, rows, statements))
-            return {};
-        for (size_t k = 0; k < byLocator.size(); ++k) {
+        if (const Error e = readRows(located, fields, false, rows, statements))
+            return e;
+        for (size_t k = 0; k < byLocator.size(); ++k)
             back[byLocator[k]] = std::move(rows[k]);
-            back[byLocator[k]].fields = fields;
-        }
     }
-    const QString select = QStringLiteral("SELECT ") + m_selectList + QStringLiteral(" FROM ") + m_target->quoted;
+    if (!added.empty()) {
+        std::vector<std::vector<QVariant>> locators;
+        locators.reserve(added.size());
+        std::vector<Wanted> rows;
+        for (size_t i : added) {
+            locators.push_back(back[i].locator);
+            rows.push_back({bases[i], locators.back().data()});
+        }
+        std::vector<RowBack> now;
+        if (const Error e = readRows(rows, {}, false, now, statements))
+            return e;
+        for (size_t k = 0; k < added.size(); ++k)
+            back[added[k]] = std::move(now[k]);
+    }
+    const QString select = QStringLiteral("SELECT ") + m_plan.selectList + QStringLiteral(" FROM ") + m_target->quoted;
     for (size_t i : byKey) {
         const int base = bases[i];
         if (std::any_of(m_keyFields.begin(), m_keyFields.end(), [&](int f) { return cell(base, f).isNull(); }))
@@ -1313,9 +1330,11 @@ Error Recordset::writeRows(const std::vector<int>& bases, std::vector<RowBack>& 
             parts << column(f) + QStringLiteral(" = ?");
             binds.push_back(storedValue(f, cell(base, f)));
         }
-        if (QSqlQuery* q = run(statements, select + QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND ")),
-                               binds, failed);
-            q && takeRows(*q, back[i], {}) != 1)
+        QSqlQuery* q = run(statements, select + QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND ")), binds,
+                           failed);
+        if (!q)
+            return failed;
+        if (takeRows(*q, back[i], {}) != 1)
             back[i] = {};
     }
     return {};
@@ -1340,31 +1359,56 @@ bool Recordset::updateSetsOnly(Statements& statements) const
     return !more;
 }
 
-void Recordset::markWritten(int base, const RowBack& back)
+bool Recordset::insertTriggered(Statements& statements, Error& failed) const
+{
+    QSqlQuery* q = nullptr;
+    if (m_plan.sqlite) {
+        // Any trigger of the database (or an attached one) may write the row.
+        q = run(statements,
+                QStringLiteral("SELECT EXISTS (SELECT 1 FROM pragma_database_list WHERE name NOT IN ('main', 'temp'))"
+                               " OR EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'trigger')"
+                               " OR EXISTS (SELECT 1 FROM temp.sqlite_master WHERE type = 'trigger')"),
+                {}, failed);
+    } else {
+        q = run(statements,
+                QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_trigger WHERE tgrelid = to_regclass(?) "
+                               "AND NOT tgisinternal)"),
+                {m_target->quoted}, failed);
+    }
+    if (!q)
+        return false;
+    const bool any = !q->next() || q->value(0).toBool();
+    q->finish();
+    return any;
+}
+
+void Recordset::markWritten(int base, int row, const RowBack& back)
 {
     RowState& state = m_states[size_t(base)];
     const size_t first = size_t(base) * m_fields.size();
-    if (state != RowState::Deleted && back.cells.size() == m_fields.size()) {
+    if (state != RowState::Deleted && back.found()) {
         // What the database holds (rounded, defaulted, changed by a trigger)
         // is what the grid shows and the next write compares with.
-        int row = -1;
-        const int n = back.fields.empty() ? fieldCount() : int(back.fields.size());
+        const int n = int(back.cells.size());
         for (int i = 0; i < n; ++i) {
             const int f = back.fields.empty() ? i : back.fields[size_t(i)];
             QVariant& now = m_cells[first + size_t(f)];
-            if (sameValue(now, back.cells[size_t(f)]) && now.typeId() == back.cells[size_t(f)].typeId())
+            const QVariant& read = back.cells[size_t(i)];
+            if (sameValue(now, read) && now.typeId() == read.typeId())
                 continue;
-            now = back.cells[size_t(f)];
-            if (row < 0) {
-                const auto at = std::find(m_view.begin(), m_view.end(), base);
-                row = at == m_view.end() ? int(m_view.size()) : int(at - m_view.begin());
-            }
-            if (row < int(m_view.size()))
+            now = read;
+            if (row >= 0)
                 emit valueChanged(row, f);
         }
-        const size_t locators = size_t(m_locatorColumns.size());
+        const size_t locators = size_t(m_plan.locatorColumns.size());
         if (back.locator.size() == locators && locators > 0)
-            std::copy(back.locator.begin(), back.locator.end(), m_locators.begin() + qsizetype(base * locators));
+            std::copy(back.locator.begin(), back.locator.end(), m_locators.begin() + qsizetype(size_t(base) * locators));
+        const size_t forms = size_t(m_plan.quoted.size());
+        for (size_t i = 0; i < back.forms.size(); ++i) {
+            const size_t f = back.fields.empty() ? i : size_t(back.fields[i]);
+            if (f < forms)
+                m_forms[size_t(base) * forms + f] = back.forms[i];
+        }
     }
     state = state == RowState::Deleted ? RowState::Gone : RowState::Unchanged;
     m_original.erase(base);
@@ -1396,7 +1440,7 @@ Error Recordset::update()
         rollback();
         return c;
     }
-    markWritten(base, back[0]);
+    markWritten(base, m_current, back[0]);
     return {};
 }
 
@@ -1426,8 +1470,12 @@ Error Recordset::updateBatch()
         rollback();
         return e;
     }
+    // Each row's place in the view, found once.
+    std::vector<int> rowOf(m_states.size(), -1);
+    for (size_t r = 0; r < m_view.size(); ++r)
+        rowOf[size_t(m_view[r])] = int(r);
     for (size_t i = 0; i < bases.size(); ++i)
-        markWritten(bases[i], back[i]);
+        markWritten(bases[i], rowOf[size_t(bases[i])], back[i]);
     return {};
 }
 

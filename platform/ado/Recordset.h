@@ -14,6 +14,7 @@
 #include "Connection.h"
 #include "FieldValue.h"
 #include "RecordCriteria.h"
+#include "WritePlan.h"
 
 #include <QHash>
 #include <QObject>
@@ -102,15 +103,18 @@ public:
     // Appends a record with the given values (missing ones NULL); it becomes current.
     Error addNew(const std::vector<QVariant>& values);
     Error deleteRecord(int row);
-    // Writes are optimistic: inside the write's transaction (SQLite: the
-    // write lock taken first), an UPDATE or DELETE finds its row by a locator
-    // read with it (SQLite: the rowid; PostgreSQL: the key as the server
-    // writes it, the row held FOR UPDATE; ODBC otherwise: the key as read,
-    // with the integers and booleans read also in the write's condition),
-    // reads it again and compares the key and the written fields (a DELETE:
-    // every field) with the values first read. Another client's change, or
-    // a row gone, refuses the write (err::RowNotFound) and nothing is
-    // written. Every written row is read back into its cells.
+    // Writes are optimistic: inside the write's transaction (SQLite, also
+    // behind ODBC: the write lock taken first), an UPDATE or DELETE finds
+    // its row by a locator read with it (SQLite: the rowid; PostgreSQL, also
+    // behind ODBC: the key as the server writes it, the row held FOR UPDATE;
+    // another ODBC server: the key as read, with the integers and booleans
+    // read also in the write's condition), reads it again and compares the
+    // key and the written fields (a DELETE: every field) with the values
+    // first read (SQLite behind ODBC: as quote() gives them). Another
+    // client's change, or a row gone, refuses the write (err::RowNotFound)
+    // and nothing is written. Every written row is read back into its cells,
+    // an added one by its locator where a trigger may have changed it; a
+    // read-back that fails fails the write.
     // A connection found lost before a requery or a write is opened again once.
     Error update();        // writes the current record's pending change
     Error updateBatch();   // writes every pending change in one transaction
@@ -131,17 +135,30 @@ private:
 
     Error fetch();
     void applyDeclaredTypes();
-    // How writes find and hold their row, from the table and the driver.
-    void chooseLocator(const SchemaTable& table, const QStringList& keys);
-    // Which fields an ODBC write also checks in its condition (see m_checked).
+    // Which fields another ODBC server's write also checks in its condition
+    // (see m_checked).
     void findCheckedFields();
-    // One row of a query over selectList(fields): its fields, converted as
-    // every read converts them, and its locator. Empty fields: all of them.
-    void takeRow(const QSqlQuery& q, const std::vector<int>& fields, QVariant* cells, QVariant* locator) const;
+    // A row as it stands in the database: the fields read (empty: all),
+    // each converted as every read converts it, one cell per field read;
+    // its locator and (SQLite behind ODBC) the quote() form of each field read.
+    struct RowBack {
+        std::vector<QVariant> cells;
+        std::vector<QVariant> locator;
+        std::vector<QVariant> forms;
+        std::vector<int> fields;
+        bool found() const { return !cells.empty(); }
+    };
+    // One row of a query over selectList(fields) into row.
+    void takeRow(const QSqlQuery& q, const std::vector<int>& fields, RowBack& row) const;
     QString selectList(const std::vector<int>& fields) const;
-    QString dateText(int field) const;   // PostgreSQL: a date as the server writes it
-    // The condition that finds a row by its locator, binding into binds.
-    QString locate(int base, std::vector<QVariant>& binds) const;
+    // A row to find: by its locator's values (L of them), else by the key as read.
+    struct Wanted {
+        int base;
+        const QVariant* locator;
+    };
+    Wanted wanted(int base) const;
+    // The condition that finds a row, binding into binds.
+    QString locate(const Wanted& row, std::vector<QVariant>& binds) const;
     // A value as the database keeps it, and a value read back as the field's type.
     QVariant storedValue(int field, const QVariant& value) const;
     QVariant typedValue(int field, const QVariant& value) const;
@@ -151,30 +168,28 @@ private:
     Error begin();
     Error commit();
     void rollback();
-    struct RowBack {
-        std::vector<QVariant> cells;
-        std::vector<QVariant> locator;
-        std::vector<int> fields;   // the cells read (empty: all)
-    };
     // Prepared statements by their text, for the rows of one write.
     using Statements = QHash<QString, QSqlQuery>;
     QSqlQuery* run(Statements& statements, const QString& sql, const std::vector<QVariant>& binds,
                    Error& failed) const;
     // The rows a query gives, the first taken into first; the query finished.
     int takeRows(QSqlQuery& q, RowBack& first, const std::vector<int>& fields) const;
-    // Each row as it stands now (the fields given, empty: all), found by its
-    // locator (hold: held for the write); a row not found exactly once is
-    // left empty.
-    Error readRows(const std::vector<int>& bases, const std::vector<int>& fields, bool hold,
+    // Each row as it stands now (the fields given, empty: all; hold: held
+    // for the write); a row not found exactly once is left empty. A query
+    // that fails is the error.
+    Error readRows(const std::vector<Wanted>& wanted, const std::vector<int>& fields, bool hold,
                    std::vector<RowBack>& rows, Statements& statements) const;
     // Writes the pending rows after finding each as it was read; what the
     // database then holds is read back into back, one per row.
     Error writeRows(const std::vector<int>& bases, std::vector<RowBack>& back);
-    void markWritten(int base, const RowBack& back);
+    // The row written: its cells as read back (row: its place in the view, -1 none).
+    void markWritten(int base, int row, const RowBack& back);
     // SQLite: whether an UPDATE of this table changes nothing but the
     // columns it sets (an ordinary table, no trigger, generated column,
     // foreign key or other attached database).
     bool updateSetsOnly(Statements& statements) const;
+    // Whether a trigger may change a row just inserted.
+    bool insertTriggered(Statements& statements, Error& failed) const;
     const QVariant& cell(int base, int field) const
     {
         return m_cells[size_t(base) * m_fields.size() + size_t(field)];
@@ -194,19 +209,11 @@ private:
     QHash<QString, QString> m_declared;      // SQLite: column -> declared type
     std::vector<QString> m_dateFormats;      // SQLite: the stored form of each date field
 
-    // The columns every read of a table source selects: "*", then the
-    // locator's columns (kept outside the fields), then PostgreSQL dates
-    // as text (the values the driver cannot show).
-    QString m_selectList = QStringLiteral("*");
-    QStringList m_locatorColumns;            // each compared with "= ?" (none: the key as read)
-    QStringList m_locatorSelect;             // and as each is selected
-    std::vector<int> m_dateTexts;            // PostgreSQL: fields read again as text
+    WritePlan m_plan;                        // how writes find, hold, check and read back rows
     std::vector<QVariant> m_locators;        // row-major, one per locator column
-    bool m_sqlite = false;                   // SQLite, also through ODBC: BEGIN IMMEDIATE
-    bool m_returning = false;                // writes read their row back by RETURNING
-    bool m_rowHeld = false;                  // PostgreSQL: SELECT ... FOR UPDATE
-    // ODBC to a server, where no row is held: fields whose values come back
-    // exactly, also checked in the write's own condition.
+    std::vector<QVariant> m_forms;           // row-major, one per plan.quoted: as first read
+    // Another ODBC server, where no row is held: fields whose values come
+    // back exactly, also checked in the write's own condition.
     std::vector<bool> m_checked;
     bool m_refused = false;
 

@@ -302,9 +302,47 @@ void runKeyCases(Connection& connection, const LockDatabase& db, const QString& 
     EXPECT_EQ(db.stored(QStringLiteral("SELECT COUNT(*) FROM ") + table).join(u','), QStringLiteral("1"));
 }
 
+// A table Stamped (Id key, Qty, Note) whose AFTER INSERT trigger writes
+// Note: a row added shows the trigger's value after its first write and is
+// then edited in that column, or deleted, without a refusal.
+void runTriggerCases(Connection& connection, const std::function<QStringList(const QString&)>& stored)
+{
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "UpdateBatch" : "Update");
+        Recordset rs;
+        ASSERT_FALSE(rs.open(connection, QStringLiteral("[Stamped]"), CmdTable));
+        const int id = rs.fieldIndex(QStringLiteral("Id"));
+        const int note = rs.fieldIndex(QStringLiteral("Note"));
+        auto write = [&] { return batch ? rs.updateBatch() : rs.update(); };
+        ASSERT_FALSE(rs.addNew({QVariant(), 1}));
+        int row = rs.recordCount() - 1;
+        Error e = write();
+        ASSERT_FALSE(e) << e.description.toStdString();
+        EXPECT_EQ(rs.text(row, note), QStringLiteral("made by trigger"));
+        const QString key = rs.text(row, id);
+        ASSERT_FALSE(key.isEmpty()) << "the generated key is shown";
+        ASSERT_FALSE(rs.setValue(row, note, QStringLiteral("edited")));
+        rs.setCurrentRow(row);
+        e = write();
+        EXPECT_FALSE(e) << e.description.toStdString();
+        EXPECT_EQ(stored(QStringLiteral("SELECT Note FROM Stamped WHERE Id = ") + key), QStringList{"edited"});
+
+        ASSERT_FALSE(rs.addNew({QVariant(), 2}));
+        row = rs.recordCount() - 1;
+        ASSERT_FALSE(write());
+        const QString second = rs.text(row, id);
+        ASSERT_FALSE(rs.deleteRecord(row));
+        e = rs.updateBatch();
+        EXPECT_FALSE(e) << e.description.toStdString();
+        EXPECT_TRUE(stored(QStringLiteral("SELECT Note FROM Stamped WHERE Id = ") + second).isEmpty());
+        EXPECT_FALSE(rs.hasPendingChanges());
+    }
+}
+
 // SQLite's types: text, text that is not UTF-8, reals, a numeric, a
-// boolean, dates kept in another text form (also as a key), BLOBs, and a
-// time stamp whose default is stored in another form than the rows'.
+// boolean, dates kept in another text form (also as a key), BLOBs, a
+// time stamp whose default is stored in another form than the rows', a
+// time with a fraction and a column without a declared type.
 QStringList sqliteLots()
 {
     return {
@@ -312,18 +350,25 @@ QStringList sqliteLots()
         QStringLiteral("DROP TABLE IF EXISTS Lots"),
         QStringLiteral("CREATE TABLE Lots (Id INTEGER PRIMARY KEY, Qty INTEGER, Note TEXT, Raw TEXT, Weight REAL, "
                        "Third REAL, Amount NUMERIC(12,2), Ok BOOLEAN, Made DATE, Bin BLOB, "
-                       "At DATETIME DEFAULT CURRENT_TIMESTAMP)"),
+                       "At DATETIME DEFAULT CURRENT_TIMESTAMP, Tm TIME, Loose)"),
         QStringLiteral("INSERT INTO Lots VALUES (1, 10, NULL, CAST(X'C46C' AS TEXT), 0.1, 1.0 / 3, 12.5, 1, "
-                       "'3/1/2024', X'0001', '2024-03-01T10:00:00'), "
-                       "(2, 20, 'b', 'b', 2.5, 1, 2, 0, '2024-03-02', X'02', '2024-03-02T10:00:00'), "
-                       "(3, 30, 'c', 'c', 1e-7, 1, 3, 0, '2024-03-03', X'03', '2024-03-03T10:00:00')"),
+                       "'3/1/2024', X'0001', '2024-03-01T10:00:00', '06:00:00.5', 'mixed'), "
+                       "(2, 20, 'b', 'b', 2.5, 1, 2, 0, '2024-03-02', X'02', '2024-03-02T10:00:00', NULL, 5), "
+                       "(3, 30, 'c', 'c', 1e-7, 1, 3, 0, '2024-03-03', X'03', '2024-03-03T10:00:00', NULL, 2.5)"),
         QStringLiteral("COMMIT"),
     };
 }
 
+// Values a driver may show rounded: their changes are refused all the same.
 std::vector<LockCase> sqliteLockCases(bool odbc = false)
 {
     std::vector<LockCase> cases = sharedLockCases();
+    cases.push_back({"Third: a change beyond 15 digits", "UPDATE Lots SET Third = 0.33333333333333337 WHERE Id = 1",
+                     "Third", 0.25, true, "SELECT Third = 0.33333333333333337 FROM Lots WHERE Id = 1", "1", 1.0 / 3});
+    cases.push_back({"Tm: a change of the fraction", "UPDATE Lots SET Tm = '06:00:00.25' WHERE Id = 1", "Tm",
+                     QTime(7, 0), true, "SELECT Tm FROM Lots WHERE Id = 1", "06:00:00.25"});
+    cases.push_back({"Loose: a number, then text", "UPDATE Lots SET Loose = 7 WHERE Id = 1", "Loose",
+                     QStringLiteral("ours"), true, "SELECT Loose FROM Lots WHERE Id = 1", "7"});
     for (LockCase& c : typeCases({
              {"Note", "'theirs'", "theirs", QStringLiteral("mine"), QStringLiteral("ours"), "ours"},
              {"Raw", "CAST(X'C46D' AS TEXT)", "C46D", QStringLiteral("mine"), QStringLiteral("ours"), "6F757273",
@@ -336,6 +381,8 @@ std::vector<LockCase> sqliteLockCases(bool odbc = false)
              {"Bin", "X'05'", "05", QByteArray("\x07", 1), QByteArray("\x06", 1), "06", "hex(Bin)"},
              {"At", "'2024-05-05T00:00:00'", "2024-05-05T00:00:00", QDateTime(QDate(2024, 3, 9), QTime(1, 0)),
               QDateTime(QDate(2024, 4, 1), QTime(8, 0)), odbc ? "2024-04-01 08:00:00.000" : "2024-04-01T08:00:00"},
+             {"Tm", "'06:00:00.25'", "06:00:00.25", QTime(5, 0), QTime(7, 0), odbc ? "07:00:00" : "07:00:00.000"},
+             {"Loose", "'theirs'", "theirs", 4, QStringLiteral("ours"), "ours"},
          }))
         cases.push_back(std::move(c));
     return cases;
@@ -802,15 +849,58 @@ TEST_F(AdoSqlite, OptimisticWriteReportsAVanishedRow)
     EXPECT_TRUE(rs.hasPendingChanges());
 }
 
+// The same database through ODBC and the SQLite3 driver.
+QString odbcSqlite(const QString& file)
+{
+    return QStringLiteral("Provider=ODBC;Data Source=\"Driver=SQLite3;Database=%1\"").arg(file);
+}
+
 TEST_F(AdoSqlite, AWriteFindsItsRowOnlyAsItWasRead)
 {
-    const OtherClient other(QStringLiteral("QSQLITE"), file);
-    const LockDatabase db = other.locks(sqliteLots());
-    runLockCases(connection, db, sqliteLockCases());
-    // A key holding a date in another text form.
-    ASSERT_TRUE(db.exec({QStringLiteral("CREATE TABLE Days (Day DATE PRIMARY KEY, Qty INTEGER)"),
-                         QStringLiteral("INSERT INTO Days VALUES ('3/9/2024', 1), ('2024-03-10', 1)")}));
-    runKeyCases(connection, db, QStringLiteral("Days"), QStringLiteral("UPDATE Days SET Qty = 9 WHERE Day = '3/9/2024'"));
+    for (const bool viaOdbc : {false, true}) {
+        SCOPED_TRACE(viaOdbc ? "ODBC" : "SQLite");
+        Connection odbc;
+        if (viaOdbc) {
+            ASSERT_FALSE(odbc.open(odbcSqlite(file)));
+        }
+        Connection& ours = viaOdbc ? odbc : connection;
+        const OtherClient other(QStringLiteral("QSQLITE"), file);
+        const LockDatabase db = other.locks(sqliteLots());
+        runLockCases(ours, db, sqliteLockCases(viaOdbc));
+        // A key holding a date in another text form.
+        ASSERT_TRUE(db.exec({QStringLiteral("DROP TABLE IF EXISTS Days"),
+                             QStringLiteral("CREATE TABLE Days (Day DATE PRIMARY KEY, Qty INTEGER)"),
+                             QStringLiteral("INSERT INTO Days VALUES ('3/9/2024', 1), ('2024-03-10', 1)")}));
+        runKeyCases(ours, db, QStringLiteral("Days"), QStringLiteral("UPDATE Days SET Qty = 9 WHERE Day = '3/9/2024'"));
+    }
+}
+
+// A column without a declared type shows every value as it is and takes
+// typed text, through either driver.
+TEST_F(AdoSqlite, AColumnWithoutTypeShowsAndTakesTextThroughEitherDriver)
+{
+    ASSERT_TRUE(recipedb::exec(QStringLiteral("QSQLITE"), file,
+                               {QStringLiteral("CREATE TABLE Loose (Id INTEGER PRIMARY KEY, Any)"),
+                                QStringLiteral("INSERT INTO Loose VALUES (1, 5), (2, 'text'), (3, 2.5), (4, NULL)")}));
+    for (const bool viaOdbc : {false, true}) {
+        SCOPED_TRACE(viaOdbc ? "ODBC" : "SQLite");
+        Connection ours;
+        ASSERT_FALSE(ours.open(viaOdbc ? odbcSqlite(file) : QStringLiteral("Provider=SQLite;Data Source=") + file));
+        Recordset rs;
+        ASSERT_FALSE(rs.open(ours, QStringLiteral("[Loose]"), CmdTable));
+        QStringList shown;
+        for (int r = 0; r < rs.recordCount(); ++r)
+            shown << rs.text(r, 1);
+        EXPECT_EQ(shown.join(u','), QStringLiteral("5,text,2.5,"));
+        EXPECT_TRUE(rs.field(1).anyKind);
+        const auto typed = valueFromText(QStringLiteral("typed"), rs.field(1));
+        ASSERT_TRUE(typed.has_value());
+        ASSERT_FALSE(rs.setValue(0, 1, *typed));
+        ASSERT_FALSE(rs.updateBatch());
+        EXPECT_EQ(rs.text(0, 1), QStringLiteral("typed"));
+        EXPECT_EQ(stored(QStringLiteral("SELECT Any FROM Loose WHERE Id = 1")), QStringList{"typed"});
+        ASSERT_TRUE(recipedb::exec(QStringLiteral("QSQLITE"), file, {QStringLiteral("UPDATE Loose SET Any = 5 WHERE Id = 1")}));
+    }
 }
 
 TEST_F(AdoSqlite, FieldsMatchTheirExactNameFirst)
@@ -909,6 +999,20 @@ TEST_F(AdoSqlite, AWriteShowsTheColumnsATriggerOrAGeneratedColumnChanged)
         }
 }
 
+TEST_F(AdoSqlite, ARowAddedShowsWhatAnAfterInsertTriggerWrote)
+{
+    ASSERT_TRUE(recipedb::exec(QStringLiteral("QSQLITE"), file,
+                               {QStringLiteral("CREATE TABLE Stamped (Id INTEGER PRIMARY KEY, Qty, Note)"),
+                                QStringLiteral("CREATE TRIGGER Stamp AFTER INSERT ON Stamped BEGIN UPDATE Stamped "
+                                               "SET Note = 'made by trigger' WHERE Id = NEW.Id; END")}));
+    for (const bool viaOdbc : {false, true}) {
+        SCOPED_TRACE(viaOdbc ? "ODBC" : "SQLite");
+        Connection ours;
+        ASSERT_FALSE(ours.open(viaOdbc ? odbcSqlite(file) : QStringLiteral("Provider=SQLite;Data Source=") + file));
+        runTriggerCases(ours, [&](const QString& sql) { return stored(sql); });
+    }
+}
+
 TEST_F(AdoSqlite, DatesAreWrittenInTheFormTheirColumnKeeps)
 {
     ASSERT_TRUE(recipedb::exec(QStringLiteral("QSQLITE"), file, {
@@ -948,38 +1052,39 @@ TEST_F(AdoSqlite, DatesAreWrittenInTheFormTheirColumnKeeps)
 
 TEST_F(AdoSqlite, AWriteWaitsForALockUpToTheCommandTimeout)
 {
-    Connection waiting;
-    waiting.commandTimeout = 1;
-    ASSERT_FALSE(waiting.open(QStringLiteral("Provider=SQLite;Data Source=") + file));
-    // The driver's own wait (five seconds) would pass the checks below too.
-    EXPECT_TRUE(waiting.database().connectOptions().contains(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000")));
-    Recordset rs;
-    ASSERT_FALSE(rs.open(waiting, QStringLiteral("[Recipes]"), CmdTable));
-    ASSERT_FALSE(rs.setValue(0, 2, 99));
-    QSqlQuery lock(connection.database());
-    ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
-    const Error e = rs.updateBatch();
-    EXPECT_EQ(e.number, err::QueryTimeout);
-    EXPECT_EQ(e.description, QStringLiteral("Query timeout expired"));
-    EXPECT_TRUE(rs.hasPendingChanges());
-    ASSERT_TRUE(lock.exec(QStringLiteral("ROLLBACK")));
-    ASSERT_FALSE(rs.updateBatch());
-    EXPECT_EQ(stored(QStringLiteral("SELECT Qty FROM Recipes WHERE Id = 1")), QStringList{"99"});
+    for (const bool viaOdbc : {false, true}) {
+        SCOPED_TRACE(viaOdbc ? "ODBC" : "SQLite");
+        Connection waiting;
+        waiting.commandTimeout = 1;
+        ASSERT_FALSE(waiting.open(viaOdbc ? odbcSqlite(file) : QStringLiteral("Provider=SQLite;Data Source=") + file));
+        if (!viaOdbc) {
+            // The driver's own wait (five seconds) would pass the checks below too.
+            EXPECT_TRUE(waiting.database().connectOptions().contains(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000")));
+        }
+        Recordset rs;
+        ASSERT_FALSE(rs.open(waiting, QStringLiteral("[Recipes]"), CmdTable));
+        ASSERT_FALSE(rs.setValue(0, 2, viaOdbc ? 98 : 99));
+        QSqlQuery lock(connection.database());
+        ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        const auto started = std::chrono::steady_clock::now();
+        const Error e = rs.updateBatch();
+        const auto waited = std::chrono::steady_clock::now() - started;
+        EXPECT_EQ(e.number, err::QueryTimeout);
+        EXPECT_EQ(e.description, QStringLiteral("Query timeout expired"));
+        EXPECT_LT(waited, std::chrono::milliseconds(1900)) << "about the command time-out, not the driver's";
+        EXPECT_TRUE(rs.hasPendingChanges());
+        ASSERT_TRUE(lock.exec(QStringLiteral("ROLLBACK")));
+        ASSERT_FALSE(rs.updateBatch());
+        EXPECT_EQ(stored(QStringLiteral("SELECT Qty FROM Recipes WHERE Id = 1")),
+                  QStringList{viaOdbc ? "98" : "99"});
+    }
+    // A data source's own time-out is kept.
+    Connection own;
+    own.commandTimeout = 1;
+    ASSERT_FALSE(own.open(QStringLiteral("Provider=ODBC;Data Source=\"Driver=SQLite3;Database=%1;Timeout=300\"").arg(file)));
+    EXPECT_EQ(own.database().databaseName().count(QStringLiteral("Timeout=")), 1) << "the driver's own wait, not ours";
 }
 
-// The same database through ODBC and the SQLite3 driver.
-QString odbcSqlite(const QString& file)
-{
-    return QStringLiteral("Provider=ODBC;Data Source=\"Driver=SQLite3;Database=%1\"").arg(file);
-}
-
-TEST_F(AdoSqlite, AWriteThroughOdbcFindsItsRowOnlyAsItWasRead)
-{
-    Connection odbc;
-    ASSERT_FALSE(odbc.open(odbcSqlite(file)));
-    const OtherClient other(QStringLiteral("QSQLITE"), file);
-    runLockCases(odbc, other.locks(sqliteLots()), sqliteLockCases(true));
-}
 
 // Another client holds the write lock for a moment; our write (which reads
 // its row first) waits for it and then succeeds.
@@ -1185,6 +1290,14 @@ protected:
             .arg(server->port())
             .arg(server->user(), database);
     }
+    static QString odbcConnectionString()
+    {
+        return QStringLiteral("Provider=ODBC;Data Source=\"Driver=PostgreSQL Unicode;Server=127.0.0.1;"
+                              "Port=%1;Database=%2;UID=%3\"")
+            .arg(server->port())
+            .arg(server->database(), server->user());
+    }
+    void runPostgresLockTable(Connection& connection);
     QStringList stored(const QString& sql, const QString& database = server->database()) const
     {
         return recipedb::column(QStringLiteral("QPSQL"), database, sql, QStringLiteral("127.0.0.1"), server->port(),
@@ -1261,6 +1374,18 @@ TEST_F(AdoPostgres, BatchUpdateInOneTransaction)
 
 TEST_F(AdoPostgres, AWriteFindsItsRowOnlyAsItWasRead)
 {
+    for (const bool viaOdbc : {false, true}) {
+        SCOPED_TRACE(viaOdbc ? "ODBC" : "PostgreSQL");
+        Connection odbc;
+        if (viaOdbc) {
+            ASSERT_FALSE(odbc.open(odbcConnectionString()));
+        }
+        runPostgresLockTable(viaOdbc ? odbc : connection);
+    }
+}
+
+void AdoPostgres::runPostgresLockTable(Connection& connection)
+{
     const OtherClient other(QStringLiteral("QPSQL"), server->database(), QStringLiteral("127.0.0.1"), server->port(),
                             server->user());
     // Row 1 holds a value of every type, some the driver cannot read back
@@ -1324,6 +1449,8 @@ TEST_F(AdoPostgres, AWriteFindsItsRowOnlyAsItWasRead)
     for (const auto* types : {&floats, &others})
         for (LockCase& c : typeCases(*types))
             cases.push_back(std::move(c));
+    cases.push_back({"Tm: a change of the fraction", "UPDATE Lots SET Tm = '10:00:00.5' WHERE Id = 1", "Tm",
+                     QTime(9, 0), true, "SELECT CAST(Tm AS text) FROM Lots WHERE Id = 1", "10:00:00.5"});
     runLockCases(connection, db, cases);
 
     // Floats read with fewer digits than they hold.
@@ -1348,6 +1475,12 @@ TEST_F(AdoPostgres, AWriteFindsItsRowOnlyAsItWasRead)
                 QStringLiteral("UPDATE Stamped SET Qty = 9 WHERE At = '2024-03-01 10:00:00.123456'"));
     runKeyCases(connection, db, QStringLiteral("Wide"),
                 QStringLiteral("UPDATE Wide SET Qty = 9 WHERE N = 123456789012345678901234567"));
+    ASSERT_TRUE(db.exec({QStringLiteral("DROP TABLE IF EXISTS Fraction"),
+                         QStringLiteral("CREATE TABLE Fraction (N numeric(30,10) PRIMARY KEY, Qty integer)"),
+                         QStringLiteral("INSERT INTO Fraction VALUES (12345678901234567890.0123456789, 1), "
+                                        "(12345678901234567890.0123456788, 1)")}));
+    runKeyCases(connection, db, QStringLiteral("Fraction"),
+                QStringLiteral("UPDATE Fraction SET Qty = 9 WHERE N = 12345678901234567890.0123456789"));
 }
 
 // Dates the driver reads as none are shown as the server writes them, sort
@@ -1520,6 +1653,129 @@ TEST_F(AdoPostgres, AnAddedRowComesBackWithItsGeneratedKeyAndDefaults)
     ASSERT_FALSE(rs.setValue(0, 1, QStringLiteral("renamed")));
     ASSERT_FALSE(rs.updateBatch());
     EXPECT_EQ(stored(QStringLiteral("SELECT name FROM serials"), QStringLiteral("names")), QStringList{"renamed"});
+}
+
+TEST_F(AdoPostgres, ARowAddedShowsWhatAnAfterInsertTriggerWrote)
+{
+    ASSERT_TRUE(recipedb::exec(
+        QStringLiteral("QPSQL"), server->database(),
+        {QStringLiteral("DROP TABLE IF EXISTS Stamped"),
+         QStringLiteral("CREATE TABLE Stamped (Id serial PRIMARY KEY, Qty integer, Note text)"),
+         QStringLiteral("CREATE OR REPLACE FUNCTION stamp() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                        "UPDATE Stamped SET Note = 'made by trigger' WHERE Id = NEW.Id; RETURN NULL; END $$"),
+         QStringLiteral("CREATE TRIGGER stamp AFTER INSERT ON Stamped FOR EACH ROW EXECUTE FUNCTION stamp()")},
+        QStringLiteral("127.0.0.1"), server->port(), server->user()));
+    for (const bool viaOdbc : {false, true}) {
+        SCOPED_TRACE(viaOdbc ? "ODBC" : "PostgreSQL");
+        Connection ours;
+        ASSERT_FALSE(ours.open(viaOdbc ? odbcConnectionString() : connectionString()));
+        runTriggerCases(ours, [&](const QString& sql) { return stored(sql); });
+    }
+}
+
+// A row written whose read-back fails fails the write: rolled back, the
+// edit pending. Here the write's own trigger makes the row policy fail
+// every read that follows it.
+TEST_F(AdoPostgres, AReadBackThatFailsFailsTheWrite)
+{
+    ASSERT_TRUE(recipedb::exec(
+        QStringLiteral("QPSQL"), server->database(),
+        {QStringLiteral("DROP TABLE IF EXISTS Guarded"), QStringLiteral("DROP TABLE IF EXISTS Poison"),
+         QStringLiteral("DROP ROLE IF EXISTS guard"), QStringLiteral("CREATE ROLE guard LOGIN"),
+         QStringLiteral("CREATE TABLE Poison (N integer)"),
+         QStringLiteral("CREATE TABLE Guarded (Id integer PRIMARY KEY, Qty integer)"),
+         QStringLiteral("INSERT INTO Guarded VALUES (1, 10), (2, 20)"),
+         QStringLiteral("CREATE OR REPLACE FUNCTION poison() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                        "INSERT INTO Poison VALUES (1); RETURN NULL; END $$"),
+         QStringLiteral("CREATE TRIGGER poison AFTER UPDATE ON Guarded FOR EACH ROW EXECUTE FUNCTION poison()"),
+         QStringLiteral("ALTER TABLE Guarded ENABLE ROW LEVEL SECURITY"),
+         QStringLiteral("CREATE POLICY seen ON Guarded FOR SELECT "
+                        "USING (NOT EXISTS (SELECT 1 FROM Poison WHERE 1 / (N - N) = 1))"),
+         QStringLiteral("CREATE POLICY written ON Guarded FOR UPDATE USING (true) WITH CHECK (true)"),
+         QStringLiteral("GRANT SELECT, UPDATE ON Guarded TO guard"),
+         QStringLiteral("GRANT SELECT, INSERT ON Poison TO guard")},
+        QStringLiteral("127.0.0.1"), server->port(), server->user()));
+    for (const bool viaOdbc : {false, true})
+        for (const bool batch : {false, true}) {
+            SCOPED_TRACE(std::string(viaOdbc ? "ODBC" : "PostgreSQL") + (batch ? ", UpdateBatch" : ", Update"));
+            Connection ours;
+            ASSERT_FALSE(ours.open(
+                viaOdbc ? QStringLiteral("Provider=ODBC;Data Source=\"Driver=PostgreSQL Unicode;Server=127.0.0.1;"
+                                         "Port=%1;Database=%2;UID=guard\"")
+                              .arg(server->port())
+                              .arg(server->database())
+                        : QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=%1;User ID=guard;Database=%2")
+                              .arg(server->port())
+                              .arg(server->database())));
+            Recordset rs;
+            ASSERT_FALSE(rs.open(ours, QStringLiteral("[Guarded]"), CmdTable));
+            const int row = rowOfId(rs, 1);
+            ASSERT_FALSE(rs.setValue(row, 1, 99));
+            rs.setCurrentRow(row);
+            const Error e = batch ? rs.updateBatch() : rs.update();
+            EXPECT_NE(e.number, 0);
+            EXPECT_TRUE(e.description.contains(QStringLiteral("division by zero"))) << e.description.toStdString();
+            EXPECT_TRUE(rs.hasPendingChanges());
+            EXPECT_FALSE(rs.writeRefused());
+            EXPECT_EQ(rs.text(row, 1), QStringLiteral("99"));
+            EXPECT_EQ(stored(QStringLiteral("SELECT qty FROM Guarded ORDER BY id")).join(u','), QStringLiteral("10,20"));
+        }
+}
+
+// Another client holds the row: the write waits for it and then succeeds,
+// or, held past the command time-out, fails with the edits kept.
+TEST_F(AdoPostgres, AWriteWaitsForARowHeldUpToTheCommandTimeout)
+{
+    for (const bool viaOdbc : {false, true})
+        for (const int heldMs : {300, 2500}) {
+            SCOPED_TRACE(std::string(viaOdbc ? "ODBC" : "PostgreSQL") + (heldMs > 1000 ? ", past the time-out" : ""));
+            Connection ours;
+            ours.commandTimeout = 1;
+            ASSERT_FALSE(ours.open(viaOdbc ? odbcConnectionString() : connectionString()));
+            Recordset rs;
+            ASSERT_FALSE(rs.open(ours, QStringLiteral("[Recipes]"), CmdTable));
+            const int qty = rs.fieldIndex(QStringLiteral("Qty"));
+            const int row = rowOfId(rs, 1);
+            ASSERT_FALSE(rs.setValue(row, qty, 90 + heldMs / 100));
+            std::promise<bool> locked;
+            std::thread other([&] {
+                bool ok = false;
+                {
+                    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("holder"));
+                    db.setHostName(QStringLiteral("127.0.0.1"));
+                    db.setPort(server->port());
+                    db.setUserName(server->user());
+                    db.setDatabaseName(server->database());
+                    QSqlQuery q(db);
+                    ok = db.open() && q.exec(QStringLiteral("BEGIN"))
+                        && q.exec(QStringLiteral("UPDATE Recipes SET Name = 'held' WHERE Id = 1"));
+                    locked.set_value(ok);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(heldMs));
+                    q.exec(QStringLiteral("COMMIT"));
+                    q = QSqlQuery();
+                    db.close();
+                }
+                QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+            });
+            const bool held = locked.get_future().get();
+            const Error e = held ? rs.updateBatch() : Error{};
+            other.join();
+            ASSERT_TRUE(held);
+            if (heldMs > 1000) {
+                EXPECT_EQ(e.number, err::QueryTimeout);
+                EXPECT_EQ(e.description, QStringLiteral("Query timeout expired"));
+                EXPECT_TRUE(rs.hasPendingChanges());
+                EXPECT_EQ(rs.text(row, qty), QString::number(90 + heldMs / 100));
+            } else {
+                EXPECT_FALSE(e) << e.description.toStdString();
+                EXPECT_FALSE(rs.hasPendingChanges());
+            }
+            EXPECT_EQ(stored(QStringLiteral("SELECT qty || name FROM recipes WHERE id = 1")),
+                      QStringList{heldMs > 1000 ? QStringLiteral("10held") : QStringLiteral("93held")});
+            ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), server->database(),
+                                       {QStringLiteral("UPDATE recipes SET qty = 10, name = 'Bread' WHERE id = 1")},
+                                       QStringLiteral("127.0.0.1"), server->port(), server->user()));
+        }
 }
 
 TEST_F(AdoPostgres, AStatementPastTheCommandTimeoutIsCut)
