@@ -1,8 +1,8 @@
 // The recipe control on 100,000 rows x 20 columns: open to first screen,
 // RecordCount and a filter, each beside a plain QSqlQuery loop that reads the
 // same rows (the floor); a sort on 100,000 and 1,000,000 rows beside its SQL
-// ORDER BY; the operator's filter and header sort; UpdateBatch of 1,000 edited
-// rows beside one prepared UPDATE run 1,000 times; and the table printed to
+// ORDER BY; the operator's filter and header sort; UpdateBatch of 1,000 and
+// 50,000 edited rows beside one prepared UPDATE run once per row; and the table printed to
 // PDF beside the same texts drawn on a QPdfWriter.
 #include "QtBenchMain.h"
 #include "CommandButton.h"
@@ -298,8 +298,8 @@ void BM_Sort_HeaderClick(benchmark::State& state)
 }
 BENCHMARK(BM_Sort_HeaderClick)->Unit(benchmark::kMillisecond);
 
-// Every row of a 1,000-row table edited (outside the timed region), then
-// written by UpdateBatch alone.
+// Every row of a 1,000-row and a 50,000-row table edited (outside the timed
+// region), then written by UpdateBatch alone.
 void BM_UpdateBatch(benchmark::State& state)
 {
     const int rows = int(state.range(0));
@@ -324,7 +324,7 @@ void BM_UpdateBatch(benchmark::State& state)
             state.SkipWithError("UpdateBatch failed");
     }
 }
-BENCHMARK(BM_UpdateBatch)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateBatch)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // The floor: one prepared UPDATE by key, bound and run once per row in one
 // transaction, on the same file.
@@ -353,7 +353,7 @@ void BM_UpdateBatch_Floor(benchmark::State& state)
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("bench_update_floor"));
 }
-BENCHMARK(BM_UpdateBatch_Floor)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateBatch_Floor)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 constexpr int kPrintRows = 32768;
 const char* const kPrintSql = "SELECT Id, c1, c2, c3, c4, c5, c6, c7, c8, c9 FROM T WHERE Id <= 32768";

@@ -449,7 +449,6 @@ void Recordset::takeRow(const QSqlQuery& q, const std::vector<int>& fields, RowB
 {
     const int n = fields.empty() ? fieldCount() : int(fields.size());
     auto fieldAt = [&](int i) { return fields.empty() ? i : fields[size_t(i)]; };
-    row.fields = fields;
     row.cells.resize(size_t(n));
     for (int i = 0; i < n; ++i)
         row.cells[size_t(i)] = q.value(i);
@@ -1042,6 +1041,7 @@ Error Recordset::readRows(const std::vector<Wanted>& wanted, const std::vector<i
     const QString select = QStringLiteral("SELECT ") + selectList(fields) + QStringLiteral(" FROM ") + m_target->quoted;
     const QString held = hold && m_plan.rowHeld ? QStringLiteral(" FOR UPDATE") : QString();
     Error failed;
+    const auto shared = fields.empty() ? nullptr : std::make_shared<const std::vector<int>>(fields);
     const bool byList = m_plan.locatorColumns.size() == 1
         && std::all_of(wanted.begin(), wanted.end(), [](const Wanted& w) { return w.locator != nullptr; });
     if (!byList) {
@@ -1053,16 +1053,27 @@ Error Recordset::readRows(const std::vector<Wanted>& wanted, const std::vector<i
                 return failed;
             if (takeRows(*q, rows[i], fields) != 1)
                 rows[i] = {};
+            if (rows[i].found())
+                rows[i].fields = shared;
         }
         return {};
     }
-    // A single locator column: the rows in lists of up to 256 locators each.
-    QHash<QString, size_t> at;
-    for (size_t i = 0; i < wanted.size(); ++i)
-        at.insert(wanted[i].locator->toString(), i);
+    // A single locator column: the rows in lists of up to 256 locators each,
+    // each row read found again by its locator (rowids as numbers).
+    const bool numbers = std::all_of(wanted.begin(), wanted.end(), [](const Wanted& w) {
+        return w.locator->typeId() == QMetaType::LongLong || w.locator->typeId() == QMetaType::Int;
+    });
+    std::unordered_map<qlonglong, size_t> atNumber;
+    QHash<QString, size_t> atText;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        if (numbers)
+            atNumber.emplace(wanted[i].locator->toLongLong(), i);
+        else
+            atText.insert(wanted[i].locator->toString(), i);
+    }
     std::vector<int> found(wanted.size(), 0);
+    const int locatorColumn = fields.empty() ? fieldCount() : int(fields.size());
     constexpr size_t kList = 256;
-    RowBack row;
     for (size_t from = 0; from < wanted.size(); from += kList) {
         const size_t n = std::min(kList, wanted.size() - from);
         // Whole-number locators (rowids) are written into the list: a
@@ -1074,7 +1085,7 @@ Error Recordset::readRows(const std::vector<Wanted>& wanted, const std::vector<i
             const QVariant& locator = *wanted[i].locator;
             if (!list.isEmpty())
                 list += u',';
-            if (locator.typeId() == QMetaType::LongLong || locator.typeId() == QMetaType::Int) {
+            if (numbers) {
                 list += QString::number(locator.toLongLong());
             } else {
                 list += u'?';
@@ -1088,12 +1099,20 @@ Error Recordset::readRows(const std::vector<Wanted>& wanted, const std::vector<i
         if (!q)
             return failed;
         while (q->next()) {
-            takeRow(*q, fields, row);
-            const auto it = at.constFind(row.locator[0].toString());
-            if (it == at.cend())
+            const QVariant locator = q->value(locatorColumn);
+            size_t at = wanted.size();
+            if (numbers) {
+                if (const auto it = atNumber.find(locator.toLongLong()); it != atNumber.end())
+                    at = it->second;
+            } else {
+                at = atText.value(locator.toString(), wanted.size());
+            }
+            if (at == wanted.size())
                 continue;
-            if (++found[*it] == 1)
-                rows[*it] = std::move(row);
+            if (++found[at] == 1) {
+                takeRow(*q, fields, rows[at]);
+                rows[at].fields = shared;
+            }
         }
         if (q->lastError().isValid()) {
             failed = sqlError(q->lastError(), m_db);
@@ -1391,7 +1410,7 @@ void Recordset::markWritten(int base, int row, const RowBack& back)
         // is what the grid shows and the next write compares with.
         const int n = int(back.cells.size());
         for (int i = 0; i < n; ++i) {
-            const int f = back.fields.empty() ? i : back.fields[size_t(i)];
+            const int f = back.field(size_t(i));
             QVariant& now = m_cells[first + size_t(f)];
             const QVariant& read = back.cells[size_t(i)];
             if (sameValue(now, read) && now.typeId() == read.typeId())
@@ -1405,7 +1424,7 @@ void Recordset::markWritten(int base, int row, const RowBack& back)
             std::copy(back.locator.begin(), back.locator.end(), m_locators.begin() + qsizetype(size_t(base) * locators));
         const size_t forms = size_t(m_plan.quoted.size());
         for (size_t i = 0; i < back.forms.size(); ++i) {
-            const size_t f = back.fields.empty() ? i : size_t(back.fields[i]);
+            const size_t f = size_t(back.field(i));
             if (f < forms)
                 m_forms[size_t(base) * forms + f] = back.forms[i];
         }

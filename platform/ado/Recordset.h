@@ -21,6 +21,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <memory>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -145,7 +146,8 @@ private:
         std::vector<QVariant> cells;
         std::vector<QVariant> locator;
         std::vector<QVariant> forms;
-        std::vector<int> fields;
+        std::shared_ptr<const std::vector<int>> fields;   // null: all
+        int field(size_t i) const { return fields ? (*fields)[i] : int(i); }
         bool found() const { return !cells.empty(); }
     };
     // One row of a query over selectList(fields) into row.
