@@ -14,6 +14,7 @@
 #include "Connection.h"
 #include "FieldValue.h"
 #include "RecordCriteria.h"
+#include "RowWriter.h"
 #include "WritePlan.h"
 
 #include <QHash>
@@ -136,62 +137,12 @@ private:
 
     Error fetch();
     void applyDeclaredTypes();
-    // Which fields another ODBC server's write also checks in its condition
-    // (see m_checked).
-    void findCheckedFields();
-    // A row as it stands in the database: the fields read (empty: all),
-    // each converted as every read converts it, one cell per field read;
-    // its locator and (SQLite behind ODBC) the quote() form of each field read.
-    struct RowBack {
-        std::vector<QVariant> cells;
-        std::vector<QVariant> locator;
-        std::vector<QVariant> forms;
-        std::shared_ptr<const std::vector<int>> fields;   // null: all
-        int field(size_t i) const { return fields ? (*fields)[i] : int(i); }
-        bool found() const { return !cells.empty(); }
-    };
-    // One row of a query over selectList(fields) into row.
-    void takeRow(const QSqlQuery& q, const std::vector<int>& fields, RowBack& row) const;
-    QString selectList(const std::vector<int>& fields) const;
-    // A row to find: by its locator's values (L of them), else by the key as read.
-    struct Wanted {
-        int base;
-        const QVariant* locator;
-    };
-    Wanted wanted(int base) const;
-    // The condition that finds a row, binding into binds.
-    QString locate(const Wanted& row, std::vector<QVariant>& binds) const;
     // A value as the database keeps it, and a value read back as the field's type.
     QVariant storedValue(int field, const QVariant& value) const;
     QVariant typedValue(int field, const QVariant& value) const;
     void rebuildView();
-    // The write's transaction, by SQLite's own statements or the driver's.
-    Error transactionStep(const QString& sqlite, bool (QSqlDatabase::*step)());
-    Error begin();
-    Error commit();
-    void rollback();
-    // Prepared statements by their text, for the rows of one write.
-    using Statements = QHash<QString, QSqlQuery>;
-    QSqlQuery* run(Statements& statements, const QString& sql, const std::vector<QVariant>& binds,
-                   Error& failed) const;
-    // The rows a query gives, the first taken into first; the query finished.
-    int takeRows(QSqlQuery& q, RowBack& first, const std::vector<int>& fields) const;
-    // Each row as it stands now (the fields given, empty: all; hold: held
-    // for the write); a row not found exactly once is left empty. A query
-    // that fails is the error.
-    Error readRows(const std::vector<Wanted>& wanted, const std::vector<int>& fields, bool hold,
-                   std::vector<RowBack>& rows, Statements& statements) const;
-    // Writes the pending rows after finding each as it was read; what the
-    // database then holds is read back into back, one per row.
-    Error writeRows(const std::vector<int>& bases, std::vector<RowBack>& back);
     // The row written: its cells as read back (row: its place in the view, -1 none).
     void markWritten(int base, int row, const RowBack& back);
-    // SQLite: whether an UPDATE of this table changes nothing but the
-    // columns it sets (an ordinary table, no trigger, generated column,
-    // foreign key or other attached database).
-    bool updateSetsOnly(Statements& statements) const;
-    // Whether a trigger may change a row just inserted.
-    bool insertTriggered(Statements& statements, Error& failed) const;
     const QVariant& cell(int base, int field) const
     {
         return m_cells[size_t(base) * m_fields.size() + size_t(field)];
@@ -211,12 +162,9 @@ private:
     QHash<QString, QString> m_declared;      // SQLite: column -> declared type
     std::vector<QString> m_dateFormats;      // SQLite: the stored form of each date field
 
-    WritePlan m_plan;                        // how writes find, hold, check and read back rows
-    std::vector<QVariant> m_locators;        // row-major, one per locator column
-    std::vector<QVariant> m_forms;           // row-major, one per plan.quoted: as first read
-    // Another ODBC server, where no row is held: fields whose values come
-    // back exactly, also checked in the write's own condition.
-    std::vector<bool> m_checked;
+    // Finds, holds, checks, writes and reads back rows; keeps their locators.
+    friend class RowWriter;
+    RowWriter m_writer{*this};
     bool m_refused = false;
 
     std::vector<Field> m_fields;
