@@ -1494,27 +1494,43 @@ TEST_F(AdoPostgres, InfiniteAndBCDatesShowAndSortAsTheServerWritesThem)
                                                "(2, '2024-03-01', '10:00:00'), (3, '-infinity', NULL), "
                                                "(4, '0044-03-15 BC', '23:59:59.999999'), (5, NULL, NULL)")},
                                QStringLiteral("127.0.0.1"), server->port(), server->user()));
-    Recordset rs;
-    ASSERT_FALSE(rs.open(connection, QStringLiteral("[Days]"), CmdTable));
-    ASSERT_FALSE(rs.setSort(QStringLiteral("[Day]")));
-    QStringList shown;
-    for (int r = 0; r < rs.recordCount(); ++r)
-        shown << rs.text(r, 0) + u':' + rs.text(r, 1) + u':' + rs.text(r, 2);
-    EXPECT_EQ(shown.join(u','), QStringLiteral("5::,3:-infinity:,4:0044-03-15 BC:23:59:59.999,"
-                                               "2:2024-03-01:10:00:00,1:infinity:10:00:00.25"));
-    // A time shown with its fraction is taken back as typed.
-    const auto typed = valueFromText(rs.text(rowOfId(rs, 1), 2), rs.field(2));
-    ASSERT_TRUE(typed.has_value());
-    EXPECT_EQ(typed->toTime(), QTime(10, 0, 0, 250));
-    // Another field written: the dates stay; a typed date replaces one.
-    for (int r = 0; r < rs.recordCount(); ++r)
-        ASSERT_FALSE(rs.setValue(r, 2, QTime(1, 2, 3)));
-    ASSERT_FALSE(rs.setValue(rowOfId(rs, 4), 1, QDate(-45, 1, 2)));
-    ASSERT_FALSE(rs.setValue(rowOfId(rs, 1), 1, QDate(2024, 4, 1)));
-    ASSERT_FALSE(rs.updateBatch());
-    EXPECT_EQ(stored(QStringLiteral("SELECT CAST(Day AS text) FROM Days ORDER BY Id")).join(u','),
-              QStringLiteral("2024-04-01,2024-03-01,-infinity,0045-01-02 BC,"));
-    EXPECT_EQ(rs.text(rowOfId(rs, 4), 1), QStringLiteral("0045-01-02 BC"));
+    for (const bool viaOdbc : {false, true}) {
+        SCOPED_TRACE(viaOdbc ? "ODBC" : "PostgreSQL");
+        if (viaOdbc) {
+            ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), server->database(),
+                                       {QStringLiteral("UPDATE Days SET Day = v.d::date, Tm = v.t::time FROM (VALUES "
+                                                       "(1, 'infinity', '10:00:00.25'), (2, '2024-03-01', '10:00:00'), "
+                                                       "(3, '-infinity', NULL), (4, '0044-03-15 BC', '23:59:59.999999'), "
+                                                       "(5, NULL, NULL)) AS v(i, d, t) WHERE Id = v.i")},
+                                       QStringLiteral("127.0.0.1"), server->port(), server->user()));
+        }
+        Connection odbc;
+        if (viaOdbc) {
+            ASSERT_FALSE(odbc.open(odbcConnectionString()));
+        }
+        Connection& connection = viaOdbc ? odbc : this->connection;
+        Recordset rs;
+        ASSERT_FALSE(rs.open(connection, QStringLiteral("[Days]"), CmdTable));
+        ASSERT_FALSE(rs.setSort(QStringLiteral("[Day]")));
+        QStringList shown;
+        for (int r = 0; r < rs.recordCount(); ++r)
+            shown << rs.text(r, 0) + u':' + rs.text(r, 1) + u':' + rs.text(r, 2);
+        EXPECT_EQ(shown.join(u','), QStringLiteral("5::,3:-infinity:,4:0044-03-15 BC:23:59:59.999,"
+                                                   "2:2024-03-01:10:00:00,1:infinity:10:00:00.25"));
+        // A time shown with its fraction is taken back as typed.
+        const auto typed = valueFromText(rs.text(rowOfId(rs, 1), 2), rs.field(2));
+        ASSERT_TRUE(typed.has_value());
+        EXPECT_EQ(typed->toTime(), QTime(10, 0, 0, 250));
+        // Another field written: the dates stay; a typed date replaces one.
+        for (int r = 0; r < rs.recordCount(); ++r)
+            ASSERT_FALSE(rs.setValue(r, 2, QTime(1, 2, 3)));
+        ASSERT_FALSE(rs.setValue(rowOfId(rs, 4), 1, QDate(-45, 1, 2)));
+        ASSERT_FALSE(rs.setValue(rowOfId(rs, 1), 1, QDate(2024, 4, 1)));
+        ASSERT_FALSE(rs.updateBatch());
+        EXPECT_EQ(stored(QStringLiteral("SELECT CAST(Day AS text) FROM Days ORDER BY Id")).join(u','),
+                  QStringLiteral("2024-04-01,2024-03-01,-infinity,0045-01-02 BC,"));
+        EXPECT_EQ(rs.text(rowOfId(rs, 4), 1), QStringLiteral("0045-01-02 BC"));
+    }
 }
 
 // Through ODBC and the server's own driver: columns without equality (json,
