@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QFont>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 #include "x11.h"
 
@@ -128,6 +127,7 @@ void Application::destroyForms()
     }
     m_mainForm = nullptr;
     m_terminated = false;
+    m_mainFormClosing = false;
 }
 
 QWidget* Application::findForm(const char* className) const
@@ -146,18 +146,36 @@ void Application::setMainForm(QWidget* form)
         disconnect(m_mainForm, nullptr, this, nullptr);
     }
     m_mainForm = form;
+    m_mainFormClosing = false;
     if (!form)
         return;
     form->installEventFilter(this);
     // A dialog also closes by Esc or a button, without a close event.
     if (auto* dialog = qobject_cast<QDialog*>(form))
-        connect(dialog, &QDialog::finished, this, &Application::terminateUnlessMainFormShown, Qt::QueuedConnection);
+        connect(dialog, &QDialog::finished, this, &Application::mainFormCloseAsked);
 }
 
-void Application::terminateUnlessMainFormShown()
+// The close handler may run a message loop of its own (a box it shows), in
+// which a timer of zero would fire while the form is still shown. A deferred
+// deletion waits until the message loop that delivered the close has it back:
+// by then the form is hidden, unless it refused.
+void Application::mainFormCloseAsked()
 {
+    m_mainFormClosing = true;
+    const int close = ++m_mainFormCloses;
+    auto* settled = new QObject(this);
+    connect(settled, &QObject::destroyed, this, [this, close] { mainFormCloseSettled(close); });
+    settled->deleteLater();
+}
+
+void Application::mainFormCloseSettled(int close)
+{
+    if (close != m_mainFormCloses || !m_mainFormClosing)
+        return;
     if (m_mainForm && !m_mainForm->isVisible())
         terminate();
+    else
+        m_mainFormClosing = false;
 }
 
 void Application::terminate()
@@ -174,10 +192,8 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
         if (w->isWindow())
             applySkipTaskbar(w, true, false);
     }
-    if (event->type() == QEvent::Close && watched == m_mainForm) {
-        // The form may still refuse to close: look once the event is through.
-        QTimer::singleShot(0, this, &Application::terminateUnlessMainFormShown);
-    }
+    if (event->type() == QEvent::Close && watched == m_mainForm)
+        mainFormCloseAsked();
     return QObject::eventFilter(watched, event);
 }
 

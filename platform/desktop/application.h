@@ -49,9 +49,15 @@ public:
     // The owned form of that class (its Q_OBJECT class name), nullptr for none.
     QWidget* findForm(const char* className) const;
 
-    // Closing the main form ends the run.
+    // Closing the main form ends the run, once the close has gone through:
+    // the form's close handler may open boxes of its own on the way, and may
+    // refuse the close.
     QWidget* mainForm() const { return m_mainForm; }
     void setMainForm(QWidget* form);
+    // The user asked the main form to close (its close box, a close() call,
+    // or a dialog's Esc or buttons) and it has not refused: nothing is to show
+    // it again.
+    bool mainFormClosing() const { return m_mainFormClosing; }
 
     // Ends the message loop once the pending messages are done.
     void terminate();
@@ -66,7 +72,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void terminateUnlessMainFormShown();
+    void mainFormCloseAsked();
+    void mainFormCloseSettled(int close);
 
     struct OwnedForm {
         std::unique_ptr<QWidget> form;
@@ -77,6 +84,8 @@ private:
     bool m_taskbarButtonVisible = true;
     bool m_terminated = false;
     bool m_designing = false;
+    bool m_mainFormClosing = false;
+    int m_mainFormCloses = 0;
     QPointer<QWidget> m_mainForm;
     std::vector<OwnedForm> m_forms;
 };

@@ -39,7 +39,8 @@ void FollowRuntimeWindow()
             desktop::setParentWindow(main, found);
             CurrentParentWindow = found;
         }
-        if (!main->isVisible()) {
+        // A form the user closed stays closed: its close ends the run.
+        if (!main->isVisible() && !app.mainFormClosing()) {
             main->show();
             main->raise();
         }

@@ -8,7 +8,7 @@
 inline const QString VxDspClass = QStringLiteral("VxDsp");
 
 // Keeps the run mode's main form attached, as a child window, to the first
-// "VxDsp" window, shows it, and ends the program when the window it was
+// "VxDsp" window, shows it unless the user closed it, and ends the program when the window it was
 // attached to is gone, after writing the program list (when a project is open
 // and the scheduler is not read-only) so that the SCADA side never keeps a
 // stale list. Does nothing while one of the listed dialogs is visible.

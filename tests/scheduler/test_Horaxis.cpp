@@ -5,11 +5,13 @@
 #include "application.h"
 #include "demo_fixture.h"
 #include "desktop.h"
+#include "DialogSeam.h"
 #include "DisplayAttachment.h"
 #include "instancelock.h"
 #include "LanguageTexts.h"
 #include "MainWindow.h"
 #include "MessageBox.h"
+#include "modal_driver.h"
 #include "ProgramEditor.h"
 #include "ProgramStart.h"
 #include "RunState.h"
@@ -18,15 +20,25 @@
 #include "unanswered_display.h"
 #include "vxdsp_process.h"
 
+#include <QApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QListWidget>
 #include <QLockFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
+#include <functional>
+#include <map>
 #include <stdexcept>
 
 namespace {
@@ -216,6 +228,188 @@ TEST_F(ProgramBlock, TimerRunsAgainAfterAStartUpError)
     EXPECT_EQ(form.Timer1->interval(), 3000);
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked.front().message, QStringLiteral("disk gone"));
+}
+
+// --- ending the run ---------------------------------------------------------
+
+// Runs the program's message loop until the run ends; false when it had not
+// ended after the given time.
+bool runEnds(int milliseconds = 6000)
+{
+    bool late = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&late] {
+        late = true;
+        QCoreApplication::quit();
+    });
+    guard.start(milliseconds);
+    QApplication::exec();
+    return !late;
+}
+
+// The window manager's close request, as the close box sends it.
+void sendCloseRequest(QWidget* window)
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(c), 0);
+    const auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* reply
+            = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr);
+        const xcb_atom_t result = reply ? reply->atom : XCB_NONE;
+        std::free(reply);
+        return result;
+    };
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window->winId());
+    message.type = atom("WM_PROTOCOLS");
+    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    // A connection closed at once may lose what it sent: wait for a reply.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    xcb_disconnect(c);
+}
+
+// Answers every platform box with a click on its OK button once it is shown
+// in its own message loop, and keeps the texts shown.
+class PlatformBoxAnswers : public QObject {
+public:
+    PlatformBoxAnswers() { qApp->installEventFilter(this); }
+    ~PlatformBoxAnswers() override { qApp->removeEventFilter(this); }
+
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box && event->type() == QEvent::Show) {
+            shown << box->text();
+            const QPointer<QMessageBox> open(box);
+            whenReady([open] { return !open || open->isVisible(); }, [open] {
+                if (open)
+                    QTest::mouseClick(open->button(QMessageBox::Ok), Qt::LeftButton);
+            });
+        }
+        return false;
+    }
+};
+
+// Every file under a folder with its content.
+std::map<QString, QByteArray> filesUnder(const QString& dir)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        files[file.fileName()] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+    }
+    return files;
+}
+
+class EndOfRun : public ProgramBlock {
+protected:
+    void SetUp() override
+    {
+        ProgramBlock::SetUp();
+        // Horaxis ends its run itself, not when its last window goes.
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+    void TearDown() override
+    {
+        QApplication::setQuitOnLastWindowClosed(true);
+        ProgramBlock::TearDown();
+    }
+};
+
+// A close whose program list cannot be written: the error box, a real modal
+// box with its own message loop, shows once, and its OK ends the run in
+// every run mode. A folder at the list's name stops the write also for root.
+TEST_F(EndOfRun, AProgramListThatCannotBeWrittenIsSaidOnceAndTheCloseStillEndsTheRun)
+{
+    DialogSeam dialogs;
+    MessageSeam* const recorder = installMessageSeam(&dialogs);
+    const auto restore = qScopeGuard([recorder] { installMessageSeam(recorder); });
+    const QStringList programSelection = usine + QStringList{QStringLiteral("PrgSelect")};
+    const struct {
+        const char* way;
+        QStringList args;
+        std::function<void()> close;
+    } ways[] = {
+        {"Quit by its keys", usine,
+         [] {
+             QTest::keyClick(TimeSchedulerForm, Qt::Key_P, Qt::AltModifier);
+             whenReady([] { return TimeSchedulerForm->PopupMenu_1->isVisible(); },
+                       [] { QTest::keyClick(TimeSchedulerForm->PopupMenu_1, Qt::Key_Q); });
+         }},
+        {"close box", usine, [] { sendCloseRequest(TimeSchedulerForm); }},
+        {"close box in program selection", programSelection, [] { sendCloseRequest(PRGForm); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        ASSERT_TRUE(StartProgram(w.args));
+        tick();
+        ASSERT_TRUE(ProjectOpen);
+        QWidget* const main = desktop::application().mainForm();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        const QString list = SchedulerDir + QStringLiteral("KalvoPrg.lst");
+        const QString disk = winfs::mapPath(list);
+        QFile::remove(disk);
+        ASSERT_TRUE(QDir().mkpath(disk));
+        const QString folder = winfs::mapPath(SchedulerDir);
+        const auto before = filesUnder(folder);
+
+        PlatformBoxAnswers boxes;
+        QTimer::singleShot(0, w.close);
+        EXPECT_TRUE(runEnds());
+        EXPECT_TRUE(desktop::application().terminated());
+        EXPECT_FALSE(main->isVisible());
+        EXPECT_EQ(boxes.shown.join(u'|').toStdString(), (QStringLiteral("I/O error: ") + list).toStdString());
+        EXPECT_EQ(filesUnder(folder), before);
+        EXPECT_TRUE(QFileInfo(disk).isDir());
+        EXPECT_TRUE(messages.asked.empty());
+        desktop::application().destroyForms();
+        QDir(disk).removeRecursively();
+    }
+}
+
+// In program selection the program editor is the main form: a close that
+// meets the attachment tick before the loop runs again still ends the run,
+// the program list written.
+TEST_F(EndOfRun, ClosingTheProgramEditorJustBeforeATickEndsTheProgramSelection)
+{
+    const struct {
+        const char* way;
+        std::function<void()> close;
+    } ways[] = {
+        {"close box", [] { PRGForm->close(); }},
+        {"Esc", [] { QTest::keyClick(PRGForm->ListBoxPRG, Qt::Key_Escape); }},
+        {"close button", [] { QTest::mouseClick(PRGForm->Button1, Qt::LeftButton); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        ASSERT_TRUE(StartProgram(usine + QStringList{QStringLiteral("PrgSelect")}));
+        tick();
+        ASSERT_TRUE(ProjectOpen);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(PRGForm));
+        const QString list = winfs::mapPath(SchedulerDir + QStringLiteral("KalvoPrg.lst"));
+        QFile::remove(list);
+        QTimer::singleShot(0, [&w] {
+            w.close();
+            tick();
+        });
+        EXPECT_TRUE(runEnds());
+        EXPECT_TRUE(desktop::application().terminated());
+        EXPECT_FALSE(PRGForm->isVisible());
+        EXPECT_TRUE(QFile::exists(list));
+        EXPECT_TRUE(messages.asked.empty());
+        desktop::application().destroyForms();
+    }
 }
 
 // The real program, started as a process of its own.
