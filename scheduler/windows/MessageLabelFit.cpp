@@ -31,6 +31,13 @@ int drawnWidth(const QFontMetrics& metrics, const QString& text)
         .width();
 }
 
+// The height the label gives the lines of a text, laid out as it draws them.
+int drawnHeight(const QFontMetrics& metrics, const QString& text)
+{
+    return metrics.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), Qt::AlignLeft | Qt::TextExpandTabs, text)
+        .height();
+}
+
 // The length of the longest piece of line from start no wider than maxWidth;
 // at least one character.
 qsizetype fittingLength(const QString& line, qsizetype start, const QFontMetrics& metrics, int maxWidth)
@@ -94,22 +101,30 @@ void FitMessageLabel(QLabel* label, const QString& text, QSize extra)
         return;
 
     const QFontMetrics metrics(label->font());
-    const qsizetype maxLines = std::max(1, maxHeight / std::max(1, metrics.lineSpacing()));
+    // Lines lie a fraction of a pixel more apart than the rounded line
+    // spacing says: a first guess, then the lines as laid out decide.
+    const qsizetype maxLines = std::max(1, int(maxHeight / std::max(1.0, QFontMetricsF(label->font()).lineSpacing())));
     QStringList lines;
     for (const QString& line : text.split(u'\n')) {
         wrapLine(line, metrics, maxWidth, lines, maxLines);
         if (lines.size() > maxLines)
             break;
     }
-    if (lines.size() > maxLines) {
-        lines.resize(maxLines);
-        QString& last = lines.last();
-        const QString ellipsis(QChar(0x2026));
-        while (!last.isEmpty() && drawnWidth(metrics, last + ellipsis) > maxWidth)
-            last.chop(1);
-        last += ellipsis;
-    }
-    label->setText(lines.join(u'\n'));
+    const QString ellipsis(QChar(0x2026));
+    const auto shown = [&](qsizetype count) {
+        QStringList kept = lines.mid(0, count);
+        if (count < lines.size()) {
+            QString& last = kept.last();
+            while (!last.isEmpty() && drawnWidth(metrics, last + ellipsis) > maxWidth)
+                last.chop(1);
+            last += ellipsis;
+        }
+        return kept.join(u'\n');
+    };
+    qsizetype count = std::min(maxLines, lines.size());
+    while (count > 1 && drawnHeight(metrics, shown(count)) > maxHeight)
+        --count;
+    label->setText(shown(count));
     label->adjustSize();
     label->resize(std::min(label->width(), maxWidth), std::min(label->height(), maxHeight));
 }

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QTextLayout>
 #include <QLineEdit>
@@ -195,6 +196,19 @@ void message(const QString& text, int seconds)
     TMsgBoxDialog::showMessage(QStringLiteral("Gestion calendaire Vexora"), text, seconds);
 }
 
+// Whether any pixel inside the rectangle is darker than the background.
+bool hasInk(const QImage& image, const QRect& rect)
+{
+    const QRect inside = rect & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+        }
+    }
+    return false;
+}
+
 // A text larger than the screen is wrapped and cut: both windows lie wholly
 // on the screen with their buttons shown.
 TEST_F(Dialogs, MessagesLargerThanTheScreenOpenOnItWithTheirButtonsShown)
@@ -227,6 +241,19 @@ TEST_F(Dialogs, MessagesLargerThanTheScreenOpenOnItWithTheirButtonsShown)
             layout.endLayout();
             EXPECT_LE(laidOut.naturalTextWidth(), label->contentsRect().width()) << line.size() << " characters";
         }
+        // The lines as the label draws them lie inside it, top to bottom, and
+        // the "…" at the end of the last one leaves its ink in the label.
+        const QFontMetrics metrics(label->font());
+        const QRect text = metrics.boundingRect(label->contentsRect(), int(label->alignment()) | Qt::TextExpandTabs,
+                                                label->text());
+        EXPECT_GE(text.top(), label->contentsRect().top());
+        EXPECT_LE(text.bottom(), label->contentsRect().bottom());
+        const QString last = label->text().section(u'\n', -1);
+        const int ellipsisLeft = text.left() + metrics.horizontalAdvance(last.chopped(1));
+        const QRect ellipsis(ellipsisLeft, text.bottom() + 1 - metrics.height(),
+                             metrics.horizontalAdvance(QChar(0x2026)), metrics.height());
+        EXPECT_TRUE(hasInk(label->grab().toImage(), ellipsis)) << "no \"…\" drawn in " << ellipsis.y() << ".."
+                                                               << ellipsis.bottom() << " of " << label->height();
         for (QPushButton* button : buttons) {
             EXPECT_TRUE(button->isVisible());
             EXPECT_TRUE(window->rect().contains(button->geometry()));
