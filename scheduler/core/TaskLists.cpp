@@ -76,11 +76,11 @@ private:
     std::unordered_map<QString, bool, winfs::TextHash> m_exists;
 };
 
-bool writeDayTasks(int day, bool needTitle)
+DayTasksWrite writeDayTasks(int day, bool needTitle)
 {
     const QString fileName = dayTaskFileName(day);
     if (fileName.isEmpty())
-        return false;
+        return DayTasksWrite::NothingToWrite;
     QStringList lines;
     for (int row = 1; row < DayEditorRowCount; ++row) {
         const TaskRow& task = DayEditorRows[row];
@@ -88,9 +88,9 @@ bool writeDayTasks(int day, bool needTitle)
             lines.append(ScheduleFiles::taskLine({task.time, task.fileName}));
     }
     if (!writeScheduleFile(fileName, lines))
-        return false;
+        return DayTasksWrite::Failed;
     copyToStandby(fileName);
-    return true;
+    return DayTasksWrite::Written;
 }
 
 // Fills the day editor from the day's task file; false when it was not read.
@@ -164,12 +164,12 @@ void ClearTaskGrid()
     TaskGridRows.assign(TaskGridRowCount, TaskRow());
 }
 
-bool SaveDayTasks(int day)
+DayTasksWrite SaveDayTasks(int day)
 {
     return writeDayTasks(day, false);
 }
 
-bool RewriteDayTasks(int day)
+DayTasksWrite RewriteDayTasks(int day)
 {
     return writeDayTasks(day, true);
 }

@@ -63,11 +63,16 @@ void ResetDayEditor();
 // TaskGridRows emptied.
 void ClearTaskGrid();
 
+// What became of a day's task file when it was to be written.
+enum class DayTasksWrite {
+    Written,
+    NothingToWrite,   // a day outside the day list has no file
+    Failed,           // the file could not be written (reported)
+};
 // The day's task file from DayEditorRows, every row with a program file
-// (RewriteDayTasks: and a title), then the standby copy. Nothing for a day
-// outside the day list. False when the file was not written.
-bool SaveDayTasks(int day);
-bool RewriteDayTasks(int day);
+// (RewriteDayTasks: and a title), then the standby copy.
+DayTasksWrite SaveDayTasks(int day);
+DayTasksWrite RewriteDayTasks(int day);
 // DayEditorRows from the day's task file, by time; a line whose time is not
 // "HH:MM" is left out. The checked load leaves the title of a missing program
 // empty and logs it; true when it read the file.

@@ -272,7 +272,7 @@ void TPrgEditForm::ButtonSaveClick()
         return;
     const bool wasModified = DayEditorModified;
     DayEditorModified = false;
-    if (!SaveDayTasks(SelectedDay))
+    if (SaveDayTasks(SelectedDay) == DayTasksWrite::Failed)
         DayEditorModified = wasModified;
 }
 
@@ -284,7 +284,7 @@ void TPrgEditForm::ButtonSaveAsClick()
     int target = -1;
     QString name;
     PickTargetDay(prompt, target, name);
-    if (!name.isEmpty() && target != SelectedDay && !SaveDayTasks(target))
+    if (!name.isEmpty() && target != SelectedDay && SaveDayTasks(target) == DayTasksWrite::Failed)
         DayEditorModified = wasModified;
 }
 
@@ -299,7 +299,7 @@ bool TPrgEditForm::FormClose()
     if (DayEditorModified) {
         const QString caption = StripAmpersands(FRM_PRG_BTN_SAVE);
         if (AskYesNo(caption, caption + QStringLiteral(": ") + editedDayName() + QStringLiteral(" ?"))
-            && !SaveDayTasks(SelectedDay))
+            && SaveDayTasks(SelectedDay) == DayTasksWrite::Failed)
             return false;
     }
     DayEditorModified = false;

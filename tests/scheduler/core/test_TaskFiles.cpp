@@ -74,9 +74,9 @@ TEST_F(TaskFiles, SaveWritesEveryMinuteWithAProgramInTimeOrder)
     EXPECT_EQ(readBytes(QStringLiteral("Plant/Kalvo/3Special.Tsk")),
               QByteArray("08:30\tpompe.prg\r\n23:59\tnight.prg\r\n"));
 
-    // Days outside the day list have no file.
-    SaveDayTasks(8);
-    RewriteDayTasks(-1);
+    // Days outside the day list have no file: nothing to write, no failure.
+    EXPECT_EQ(SaveDayTasks(8), DayTasksWrite::NothingToWrite);
+    EXPECT_EQ(RewriteDayTasks(-1), DayTasksWrite::NothingToWrite);
     EXPECT_EQ(entries(QStringLiteral("Plant/Kalvo")), QStringList({"3Special.Tsk", "4Normal.Tsk"}));
 }
 
@@ -273,7 +273,7 @@ TEST_F(TaskFiles, MissingUnwritableAndReadOnlyPlacesAreReportedByTheWritersOnly)
     writeBytes(QStringLiteral("Plant/Kalvo/1Normal.Tsk"), QByteArray("06:00\told.prg\r\n"));
     QFile::setPermissions(disk(QStringLiteral("Plant/Kalvo/1Normal.Tsk")), QFile::ReadOwner);
     setTask("08:00", "T", "t.prg");
-    EXPECT_FALSE(SaveDayTasks(0));
+    EXPECT_EQ(SaveDayTasks(0), DayTasksWrite::Failed);
     EXPECT_EQ(readBytes(QStringLiteral("Plant/Kalvo/1Normal.Tsk")), QByteArray("06:00\told.prg\r\n"));
     ASSERT_EQ(boxes.asked.size(), 1u);
     EXPECT_EQ(boxes.asked[0].message, s("I/O error: C:\\Plant\\Kalvo\\1Normal.Tsk"));
@@ -281,8 +281,8 @@ TEST_F(TaskFiles, MissingUnwritableAndReadOnlyPlacesAreReportedByTheWritersOnly)
     for (const char* dir : {"C:\\Nowhere\\Kalvo\\", "/proc/", "/sys/"}) {
         SchedulerDir = s(dir);
         boxes.asked.clear();
-        EXPECT_FALSE(SaveDayTasks(1));
-        EXPECT_FALSE(RewriteDayTasks(1));
+        EXPECT_EQ(SaveDayTasks(1), DayTasksWrite::Failed);
+        EXPECT_EQ(RewriteDayTasks(1), DayTasksWrite::Failed);
         ASSERT_EQ(boxes.asked.size(), 2u) << dir;
         for (const AskedBox& box : boxes.asked)
             EXPECT_EQ(box.message, s("I/O error: ") + SchedulerDir + s("2Normal.Tsk")) << dir;
@@ -318,7 +318,7 @@ TEST_F(TaskFiles, AFileThatCannotBeCreatedIsReportedByItsWriterAlone)
         QStringList logBefore;   // logged before the file is opened
     } writers[] = {
         {"program", "pump.prg", [] { return writeProgramFile(s("pump.prg"), {s("Pump"), s("TAG\t1")}, s("Save program ")); }, {}},
-        {"day", "1Normal.Tsk", [] { return SaveDayTasks(0); }, {}},
+        {"day", "1Normal.Tsk", [] { return SaveDayTasks(0) == DayTasksWrite::Written; }, {}},
         {"month definition", "2026_7.def", [&] { return writeMonthDefinition(2026, 7, july); },
          {s("Save month definition: 7/2026")}},
         {"day list", "jour.lst", [] { return writeDayList(); }, dayNames},
@@ -416,7 +416,7 @@ TEST_F(TaskFiles, AFileThatCannotBeCreatedIsReportedByItsWriterAlone)
         for (const char* standby : {"C:\\Gone\\Kalvo\\", "C:\\Plant\\Kalvo\\"}) {
             SchedulerDir = PriDir = s("C:\\Standby\\Kalvo\\");
             StbyDir = s(standby);
-            EXPECT_TRUE(SaveDayTasks(0)) << standby;
+            EXPECT_EQ(SaveDayTasks(0), DayTasksWrite::Written) << standby;
         }
         EXPECT_EQ(readBytes(s("Standby/Kalvo/1Normal.Tsk")), QByteArray("08:00\tpump.prg\r\n"));
         for (const char* ini : {"gone.ini", "refusing.ini"}) {

@@ -369,6 +369,39 @@ TEST_F(DayEditor, ASaveThatCannotBeWrittenKeepsTheWindowAndItsEdits)
     EXPECT_TRUE(row(QStringLiteral("12:00")).title.isEmpty());
 }
 
+// A day outside the day list has no file: its save writes nothing, which is
+// no failure, so the save and the close go through without a box.
+TEST_F(DayEditor, ADayWithoutAFileClosesAfterItsSaveWithoutABox)
+{
+    const QByteArray friday = readBytes(fridayFile);
+    const auto click = [](QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); };
+    const struct {
+        const char* way;
+        std::function<void()> act;
+        bool closes;
+    } ways[] = {
+        {"save button", [&] { click(editor->ButtonSave); }, false},
+        {"close box", [&] { editor->close(); }, true},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        editor->show();
+        SelectedDay = int(DayListItems.size());
+        DayEditorRows[std::size_t(TimeToRow(QStringLiteral("12:00")))] = {
+            QStringLiteral("12:00"), QStringLiteral("Beta"), QStringLiteral("b.prg")};
+        DayEditorModified = true;
+        boxes.asked.clear();
+        boxes.yesNoAnswers = {true};
+        w.act();
+        EXPECT_EQ(editor->isVisible(), !w.closes);
+        EXPECT_FALSE(DayEditorModified);
+        EXPECT_EQ(questions().size(), w.closes ? 1u : 0u);
+        EXPECT_EQ(boxes.asked.size(), questions().size());
+        EXPECT_EQ(readBytes(fridayFile), friday);
+        SelectedDay = Friday;
+    }
+}
+
 TEST_F(DayEditor, OpensWithTheFocusInItsGridOnTheRowItWasOpenedFor)
 {
     editor->hide();
