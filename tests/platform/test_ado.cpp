@@ -131,6 +131,43 @@ int rowOfId(const Recordset& rs, int id)
     return -1;
 }
 
+struct HeldWrite {
+    bool held = false;   // the other client got its lock
+    Error error;         // what our write gave meanwhile
+};
+
+// Another client, on its own connection (`driver`, set up by `configure`) in
+// its own thread, runs `hold` and keeps its transaction open for `heldMs`;
+// meanwhile `write` runs here.
+HeldWrite writeWhileAnotherClientHolds(const QString& driver, const std::function<void(QSqlDatabase&)>& configure,
+                                       const QStringList& hold, int heldMs, const std::function<Error()>& write)
+{
+    const QString name = QStringLiteral("holder");
+    std::promise<bool> locked;
+    std::thread other([&] {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(driver, name);
+            configure(db);
+            QSqlQuery q(db);
+            bool ok = db.open();
+            for (const QString& sql : hold)
+                ok = ok && q.exec(sql);
+            locked.set_value(ok);
+            std::this_thread::sleep_for(std::chrono::milliseconds(heldMs));
+            q.exec(QStringLiteral("COMMIT"));
+            q = QSqlQuery();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    HeldWrite result;
+    result.held = locked.get_future().get();
+    if (result.held)
+        result.error = write();
+    other.join();
+    return result;
+}
+
 const char* const kRefusedText =
     "Row cannot be located for updating. Some values may have been changed since it was last read.";
 
@@ -1098,27 +1135,12 @@ TEST_F(AdoSqlite, AWriteWaitsForAnotherWritersLockAndThenSucceeds)
         Recordset rs;
         ASSERT_FALSE(rs.open(ours, QStringLiteral("[Recipes]"), CmdTable));
         ASSERT_FALSE(rs.setValue(0, rs.fieldIndex(QStringLiteral("Qty")), viaOdbc ? 98 : 99));
-        std::promise<bool> locked;
-        std::thread other([&] {
-            bool ok = false;
-            {
-                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
-                db.setDatabaseName(file);
-                QSqlQuery q(db);
-                ok = db.open() && q.exec(QStringLiteral("BEGIN IMMEDIATE"))
-                    && q.exec(QStringLiteral("UPDATE Recipes SET Name = 'held' WHERE Id = 2"));
-                locked.set_value(ok);
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                q.exec(QStringLiteral("COMMIT"));
-                q = QSqlQuery();
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(QStringLiteral("holder"));
-        });
-        const bool held = locked.get_future().get();
-        const Error e = held ? rs.updateBatch() : Error{};
-        other.join();
-        ASSERT_TRUE(held);
+        const HeldWrite w = writeWhileAnotherClientHolds(
+            QStringLiteral("QSQLITE"), [&](QSqlDatabase& db) { db.setDatabaseName(file); },
+            {QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("UPDATE Recipes SET Name = 'held' WHERE Id = 2")}, 300,
+            [&] { return rs.updateBatch(); });
+        ASSERT_TRUE(w.held);
+        const Error& e = w.error;
         EXPECT_FALSE(e) << e.description.toStdString();
         EXPECT_EQ(stored(QStringLiteral("SELECT Qty || Name FROM Recipes WHERE Id IN (1, 2) ORDER BY Id")).join(u','),
                   viaOdbc ? QStringLiteral("98Bread,4held") : QStringLiteral("99Bread,4held"));
@@ -1753,30 +1775,18 @@ TEST_F(AdoPostgres, AWriteWaitsForARowHeldUpToTheCommandTimeout)
             const int qty = rs.fieldIndex(QStringLiteral("Qty"));
             const int row = rowOfId(rs, 1);
             ASSERT_FALSE(rs.setValue(row, qty, 90 + heldMs / 100));
-            std::promise<bool> locked;
-            std::thread other([&] {
-                bool ok = false;
-                {
-                    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("holder"));
+            const HeldWrite w = writeWhileAnotherClientHolds(
+                QStringLiteral("QPSQL"),
+                [&](QSqlDatabase& db) {
                     db.setHostName(QStringLiteral("127.0.0.1"));
                     db.setPort(server->port());
                     db.setUserName(server->user());
                     db.setDatabaseName(server->database());
-                    QSqlQuery q(db);
-                    ok = db.open() && q.exec(QStringLiteral("BEGIN"))
-                        && q.exec(QStringLiteral("UPDATE Recipes SET Name = 'held' WHERE Id = 1"));
-                    locked.set_value(ok);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(heldMs));
-                    q.exec(QStringLiteral("COMMIT"));
-                    q = QSqlQuery();
-                    db.close();
-                }
-                QSqlDatabase::removeDatabase(QStringLiteral("holder"));
-            });
-            const bool held = locked.get_future().get();
-            const Error e = held ? rs.updateBatch() : Error{};
-            other.join();
-            ASSERT_TRUE(held);
+                },
+                {QStringLiteral("BEGIN"), QStringLiteral("UPDATE Recipes SET Name = 'held' WHERE Id = 1")}, heldMs,
+                [&] { return rs.updateBatch(); });
+            ASSERT_TRUE(w.held);
+            const Error& e = w.error;
             if (heldMs > 1000) {
                 EXPECT_EQ(e.number, err::QueryTimeout);
                 EXPECT_EQ(e.description, QStringLiteral("Query timeout expired"));
