@@ -35,9 +35,6 @@ public:
     void cancel();
     QPushButton* applyButton() const { return m_apply; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 signals:
     void applied();
 
