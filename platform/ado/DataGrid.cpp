@@ -648,7 +648,7 @@ bool DataGrid::acceptEdit(int row, int col, const QString& text)
         for (const Field& f : rs->fields())
             values.emplace_back(f.metaType);
         values[size_t(field)] = *value;
-        if (const Error e = m_model->addNew(values)) {
+        if (const Error e = rs->addNew(values)) {
             raiseError(e.number, e.description);
             return true;
         }

@@ -565,7 +565,7 @@ Error Recordset::addNew(const std::vector<QVariant>& values)
 {
     if (!m_updatable)
         return notUpdatable();
-    emit aboutToReset();
+    emit aboutToAppend();
     const int base = int(m_states.size());
     for (size_t f = 0; f < m_fields.size(); ++f)
         m_cells.push_back(f < values.size() ? values[f] : QVariant(m_fields[f].metaType));
@@ -574,7 +574,7 @@ Error Recordset::addNew(const std::vector<QVariant>& values)
     m_pending.insert(base);
     m_view.push_back(base);
     m_current = recordCount() - 1;
-    emit resetDone();
+    emit appended();
     return {};
 }
 

@@ -124,6 +124,9 @@ public:
 signals:
     void aboutToReset();
     void resetDone();
+    // addNew puts one row at the end of the view (recordCount() - 1 after it).
+    void aboutToAppend();
+    void appended();
     void valueChanged(int row, int field);
 
 private:

@@ -15,8 +15,10 @@ void RecordsetModel::setRecordset(Recordset* recordset)
         disconnect(m_recordset, nullptr, this, nullptr);
     m_recordset = recordset;
     if (m_recordset) {
-        connect(m_recordset, &Recordset::aboutToReset, this, &RecordsetModel::onAboutToReset);
-        connect(m_recordset, &Recordset::resetDone, this, &RecordsetModel::onResetDone);
+        connect(m_recordset, &Recordset::aboutToReset, this, &RecordsetModel::beginResetModel);
+        connect(m_recordset, &Recordset::resetDone, this, &RecordsetModel::endResetModel);
+        connect(m_recordset, &Recordset::aboutToAppend, this, &RecordsetModel::onAboutToAppend);
+        connect(m_recordset, &Recordset::appended, this, &RecordsetModel::onAppended);
         connect(m_recordset, &Recordset::valueChanged, this, &RecordsetModel::onValueChanged);
     }
     endResetModel();
@@ -101,35 +103,17 @@ Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 
-Error RecordsetModel::addNew(const std::vector<QVariant>& values)
+// A record added is rows inserted, not a reset: the row below the records
+// (the new-record row, when shown) becomes the record, so an editor open on
+// it stays open, on the record added.
+void RecordsetModel::onAboutToAppend()
 {
-    if (!m_recordset)
-        return {};
-    m_adding = true;
-    const Error e = m_recordset->addNew(values);
-    m_adding = false;
-    return e;
+    beginInsertRows(QModelIndex(), rowCount(), rowCount());
 }
 
-void RecordsetModel::onAboutToReset()
+void RecordsetModel::onAppended()
 {
-    if (m_adding && !m_inserting) {
-        m_inserting = true;
-        beginInsertRows(QModelIndex(), rowCount(), rowCount());
-        return;
-    }
-    beginResetModel();
-}
-
-void RecordsetModel::onResetDone()
-{
-    if (!m_inserting) {
-        endResetModel();
-        return;
-    }
-    m_inserting = false;
     endInsertRows();
-    // The row the new-record row was shows the record added.
     const int added = recordCount() - 1;
     if (added >= 0 && !m_fields.empty())
         emit dataChanged(index(added, 0), index(added, int(m_fields.size()) - 1));

@@ -4,8 +4,6 @@
 // new-record row are copied in by the grid, so data() reads nothing but the
 // recordset's cell.
 
-#include "AdoError.h"
-
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QStringList>
@@ -29,10 +27,6 @@ public:
     bool isNewRecordRow(int row) const;
     int recordCount() const;
     int fieldOfColumn(int column) const;
-    // Adds a record through the recordset (which appends it to its view) as
-    // rows inserted, not as a reset: the new-record row becomes the record,
-    // and an editor open on it stays open, on the record added.
-    Error addNew(const std::vector<QVariant>& values);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -42,15 +36,13 @@ public:
 
 private:
     void onValueChanged(int row, int field);
-    void onAboutToReset();
-    void onResetDone();
+    void onAboutToAppend();
+    void onAppended();
 
     QPointer<Recordset> m_recordset;
     std::vector<int> m_fields;
     QStringList m_captions;
     bool m_newRecordRow = false;
-    bool m_adding = false;      // within addNew
-    bool m_inserting = false;   // rows inserted in place of a reset
 };
 
 } // namespace ado
