@@ -562,14 +562,22 @@ Error RowWriter::write(const std::vector<int>& bases, std::vector<RowBack>& back
     return {};
 }
 
+namespace {
+
+// SQLite: whether a trigger (of the database, temporary ones included) or
+// another attached database may write rows besides a statement's own.
+const char* const kSqliteTriggersOrAttached =
+    "SELECT EXISTS (SELECT 1 FROM pragma_database_list WHERE name NOT IN ('main', 'temp'))"
+    " OR EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'trigger')"
+    " OR EXISTS (SELECT 1 FROM temp.sqlite_master WHERE type = 'trigger')";
+
+} // namespace
+
 bool RowWriter::updateSetsOnly(Statements& statements) const
 {
     Error failed;
     QSqlQuery* q = run(statements,
-                       QStringLiteral(
-                           "SELECT EXISTS (SELECT 1 FROM pragma_database_list WHERE name NOT IN ('main', 'temp'))"
-                           " OR EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'trigger')"
-                           " OR EXISTS (SELECT 1 FROM temp.sqlite_master WHERE type = 'trigger')"
+                       QLatin1String(kSqliteTriggersOrAttached) + QStringLiteral(
                            " OR EXISTS (SELECT 1 FROM pragma_table_xinfo(?) WHERE hidden IN (2, 3))"
                            " OR EXISTS (SELECT 1 FROM pragma_foreign_key_list(?))"
                            " OR EXISTS (SELECT 1 FROM pragma_table_list(?) WHERE type <> 'table')"),
@@ -586,11 +594,7 @@ bool RowWriter::insertTriggered(Statements& statements, Error& failed) const
     QSqlQuery* q = nullptr;
     if (m_plan.sqlite) {
         // Any trigger of the database (or an attached one) may write the row.
-        q = run(statements,
-                QStringLiteral("SELECT EXISTS (SELECT 1 FROM pragma_database_list WHERE name NOT IN ('main', 'temp'))"
-                               " OR EXISTS (SELECT 1 FROM main.sqlite_master WHERE type = 'trigger')"
-                               " OR EXISTS (SELECT 1 FROM temp.sqlite_master WHERE type = 'trigger')"),
-                {}, failed);
+        q = run(statements, QLatin1String(kSqliteTriggersOrAttached), {}, failed);
     } else {
         q = run(statements,
                 QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_trigger WHERE tgrelid = to_regclass(?) "

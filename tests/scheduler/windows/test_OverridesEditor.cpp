@@ -106,6 +106,28 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Freshly loaded lists, page `page` shown and its grid focused at row
+    // `row`, first column; `typed` (when not "") opens the cell's editor.
+    // Then `key` goes to the editor or, without one, to the grid.
+    QTableWidget* pressInGrid(int page, int row, const char* typed, Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        form->LoadOverrideVarList();
+        form->LoadOverrideSeqList();
+        form->PageControl1->setCurrentIndex(page);
+        QTableWidget* grid = page == 0 ? form->StringGrid1 : form->StringGrid2;
+        grid->setCurrentCell(row, 0);
+        grid->setFocus();
+        QWidget* receiver = grid;
+        if (*typed) {
+            QTest::keyClick(grid, *typed);
+            receiver = QApplication::focusWidget();
+            EXPECT_EQ(receiver, openCellEditor(grid));
+        }
+        QTest::keyClick(receiver, key, modifiers);
+        QCoreApplication::processEvents();
+        return grid;
+    }
+
     // The grid's own cell editor while one is shown.
     static QLineEdit* openCellEditor(QTableWidget* grid)
     {
@@ -310,20 +332,7 @@ TEST_F(OverridesEditor, TabAndShiftTabLeaveBothGridsAlsoFromAnOpenCell)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "page " << c.page << " typed '" << c.typed << "' key " << c.key);
-        form->LoadOverrideVarList();
-        form->LoadOverrideSeqList();
-        form->PageControl1->setCurrentIndex(c.page);
-        QTableWidget* grid = c.page == 0 ? form->StringGrid1 : form->StringGrid2;
-        grid->setCurrentCell(1, 0);
-        grid->setFocus();
-        QWidget* receiver = grid;
-        if (*c.typed) {
-            QTest::keyClick(grid, *c.typed);
-            receiver = QApplication::focusWidget();
-            ASSERT_EQ(receiver, openCellEditor(grid));
-        }
-        QTest::keyClick(receiver, c.key, c.modifiers);
-        QCoreApplication::processEvents();
+        QTableWidget* grid = pressInGrid(c.page, 1, c.typed, c.key, c.modifiers);
         EXPECT_EQ(QApplication::focusWidget(), c.reached);
         EXPECT_EQ(openCellEditor(grid), nullptr);
         EXPECT_EQ(form->cell(grid, 0, 2), QString::fromLatin1(c.typed));
@@ -355,21 +364,8 @@ TEST_F(OverridesEditor, CtrlTabAndCtrlPageKeysSwitchPagesFromTheGridsAndTheirEdi
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "page " << c.from << " typed '" << c.typed << "' key " << c.key);
-        form->LoadOverrideVarList();
-        form->LoadOverrideSeqList();
-        form->PageControl1->setCurrentIndex(c.from);
-        QTableWidget* grid = c.from == 0 ? form->StringGrid1 : form->StringGrid2;
+        QTableWidget* grid = pressInGrid(c.from, 2, c.typed, c.key, c.modifiers);
         QTableWidget* other = c.from == 0 ? form->StringGrid2 : form->StringGrid1;
-        grid->setCurrentCell(2, 0);
-        grid->setFocus();
-        QWidget* receiver = grid;
-        if (*c.typed) {
-            QTest::keyClick(grid, *c.typed);
-            receiver = QApplication::focusWidget();
-            ASSERT_EQ(receiver, openCellEditor(grid));
-        }
-        QTest::keyClick(receiver, c.key, c.modifiers);
-        QCoreApplication::processEvents();
         EXPECT_EQ(form->PageControl1->currentIndex(), 1 - c.from);
         EXPECT_EQ(QApplication::focusWidget(), other);
         EXPECT_EQ(form->cell(grid, 0, 3), QString::fromLatin1(c.typed));
