@@ -57,6 +57,18 @@ quint64 valueKey(const QVariant& v, ValueKind kind)
         return t.isValid() ? quint64(t.msecsSinceStartOfDay()) + 1 : 0;
     }
     case ValueKind::DateTime: {
+        // Kept as the server's text: "infinity" after every date-time,
+        // "-infinity" before, a BC one ("0044-03-15 10:00:00 BC") in its place.
+        if (v.typeId() == QMetaType::QString) {
+            const QString text = v.toString();
+            if (text == QLatin1String("infinity"))
+                return ~quint64(0);
+            const QDateTime bc = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            if (!text.endsWith(QLatin1String(" BC")) || !bc.isValid())
+                return 0;
+            const QDate d = bc.date();
+            return signedKey(QDateTime(QDate(-d.year(), d.month(), d.day()), bc.time()).toMSecsSinceEpoch());
+        }
         const QDateTime t = v.toDateTime();
         return t.isValid() ? signedKey(t.toMSecsSinceEpoch()) : 0;
     }

@@ -55,8 +55,8 @@ WritePlan makeWritePlan(const Connection& connection, const SchemaTable& table, 
     case Backend::Postgres:
     case Backend::PostgresOdbc:
         // The key as the server writes it, which finds the row whatever the
-        // driver makes of its value; dates (behind ODBC also times) as text
-        // for the values the driver cannot show.
+        // driver makes of its value; dates and date-times (behind ODBC also
+        // times) as text for the values the driver cannot show.
         for (const QString& key : keys) {
             const QString column = quoteIdentifier(db, key);
             plan.locatorColumns << column;
@@ -65,8 +65,11 @@ WritePlan makeWritePlan(const Connection& connection, const SchemaTable& table, 
         extra = plan.locatorSelect;
         for (int i = 0; i < rec.count(); ++i) {
             const int type = rec.field(i).metaType().id();
-            if (type == QMetaType::QDate || (type == QMetaType::QTime && plan.path == Backend::PostgresOdbc)) {
-                plan.texts.push_back({i, type == QMetaType::QDate ? ServerText::Date : ServerText::Time});
+            const bool time = type == QMetaType::QTime && plan.path == Backend::PostgresOdbc;
+            if (type == QMetaType::QDate || type == QMetaType::QDateTime || time) {
+                plan.texts.push_back({i, type == QMetaType::QDate       ? ServerText::Date
+                                         : type == QMetaType::QDateTime ? ServerText::DateTime
+                                                                        : ServerText::Time});
                 extra << QStringLiteral("CAST(") + quoteIdentifier(db, rec.fieldName(i)) + QStringLiteral(" AS text)");
             }
         }
@@ -94,9 +97,11 @@ QVariant serverValue(const QVariant& read, const QVariant& text, ServerText::Kin
         return time.isValid() ? QVariant(time) : read;
     }
     // 'infinity' and '-infinity' stay text, a BC date becomes a date of a
-    // negative year.
+    // negative year, a BC date-time stays text.
     if (t == QLatin1String("infinity") || t == QLatin1String("-infinity"))
         return t;
+    if (kind == ServerText::DateTime)
+        return t.endsWith(QLatin1String(" BC")) || !read.toDateTime().isValid() ? QVariant(t) : read;
     if (t.endsWith(QLatin1String(" BC"))) {
         const QDate d = QDate::fromString(t.left(t.size() - 3), QStringLiteral("yyyy-MM-dd"));
         return d.isValid() ? QVariant(QDate(-d.year(), d.month(), d.day())) : QVariant(t);

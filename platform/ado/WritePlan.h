@@ -14,10 +14,10 @@
 namespace ado {
 
 // A field read again as the server writes it, for the values its driver
-// cannot show: PostgreSQL's infinite and BC dates; behind ODBC also the
-// fractions of a time.
+// cannot show: PostgreSQL's infinite and BC dates and date-times; behind
+// ODBC also the fractions of a time.
 struct ServerText {
-    enum Kind { Date, Time };
+    enum Kind { Date, Time, DateTime };
     int field;
     Kind kind;
 };

@@ -1419,12 +1419,14 @@ void AdoPostgres::runPostgresLockTable(Connection& connection)
         QStringLiteral("CREATE TABLE Lots (Id integer PRIMARY KEY, Qty integer, Note text, Weight float8, Third float8, "
                        "Amount numeric(12,2), Ok boolean, Made date, Inf date, Neg date, Old date, Tm time, "
                        "At0 timestamp(0), At6 timestamp(6), Atz timestamptz, Span interval, Bin bytea, Cash money, "
-                       "Addr inet, Uid uuid, Feel mood, Doc json, Page xml, Spot point)"),
+                       "Addr inet, Uid uuid, Feel mood, Doc json, Page xml, Spot point, Ti timestamp, Tn timestamp, "
+                       "Tb timestamp, Zi timestamptz, Zn timestamptz, Zb timestamptz)"),
         QStringLiteral("INSERT INTO Lots VALUES (1, 10, NULL, 0.1, 1.0 / 3, 12.5, true, '2024-03-01', 'infinity', "
                        "'-infinity', '0044-03-15 BC', '10:00:00.25', '2024-03-01 10:00:00', "
                        "'2024-03-01 10:00:00.123456', '2024-03-01 10:00:00.123456+00', '1 day 02:00:00.5', "
                        "'\\x0001', 12.5, '10.0.0.1', 'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11', 'low', '{\"a\": 1}', "
-                       "'<a/>', '(1,2)')"),
+                       "'<a/>', '(1,2)', 'infinity', '-infinity', '0044-03-15 10:00:00 BC', 'infinity', '-infinity', "
+                       "'0044-03-15 10:00:00+00 BC')"),
         QStringLiteral("INSERT INTO Lots (Id, Qty, Note) VALUES (2, 20, 'b'), (3, 30, 'c')"),
     });
     const QVariant noBool{QMetaType(QMetaType::Bool)};
@@ -1467,10 +1469,40 @@ void AdoPostgres::runPostgresLockTable(Connection& connection)
         {"Doc", "'{\"a\": 2}'", "{\"a\": 2}", QStringLiteral("[1]"), QStringLiteral("{\"b\": 2}"), "{\"b\": 2}",
          "CAST(Doc AS text)"},
     };
+    // Date-times the driver cannot read: infinite and BC ones.
+    const QDateTime firstAt(QDate(2024, 3, 9), QTime(1, 0));
+    const QDateTime oursAt(QDate(2024, 4, 1), QTime(8, 0));
+    const QDateTime firstAtz(QDate(2024, 3, 9), QTime(1, 0), Qt::UTC);
+    const QDateTime oursAtz(QDate(2024, 4, 1), QTime(8, 0), Qt::UTC);
+    const char* const zoned = "CASE WHEN isfinite(%1) THEN to_char(%1 AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS BC') "
+                              "ELSE CAST(%1 AS text) END";
+    const QByteArray zi = QString::fromLatin1(zoned).arg(QStringLiteral("Zi")).toUtf8();
+    const QByteArray zn = QString::fromLatin1(zoned).arg(QStringLiteral("Zn")).toUtf8();
+    const QByteArray zb = QString::fromLatin1(zoned).arg(QStringLiteral("Zb")).toUtf8();
+    const std::vector<TypeCase> stamps = {
+        {"Ti", "'-infinity'", "-infinity", firstAt, oursAt, "2024-04-01 08:00:00", "CAST(Ti AS text)"},
+        {"Tn", "'infinity'", "infinity", firstAt, oursAt, "2024-04-01 08:00:00", "CAST(Tn AS text)"},
+        {"Tb", "'0045-03-15 10:00:00 BC'", "0045-03-15 10:00:00 BC", firstAt, oursAt, "2024-04-01 08:00:00",
+         "CAST(Tb AS text)"},
+        {"Zi", "'-infinity'", "-infinity", firstAtz, oursAtz, "2024-04-01 08:00:00 AD", zi.constData()},
+        {"Zn", "'infinity'", "infinity", firstAtz, oursAtz, "2024-04-01 08:00:00 AD", zn.constData()},
+        {"Zb", "'0045-03-15 10:00:00+00 BC'", "0045-03-15 10:00:00 BC", firstAtz, oursAtz, "2024-04-01 08:00:00 AD",
+         zb.constData()},
+    };
     std::vector<LockCase> cases = sharedLockCases();
-    for (const auto* types : {&floats, &others})
+    for (const auto* types : {&floats, &others, &stamps})
         for (LockCase& c : typeCases(*types))
             cases.push_back(std::move(c));
+    for (const TypeCase& t : stamps)
+        cases.push_back({t.column + std::string(": delete, changed"),
+                         QStringLiteral("UPDATE Lots SET %1 = %2 WHERE Id = 1").arg(t.column, t.theirs), "", {}, true,
+                         QStringLiteral("SELECT COUNT(*) FROM Lots"), "3"});
+    // Through ODBC the driver reads infinity as this very time.
+    for (const char* column : {"Ti", "Zi"})
+        cases.push_back({column + std::string(": infinity, then 9999-12-31 23:59:59"),
+                         QStringLiteral("UPDATE Lots SET %1 = '9999-12-31 23:59:59' WHERE Id = 1").arg(column),
+                         column, column[0] == 'T' ? oursAt : oursAtz, true,
+                         QStringLiteral("SELECT isfinite(%1) FROM Lots WHERE Id = 1").arg(column), "true"});
     cases.push_back({"Tm: a change of the fraction", "UPDATE Lots SET Tm = '10:00:00.5' WHERE Id = 1", "Tm",
                      QTime(9, 0), true, "SELECT CAST(Tm AS text) FROM Lots WHERE Id = 1", "10:00:00.5"});
     runLockCases(connection, db, cases);
@@ -1552,6 +1584,46 @@ TEST_F(AdoPostgres, InfiniteAndBCDatesShowAndSortAsTheServerWritesThem)
         EXPECT_EQ(stored(QStringLiteral("SELECT CAST(Day AS text) FROM Days ORDER BY Id")).join(u','),
                   QStringLiteral("2024-04-01,2024-03-01,-infinity,0045-01-02 BC,"));
         EXPECT_EQ(rs.text(rowOfId(rs, 4), 1), QStringLiteral("0045-01-02 BC"));
+    }
+}
+
+// Infinite and BC date-times, with and without a zone, show as the server
+// writes them and sort where it puts them; ordinary ones keep their type.
+TEST_F(AdoPostgres, InfiniteAndBCDateTimesShowAndSortAsTheServerWritesThem)
+{
+    ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), server->database(),
+                               {QStringLiteral("DROP TABLE IF EXISTS Stamps"),
+                                QStringLiteral("CREATE TABLE Stamps (Id integer PRIMARY KEY, At timestamp, Atz timestamptz)"),
+                                QStringLiteral("INSERT INTO Stamps VALUES (1, 'infinity', 'infinity'), "
+                                               "(2, '2024-03-01 10:00:00', '2024-03-01 10:00:00+00'), "
+                                               "(3, '-infinity', '-infinity'), "
+                                               "(4, '0044-03-15 10:00:00 BC', '0044-03-15 10:00:00+00 BC'), "
+                                               "(5, NULL, NULL), (6, '9999-12-31 23:59:59', '9999-12-31 23:59:59+00')")},
+                               QStringLiteral("127.0.0.1"), server->port(), server->user()));
+    const QStringList zoned = stored(QStringLiteral("SELECT CAST(Atz AS text) FROM Stamps WHERE Id IN (1, 3, 4) ORDER BY Id"));
+    ASSERT_EQ(zoned.size(), 3);
+    for (const bool viaOdbc : {false, true}) {
+        SCOPED_TRACE(viaOdbc ? "ODBC" : "PostgreSQL");
+        Connection ours;
+        ASSERT_FALSE(ours.open(viaOdbc ? odbcConnectionString() : connectionString()));
+        Recordset rs;
+        ASSERT_FALSE(rs.open(ours, QStringLiteral("[Stamps]"), CmdTable));
+        EXPECT_EQ(rs.field(1).type, datatype::DBTimeStamp);
+        EXPECT_EQ(rs.field(2).type, datatype::DBTimeStamp);
+        for (const int f : {1, 2}) {
+            ASSERT_FALSE(rs.setSort(QStringLiteral("[%1]").arg(rs.field(f).name)));
+            QStringList shown;
+            for (int r = 0; r < rs.recordCount(); ++r)
+                shown << rs.text(r, 0) + u'=' + rs.text(r, f);
+            EXPECT_EQ(shown.join(u','),
+                      f == 1 ? QStringLiteral("5=,3=-infinity,4=0044-03-15 10:00:00 BC,2=2024-03-01 10:00:00,"
+                                              "6=9999-12-31 23:59:59,1=infinity")
+                             : QStringLiteral("5=,3=%1,4=%2,2=%3,6=%4,1=%5")
+                                   .arg(zoned[1], zoned[2], rs.text(rowOfId(rs, 2), 2), rs.text(rowOfId(rs, 6), 2),
+                                        zoned[0]));
+        }
+        EXPECT_EQ(rs.value(rowOfId(rs, 2), 1).typeId(), QMetaType::QDateTime);
+        EXPECT_EQ(rs.value(rowOfId(rs, 6), 2).typeId(), QMetaType::QDateTime);
     }
 }
 
