@@ -178,10 +178,12 @@ void Application::mainFormCloseSettled(int close)
         m_mainFormClosing = false;
 }
 
+// exit(), not quit(): in Qt 6 quit() first closes every visible window, and
+// a form's close handler would then run for an end nobody asked it for.
 void Application::terminate()
 {
     m_terminated = true;
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }
 
 bool Application::eventFilter(QObject* watched, QEvent* event)

@@ -59,7 +59,8 @@ public:
     // it again.
     bool mainFormClosing() const { return m_mainFormClosing; }
 
-    // Ends the message loop once the pending messages are done.
+    // Ends the message loop once the pending messages are done; no form is
+    // closed on the way.
     void terminate();
     bool terminated() const { return m_terminated; }
 

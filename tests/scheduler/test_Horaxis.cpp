@@ -39,6 +39,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -328,16 +329,26 @@ protected:
 // A close whose program list cannot be written: the error box, a real modal
 // box with its own message loop, shows once, and its OK ends the run in
 // every run mode. A folder at the list's name stops the write also for root.
+// The loss of the display window the main form lives in writes the list on
+// its tick, returns the form to the desktop and ends the run without closing
+// it, so nothing writes the list a second time.
 TEST_F(EndOfRun, AProgramListThatCannotBeWrittenIsSaidOnceAndTheCloseStillEndsTheRun)
 {
     DialogSeam dialogs;
     MessageSeam* const recorder = installMessageSeam(&dialogs);
     const auto restore = qScopeGuard([recorder] { installMessageSeam(recorder); });
     const QStringList programSelection = usine + QStringList{QStringLiteral("PrgSelect")};
+    std::optional<VxDspProcess> display;
+    const auto loseTheDisplay = [&display] {
+        display->stop();
+        ASSERT_TRUE(waitUntil([] { return desktop::findWindowByClass(VxDspClass) == 0; }));
+        tick();
+    };
     const struct {
         const char* way;
         QStringList args;
         std::function<void()> close;
+        bool inDisplay = false;
     } ways[] = {
         {"Quit by its keys", usine,
          [] {
@@ -347,6 +358,8 @@ TEST_F(EndOfRun, AProgramListThatCannotBeWrittenIsSaidOnceAndTheCloseStillEndsTh
          }},
         {"close box", usine, [] { sendCloseRequest(TimeSchedulerForm); }},
         {"close box in program selection", programSelection, [] { sendCloseRequest(PRGForm); }},
+        {"display window lost", usine, loseTheDisplay, true},
+        {"display window lost in program selection", programSelection, loseTheDisplay, true},
     };
     for (const auto& w : ways) {
         SCOPED_TRACE(w.way);
@@ -357,6 +370,11 @@ TEST_F(EndOfRun, AProgramListThatCannotBeWrittenIsSaidOnceAndTheCloseStillEndsTh
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
         main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        if (w.inDisplay) {
+            display.emplace();
+            tick();
+            ASSERT_EQ(desktop::parentWindow(main), display->window());
+        }
         const QString list = SchedulerDir + QStringLiteral("KalvoPrg.lst");
         const QString disk = winfs::mapPath(list);
         QFile::remove(disk);
@@ -368,12 +386,15 @@ TEST_F(EndOfRun, AProgramListThatCannotBeWrittenIsSaidOnceAndTheCloseStillEndsTh
         QTimer::singleShot(0, w.close);
         EXPECT_TRUE(runEnds());
         EXPECT_TRUE(desktop::application().terminated());
-        EXPECT_FALSE(main->isVisible());
+        // Back on the desktop, the form is left to the end of the process.
+        EXPECT_EQ(main->isVisible(), w.inDisplay);
+        EXPECT_EQ(desktop::parentWindow(main), 0u);
         EXPECT_EQ(boxes.shown.join(u'|').toStdString(), (QStringLiteral("I/O error: ") + list).toStdString());
         EXPECT_EQ(filesUnder(folder), before);
         EXPECT_TRUE(QFileInfo(disk).isDir());
         EXPECT_TRUE(messages.asked.empty());
         desktop::application().destroyForms();
+        display.reset();
         QDir(disk).removeRecursively();
     }
 }
