@@ -128,18 +128,18 @@ Error Recordset::open(Connection& connection, const QString& source, int command
 
     m_connection = &connection;
     m_db = connection.database();
-    m_sql = r.sql;
     m_countSql.clear();
     m_writer.close();
+    m_read = makeReadPlan(connection, r.sql, r.table);
     QStringList keys;
     if (r.table) {
         const QString quoted = connection.quotedName(r.table->schema, r.table->name);
         m_countSql = QStringLiteral("SELECT COUNT(*) FROM ") + quoted;
         if (r.table->type == QLatin1String("TABLE"))
             keys = connection.primaryKey(*r.table);
-        m_writer.open(connection, *r.table, keys);
-        m_sql = QStringLiteral("SELECT ") + m_writer.plan().selectList + QStringLiteral(" FROM ") + quoted;
+        m_writer.open(connection, m_read, *r.table, keys);
     }
+    m_sql = m_read.select(m_writer.plan().locatorSelect);
     emit aboutToReset();
     const Error e = fetch();
     if (e) {
@@ -148,7 +148,7 @@ Error Recordset::open(Connection& connection, const QString& source, int command
         m_states.clear();
         m_view.clear();
         m_writer.locators().clear();
-        m_writer.forms().clear();
+        m_writer.exact().clear();
         emit resetDone();
         return e;
     }
@@ -200,6 +200,7 @@ void Recordset::close()
     m_declared.clear();
     m_dateFormats.clear();
     m_writer.close();
+    m_read = ReadPlan();
     m_refused = false;
     m_db = QSqlDatabase();
     m_connection = nullptr;
@@ -227,40 +228,38 @@ Error Recordset::fetch()
         return sqlError(q.lastError(), m_db);
     const QSqlRecord rec = q.record();
     const int locators = int(m_writer.plan().locatorColumns.size());
-    const int texts = int(m_writer.plan().texts.size());
-    const int forms = int(m_writer.plan().quoted.size());
-    const int nf = rec.count() - locators - texts - forms;
-    std::vector<Field> fields;
-    fields.reserve(size_t(nf));
-    for (int i = 0; i < nf; ++i) {
-        const QSqlField f = rec.field(i);
-        fields.push_back({f.name(), adoTypeOf(f.metaType()), f.metaType(), f.typeID()});
+    std::vector<Field> fields = m_read.fields;
+    if (fields.empty()) {
+        const int nf = rec.count() - locators;
+        fields.reserve(size_t(nf));
+        for (int i = 0; i < nf; ++i) {
+            const QSqlField f = rec.field(i);
+            fields.push_back({f.name(), adoTypeOf(f.metaType()), f.metaType(), f.typeID()});
+        }
     }
+    const int nf = int(fields.size());
     std::vector<QVariant> cells;
     std::vector<QVariant> locatorValues;
-    std::vector<QVariant> formValues;
+    std::unordered_map<quint64, QString> exact;
+    std::vector<QString> rowExact(static_cast<size_t>(nf));
     // A source without end (a recursive query) stops at the limit; memory
     // running out before it is the same failure, never an abort.
     try {
         cells.reserve(size_t(expected) * size_t(nf));
         locatorValues.reserve(size_t(expected) * size_t(locators));
-        formValues.reserve(size_t(expected) * size_t(forms));
         qlonglong rows = 0;
         while (q.next()) {
             if (++rows > m_maxRecords)
                 return tooMany;
             const size_t first = cells.size();
-            for (int i = 0; i < nf; ++i)
-                cells.push_back(q.value(i));
+            cells.resize(first + size_t(nf));
+            m_read.take(q, fields, {}, locators, cells.data() + first, rowExact.data());
             for (int i = 0; i < locators; ++i)
                 locatorValues.push_back(q.value(nf + i));
-            for (int i = 0; i < texts; ++i) {
-                const ServerText& t = m_writer.plan().texts[size_t(i)];
-                QVariant& v = cells[first + size_t(t.field)];
-                v = serverValue(v, q.value(nf + locators + i), t.kind);
-            }
-            for (int i = 0; i < forms; ++i)
-                formValues.push_back(q.value(nf + locators + texts + i));
+            if (m_read.quoted)
+                for (int i = 0; i < nf; ++i)
+                    if (!rowExact[size_t(i)].isEmpty())
+                        exact.emplace(quint64(first) + quint64(i), std::move(rowExact[size_t(i)]));
         }
     } catch (const std::bad_alloc&) {
         return tooMany;
@@ -270,7 +269,7 @@ Error Recordset::fetch()
     m_fields = std::move(fields);
     m_cells = std::move(cells);
     m_writer.locators() = std::move(locatorValues);
-    m_writer.forms() = std::move(formValues);
+    m_writer.exact() = std::move(exact);
     m_states.assign(nf ? m_cells.size() / size_t(nf) : 0, RowState::Unchanged);
     m_original.clear();
     m_pending.clear();
@@ -348,13 +347,6 @@ void Recordset::applyDeclaredTypes()
             if (m_declared.contains(name)) {
                 m_fields[f].anyKind = true;
                 m_fields[f].type = datatype::Variant;
-                // The ODBC driver reads all of it as the type of its first
-                // value: the values are taken from their quote() form.
-                if (f < size_t(m_writer.plan().quoted.size())) {
-                    const size_t forms = size_t(m_writer.plan().quoted.size());
-                    for (size_t row = 0; row < m_states.size(); ++row)
-                        m_cells[row * m_fields.size() + f] = valueOfQuoted(m_writer.forms()[row * forms + f]);
-                }
             }
             continue;
         }

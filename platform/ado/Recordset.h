@@ -14,6 +14,7 @@
 #include "Connection.h"
 #include "FieldValue.h"
 #include "RecordCriteria.h"
+#include "ReadPlan.h"
 #include "RowWriter.h"
 #include "WritePlan.h"
 
@@ -160,6 +161,7 @@ private:
     qlonglong m_maxRecords = 1000000;
     bool m_updatable = false;
     std::optional<Target> m_target;
+    ReadPlan m_read;
     std::vector<int> m_keyFields;
 
     QHash<QString, QString> m_declared;      // SQLite: column -> declared type

@@ -24,10 +24,11 @@ bool sameValue(const QVariant& a, const QVariant& b)
 }
 
 
-void RowWriter::open(const Connection& connection, const SchemaTable& table, const QStringList& keys)
+void RowWriter::open(const Connection& connection, const ReadPlan& read, const SchemaTable& table,
+                     const QStringList& keys)
 {
     m_db = connection.database();
-    m_plan = makeWritePlan(connection, table, keys);
+    m_plan = makeWritePlan(connection, read, table, keys);
 }
 
 void RowWriter::close()
@@ -35,14 +36,13 @@ void RowWriter::close()
     m_db = QSqlDatabase();
     m_plan = WritePlan();
     m_locators.clear();
-    m_forms.clear();
+    m_exact.clear();
     m_checked.clear();
 }
 
 void RowWriter::addRow()
 {
     m_locators.resize(m_locators.size() + size_t(m_plan.locatorColumns.size()));
-    m_forms.resize(m_forms.size() + size_t(m_plan.quoted.size()));
 }
 
 void RowWriter::keep(int base, const RowBack& back)
@@ -50,11 +50,13 @@ void RowWriter::keep(int base, const RowBack& back)
     const size_t locators = size_t(m_plan.locatorColumns.size());
     if (back.locator.size() == locators && locators > 0)
         std::copy(back.locator.begin(), back.locator.end(), m_locators.begin() + qsizetype(size_t(base) * locators));
-    const size_t forms = size_t(m_plan.quoted.size());
-    for (size_t i = 0; i < back.forms.size(); ++i) {
-        const size_t f = size_t(back.field(i));
-        if (f < forms)
-            m_forms[size_t(base) * forms + f] = back.forms[i];
+    const quint64 first = quint64(base) * m_rs.m_fields.size();
+    for (size_t i = 0; i < back.exact.size(); ++i) {
+        const quint64 cell = first + quint64(back.field(i));
+        if (back.exact[i].isEmpty())
+            m_exact.erase(cell);
+        else
+            m_exact[cell] = back.exact[i];
     }
 }
 
@@ -85,52 +87,22 @@ bool reads(const std::vector<int>& fields, int f)
 void RowWriter::takeRow(const QSqlQuery& q, const std::vector<int>& fields, RowBack& row) const
 {
     const int n = fields.empty() ? m_rs.fieldCount() : int(fields.size());
-    auto fieldAt = [&](int i) { return fields.empty() ? i : fields[size_t(i)]; };
-    row.cells.resize(size_t(n));
-    for (int i = 0; i < n; ++i)
-        row.cells[size_t(i)] = q.value(i);
     const int locators = int(m_plan.locatorColumns.size());
+    row.cells.resize(size_t(n));
+    row.exact.resize(size_t(n));
+    m_rs.m_read.take(q, m_rs.m_fields, fields, locators, row.cells.data(), row.exact.data());
     row.locator.resize(size_t(locators));
     for (int i = 0; i < locators; ++i)
         row.locator[size_t(i)] = q.value(n + i);
-    int column = n + locators;
-    int slot = 0;
-    for (const ServerText& t : m_plan.texts) {
-        // The fields are in order, and so are the texts.
-        while (slot < n && fieldAt(slot) < t.field)
-            ++slot;
-        if (slot < n && fieldAt(slot) == t.field) {
-            row.cells[size_t(slot)] = serverValue(row.cells[size_t(slot)], q.value(column), t.kind);
-            ++column;
-        }
-    }
-    row.forms.clear();
-    for (int i = 0; i < n && fieldAt(i) < int(m_plan.quoted.size()); ++i)
-        row.forms.push_back(q.value(column++));
-    for (int i = 0; i < n; ++i) {
-        const int f = fieldAt(i);
-        if (m_rs.m_fields[size_t(f)].anyKind && size_t(i) < row.forms.size())
-            row.cells[size_t(i)] = valueOfQuoted(row.forms[size_t(i)]);
-        row.cells[size_t(i)] = m_rs.typedValue(f, row.cells[size_t(i)]);
-    }
+    for (int i = 0; i < n; ++i)
+        row.cells[size_t(i)] = m_rs.typedValue(fields.empty() ? i : fields[size_t(i)], row.cells[size_t(i)]);
 }
 
 QString RowWriter::selectList(const std::vector<int>& fields) const
 {
     if (fields.empty())
         return m_plan.selectList;
-    QStringList parts;
-    for (int f : fields)
-        parts << quoteIdentifier(m_db, m_rs.m_fields[size_t(f)].name);
-    parts << m_plan.locatorSelect;
-    for (const ServerText& t : m_plan.texts)
-        if (reads(fields, t.field))
-            parts << QStringLiteral("CAST(") + quoteIdentifier(m_db, m_rs.m_fields[size_t(t.field)].name)
-                    + QStringLiteral(" AS text)");
-    for (int f : fields)
-        if (f < int(m_plan.quoted.size()))
-            parts << m_plan.quoted[f];
-    return parts.join(QStringLiteral(", "));
+    return m_rs.m_read.columns(m_rs.m_fields, fields, m_plan.locatorSelect);
 }
 
 RowWriter::Wanted RowWriter::wanted(int base) const
@@ -362,7 +334,7 @@ Error RowWriter::write(const std::vector<int>& bases, std::vector<RowBack>& back
 
     // Each row as it stands now, held, must be the one row found and hold
     // the values read: the key always, and the fields written (a DELETE:
-    // every field). SQLite behind ODBC compares them as quote() gives them.
+    // every field), as the read plan reads them.
     {
         // Only the fields compared are read.
         std::vector<Wanted> rows;
@@ -381,18 +353,27 @@ Error RowWriter::write(const std::vector<int>& bases, std::vector<RowBack>& back
         std::vector<RowBack> now;
         if (const Error e = readRows(rows, fields, true, now, statements))
             return e;
-        const size_t forms = size_t(m_plan.quoted.size());
+        const quint64 nfields = quint64(nf);
         for (size_t k = 0; k < checked.size(); ++k) {
             const size_t i = checked[k];
             if (!now[k].found())
                 return rowNotFound();
             const int base = bases[i];
             const std::vector<QVariant>& original = m_rs.m_original.at(base);
+            // The value, of the same storage class where the plan reads it
+            // exactly, and the stored text where that alone gives it.
             auto differs = [&](int f) {
                 const size_t at = size_t(slot[size_t(f)]);
-                if (size_t(f) < forms && at < now[k].forms.size())
-                    return now[k].forms[at] != m_forms[size_t(base) * forms + size_t(f)];
-                return !sameValue(now[k].cells[at], original[size_t(f)]);
+                const QVariant& was = original[size_t(f)];
+                const QVariant& is = now[k].cells[at];
+                if (!sameValue(is, was))
+                    return true;
+                if (!m_rs.m_read.quoted)
+                    return false;
+                if (!is.isNull() && is.typeId() != was.typeId())
+                    return true;
+                const auto text = m_exact.find(quint64(base) * nfields + quint64(f));
+                return now[k].exact[at] != (text == m_exact.end() ? QString() : text->second);
             };
             if (std::any_of(m_rs.m_keyFields.begin(), m_rs.m_keyFields.end(), differs)
                 || std::any_of(written[i].begin(), written[i].end(), differs))

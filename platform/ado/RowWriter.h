@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace ado {
@@ -21,11 +22,12 @@ class Recordset;
 
 // A row as it stands in the database: the fields read (null: all), each
 // converted as every read converts it, one cell per field read; its
-// locator and (SQLite behind ODBC) the quote() form of each field read.
+// locator and, per field read, the stored text where the value does not
+// give it back (see ReadPlan::take).
 struct RowBack {
     std::vector<QVariant> cells;
     std::vector<QVariant> locator;
-    std::vector<QVariant> forms;
+    std::vector<QString> exact;
     std::shared_ptr<const std::vector<int>> fields;
     int field(size_t i) const { return fields ? (*fields)[i] : int(i); }
     bool found() const { return !cells.empty(); }
@@ -39,14 +41,14 @@ public:
     explicit RowWriter(const Recordset& rows) : m_rs(rows) {}
 
     // The plan for a table of that key (none: not writable), made once.
-    void open(const Connection& connection, const SchemaTable& table, const QStringList& keys);
+    void open(const Connection& connection, const ReadPlan& read, const SchemaTable& table, const QStringList& keys);
     void close();
     const WritePlan& plan() const { return m_plan; }
 
-    // Row-major, per fetched or added row: the locator's values, and the
-    // compare forms as first read.
+    // Row-major, per fetched or added row: the locator's values; by cell
+    // (row * fields + field), the stored texts as first read.
     std::vector<QVariant>& locators() { return m_locators; }
-    std::vector<QVariant>& forms() { return m_forms; }
+    std::unordered_map<quint64, QString>& exact() { return m_exact; }
     void addRow();
     // Which fields another ODBC server's write also checks in its
     // condition, from the fields read.
@@ -59,7 +61,7 @@ public:
     // database then holds is read back into back, one per row. A refused
     // row is err::RowNotFound; a read-back that fails is the error.
     Error write(const std::vector<int>& bases, std::vector<RowBack>& back);
-    // A row written: its locator and compare forms as read back.
+    // A row written: its locator and stored texts as read back.
     void keep(int base, const RowBack& back);
 
 private:
@@ -91,7 +93,7 @@ private:
     QSqlDatabase m_db;
     WritePlan m_plan;
     std::vector<QVariant> m_locators;
-    std::vector<QVariant> m_forms;
+    std::unordered_map<quint64, QString> m_exact;
     // Another ODBC server, where no row is held: fields whose values come
     // back exactly, also checked in the write's own condition.
     std::vector<bool> m_checked;

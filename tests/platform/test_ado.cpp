@@ -1627,6 +1627,80 @@ TEST_F(AdoPostgres, InfiniteAndBCDateTimesShowAndSortAsTheServerWritesThem)
     }
 }
 
+// Every source of one path shows the values a keyed table of it shows: a
+// table without a key, a view and SQL text (its order kept), on PostgreSQL
+// also a procedure; an untyped SQLite column, a real beyond 15 digits,
+// PostgreSQL's infinite and BC dates and date-times.
+TEST_F(AdoPostgres, ASourceShowsValuesAlike)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("alike.db"));
+    ASSERT_TRUE(recipedb::exec(QStringLiteral("QSQLITE"), file,
+                               {QStringLiteral("CREATE TABLE Keyed (Id INTEGER PRIMARY KEY, Loose, Third REAL, Tm TIME)"),
+                                QStringLiteral("INSERT INTO Keyed VALUES (1, 5, 1.0 / 3, '06:00:00.5'), "
+                                               "(2, 'text', 0.1, '07:00:00'), (3, 2.5, 2.0 / 3, NULL), "
+                                               "(4, NULL, NULL, NULL)"),
+                                QStringLiteral("CREATE TABLE Unkeyed AS SELECT * FROM Keyed"),
+                                QStringLiteral("CREATE VIEW Viewed AS SELECT * FROM Keyed")}));
+    ASSERT_TRUE(recipedb::exec(
+        QStringLiteral("QPSQL"), server->database(),
+        {QStringLiteral("DROP TABLE IF EXISTS Keyed CASCADE"), QStringLiteral("DROP TABLE IF EXISTS Unkeyed"),
+         QStringLiteral("CREATE TABLE Keyed (Id integer PRIMARY KEY, Third float8, Day date, At timestamp)"),
+         QStringLiteral("INSERT INTO Keyed VALUES (1, 1.0 / 3, 'infinity', 'infinity'), "
+                        "(2, 0.1, '0044-03-15 BC', '0044-03-15 10:00:00 BC'), (3, 2.0 / 3, '-infinity', '-infinity'), "
+                        "(4, NULL, NULL, NULL)"),
+         QStringLiteral("CREATE TABLE Unkeyed AS SELECT * FROM Keyed"),
+         QStringLiteral("CREATE VIEW Viewed AS SELECT * FROM Keyed"),
+         QStringLiteral("CREATE FUNCTION keyed_rows() RETURNS SETOF Keyed LANGUAGE sql STABLE AS "
+                        "$$ SELECT * FROM Keyed ORDER BY Id $$")},
+        QStringLiteral("127.0.0.1"), server->port(), server->user()));
+    const QStringList sqliteRows{"1|5|0.3333333333333333|06:00:00.5", "2|text|0.1|07:00:00",
+                                 "3|2.5|0.6666666666666666|", "4|||"};
+    const QStringList postgresRows{"1|0.3333333333333333|infinity|infinity",
+                                   "2|0.1|0044-03-15 BC|0044-03-15 10:00:00 BC",
+                                   "3|0.6666666666666666|-infinity|-infinity", "4|||"};
+    struct Path {
+        const char* name;
+        QString connection;
+        const QStringList& rows;
+    };
+    const Path paths[] = {
+        {"SQLite", QStringLiteral("Provider=SQLite;Data Source=") + file, sqliteRows},
+        {"ODBC SQLite", odbcSqlite(file), sqliteRows},
+        {"PostgreSQL", connectionString(), postgresRows},
+        {"ODBC PostgreSQL", odbcConnectionString(), postgresRows},
+    };
+    for (const Path& path : paths) {
+        Connection ours;
+        ASSERT_FALSE(ours.open(path.connection)) << path.name;
+        std::vector<std::pair<QString, int>> sources = {
+            {QStringLiteral("[Keyed]"), CmdTable},
+            {QStringLiteral("[Unkeyed]"), CmdTable},
+            {QStringLiteral("[Viewed]"), CmdTable},
+            {QStringLiteral("SELECT * FROM Keyed ORDER BY Id DESC -- newest first"), CmdText},
+        };
+        if (path.connection == connectionString())
+            sources.push_back({QStringLiteral("[keyed_rows]"), CmdStoredProc});
+        for (const auto& [source, type] : sources) {
+            SCOPED_TRACE(std::string(path.name) + ": " + source.toStdString());
+            Recordset rs;
+            ASSERT_FALSE(rs.open(ours, source, type));
+            QStringList shown;
+            for (int r = 0; r < rs.recordCount(); ++r) {
+                QStringList cells;
+                for (int f = 0; f < rs.fieldCount(); ++f)
+                    cells << rs.text(r, f);
+                shown << cells.join(u'|');
+            }
+            QStringList expected = path.rows;
+            if (type == CmdText)
+                std::reverse(expected.begin(), expected.end());
+            EXPECT_EQ(shown, expected);
+        }
+    }
+}
+
 // Through ODBC and the server's own driver: columns without equality (json,
 // xml) are never compared in SQL, so such rows can be deleted; a change
 // another client made is still refused.
