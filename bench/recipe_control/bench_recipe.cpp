@@ -3,7 +3,8 @@
 // same rows (the floor); a sort on 100,000 and 1,000,000 rows beside its SQL
 // ORDER BY; the operator's filter and header sort; UpdateBatch of 1,000 and
 // 50,000 edited rows beside one prepared UPDATE run once per row; and the table printed to
-// PDF beside the same texts drawn on a QPdfWriter.
+// PDF beside the same texts drawn on a QPdfWriter; the open through ODBC to
+// SQLite beside Qt's ODBC driver reading the same rows.
 #include "QtBenchMain.h"
 #include "CommandButton.h"
 #include "Connection.h"
@@ -34,8 +35,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -180,6 +183,54 @@ void BM_RecordsetOpen(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RecordsetOpen)->Unit(benchmark::kMillisecond);
+
+// Through ODBC to SQLite, once per process, beside its peer: Qt's ODBC
+// driver reading the same SELECT and keeping every value. Pair them as
+// whole processes, each run alone:
+//   bench_recipe --benchmark_filter='^BM_RecordsetOpen_OdbcSqlite/'
+//   bench_recipe --benchmark_filter='^BM_RecordsetOpen_OdbcSqlite_Peer/'
+// and compare their time and peak memory.
+QString odbcSqlite(const QString& file)
+{
+    return QStringLiteral("Driver=SQLite3;Database=") + file;
+}
+
+void BM_RecordsetOpen_OdbcSqlite(benchmark::State& state)
+{
+    ado::Connection connection;
+    connection.open(QStringLiteral("Provider=ODBC;Data Source=\"") + odbcSqlite(fixture().file) + u'"');
+    for (auto _ : state) {
+        ado::Recordset rs;
+        rs.open(connection, QStringLiteral("[T]"), ado::CmdTable);
+        benchmark::DoNotOptimize(rs.recordCount());
+        state.counters["rows"] = rs.recordCount();
+    }
+}
+BENCHMARK(BM_RecordsetOpen_OdbcSqlite)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_RecordsetOpen_OdbcSqlite_Peer(benchmark::State& state)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("bench_peer"));
+        db.setDatabaseName(odbcSqlite(fixture().file));
+        db.open();
+        for (auto _ : state) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.exec(QStringLiteral("SELECT * FROM T"));
+            const int n = q.record().count();
+            std::vector<QVariant> cells;
+            while (q.next())
+                for (int i = 0; i < n; ++i)
+                    cells.push_back(q.value(i));
+            benchmark::DoNotOptimize(cells.data());
+            state.counters["rows"] = double(cells.size()) / std::max(n, 1);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_peer"));
+}
+BENCHMARK(BM_RecordsetOpen_OdbcSqlite_Peer)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_RecordCount(benchmark::State& state)
 {

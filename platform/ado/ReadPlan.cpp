@@ -101,8 +101,10 @@ QString ReadPlan::columns(const std::vector<Field>& all, const std::vector<int>&
     auto name = [&](int f) { return quoteIdentifier(db, all[size_t(f)].name); };
     if (quoted) {
         const int n = fields.empty() ? int(all.size()) : int(fields.size());
+        QStringList quotes;
         for (int i = 0; i < n; ++i)
-            parts << QStringLiteral("quote(") + name(fields.empty() ? i : fields[size_t(i)]) + u')';
+            quotes << QStringLiteral("quote(") + name(fields.empty() ? i : fields[size_t(i)]) + u')';
+        parts << quotes.join(QStringLiteral(" || ',' || "));
     } else if (fields.empty()) {
         parts << QStringLiteral("*");
     } else {
@@ -129,9 +131,33 @@ void ReadPlan::take(const QSqlQuery& q, const std::vector<Field>& all, const std
     const int n = fields.empty() ? int(all.size()) : int(fields.size());
     auto fieldAt = [&](int i) { return fields.empty() ? i : fields[size_t(i)]; };
     if (quoted) {
+        // Each form ends at the comma after it: a text's or a BLOB's at its
+        // closing quote ('' inside is one quote), any other's at the comma.
+        const QString row = q.value(0).toString();
+        const QStringView text(row);
+        qsizetype at = 0;
         for (int i = 0; i < n; ++i) {
+            qsizetype end = at;
+            if (end < text.size() && text[end] == u'X' && end + 1 < text.size() && text[end + 1] == u'\'')
+                end = text.indexOf(u'\'', end + 2) + 1;
+            else if (end < text.size() && text[end] == u'\'')
+                for (++end; end < text.size(); ++end) {
+                    if (text[end] != u'\'')
+                        continue;
+                    if (end + 1 < text.size() && text[end + 1] == u'\'') {
+                        ++end;
+                        continue;
+                    }
+                    ++end;
+                    break;
+                }
+            else
+                end = text.indexOf(u',', end);
+            if (end <= 0 || end > text.size())
+                end = text.size();
             exact[i].clear();
-            cells[i] = valueOfQuoted(q.value(i).toString(), all[size_t(fieldAt(i))].metaType, &exact[i]);
+            cells[i] = valueOfQuoted(text.sliced(at, end - at), all[size_t(fieldAt(i))].metaType, &exact[i]);
+            at = end + 1;
         }
         return;
     }
@@ -259,29 +285,29 @@ QVariant dateOfText(const QString& text, QMetaType type, QString* exact)
 
 } // namespace
 
-QVariant valueOfQuoted(const QString& q, QMetaType type, QString* exact)
+QVariant valueOfQuoted(QStringView q, QMetaType type, QString* exact)
 {
-    if (q.isEmpty() || q == QLatin1String("NULL"))
+    if (q.isEmpty() || q[0] == u'N')   // NULL
         return QVariant(type.isValid() ? type : QMetaType(QMetaType::QString));
-    if (q.startsWith(u'\'') && q.endsWith(u'\'') && q.size() >= 2) {
-        QString text = q.mid(1, q.size() - 2);
+    if (q[0] == u'\'' && q.size() >= 2) {
+        QString text = q.sliced(1, q.size() - 2).toString();
         if (text.contains(u'\''))
             text.replace(QLatin1String("''"), QLatin1String("'"));
         return dateOfText(text, type, exact);
     }
-    if (q.startsWith(QLatin1String("X'")) && q.endsWith(u'\''))
-        return QByteArray::fromHex(QStringView(q).mid(2, q.size() - 3).toLatin1());
+    if (q[0] == u'X' && q.size() >= 3)
+        return QByteArray::fromHex(q.sliced(2, q.size() - 3).toLatin1());
     bool whole = false;
     const qlonglong n = q.toLongLong(&whole);
     if (whole)
         return integerAs(n, type);
-    if (q == QLatin1String("Inf"))
+    if (q == u"Inf")
         return std::numeric_limits<double>::infinity();
-    if (q == QLatin1String("-Inf"))
+    if (q == u"-Inf")
         return -std::numeric_limits<double>::infinity();
     bool real = false;
     const double d = q.toDouble(&real);
-    return real ? QVariant(d) : QVariant(q);
+    return real ? QVariant(d) : QVariant(q.toString());
 }
 
 } // namespace ado

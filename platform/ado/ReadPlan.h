@@ -8,7 +8,8 @@
 //   read with the server's text beside it; an ordinary value keeps the
 //   driver's typed value, an infinite or BC one takes the server's text.
 // - SQLite behind ODBC: quote() of each field is read instead of the
-//   driver's value and decoded by its storage class into the field's type,
+//   driver's value (all of a row's as one text, which is cheaper to fetch)
+//   and decoded by its storage class into the field's type,
 //   exact for every class (the driver rounds reals and times and reads an
 //   untyped column as the type of its first value).
 // - Native SQLite and other ODBC servers: the driver's values.
@@ -50,7 +51,11 @@ struct ReadPlan {
 
     // The select list of the given fields (empty: every field) of `all`,
     // then `extra` as written, then the server texts of the fields read.
+    // SQLite behind ODBC reads the fields' quote() forms as one column,
+    // joined by commas.
     QString columns(const std::vector<Field>& all, const std::vector<int>& fields, const QStringList& extra) const;
+    // The columns the n fields take in such a read.
+    int width(int n) const { return quoted ? 1 : n; }
     // The statement of every read of the whole source.
     QString select(const QStringList& extra) const;
     // One row of a read made by columns(): the n fields read (fields, or
@@ -69,6 +74,6 @@ QVariant serverValue(const QVariant& read, const QVariant& text, ServerText::Kin
 // A value from SQLite's quote() of it, of the storage class it names,
 // in the field's type where that keeps it whole; `exact` gets the stored
 // text where the value does not give it back (a date in another form).
-QVariant valueOfQuoted(const QString& quoted, QMetaType type, QString* exact = nullptr);
+QVariant valueOfQuoted(QStringView quoted, QMetaType type, QString* exact = nullptr);
 
 } // namespace ado

@@ -255,7 +255,7 @@ Error Recordset::fetch()
             cells.resize(first + size_t(nf));
             m_read.take(q, fields, {}, locators, cells.data() + first, rowExact.data());
             for (int i = 0; i < locators; ++i)
-                locatorValues.push_back(q.value(nf + i));
+                locatorValues.push_back(q.value(m_read.width(nf) + i));
             if (m_read.quoted)
                 for (int i = 0; i < nf; ++i)
                     if (!rowExact[size_t(i)].isEmpty())

@@ -93,7 +93,7 @@ void RowWriter::takeRow(const QSqlQuery& q, const std::vector<int>& fields, RowB
     m_rs.m_read.take(q, m_rs.m_fields, fields, locators, row.cells.data(), row.exact.data());
     row.locator.resize(size_t(locators));
     for (int i = 0; i < locators; ++i)
-        row.locator[size_t(i)] = q.value(n + i);
+        row.locator[size_t(i)] = q.value(m_rs.m_read.width(n) + i);
     for (int i = 0; i < n; ++i)
         row.cells[size_t(i)] = m_rs.typedValue(fields.empty() ? i : fields[size_t(i)], row.cells[size_t(i)]);
 }
@@ -247,7 +247,7 @@ Error RowWriter::readRows(const std::vector<Wanted>& wanted, const std::vector<i
             atText.insert(wanted[i].locator->toString(), i);
     }
     std::vector<int> found(wanted.size(), 0);
-    const int locatorColumn = fields.empty() ? m_rs.fieldCount() : int(fields.size());
+    const int locatorColumn = m_rs.m_read.width(fields.empty() ? m_rs.fieldCount() : int(fields.size()));
     constexpr size_t kList = 256;
     for (size_t from = 0; from < wanted.size(); from += kList) {
         const size_t n = std::min(kList, wanted.size() - from);

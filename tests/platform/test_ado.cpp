@@ -406,6 +406,10 @@ std::vector<LockCase> sqliteLockCases(bool odbc = false)
                      QTime(7, 0), true, "SELECT Tm FROM Lots WHERE Id = 1", "06:00:00.25"});
     cases.push_back({"Loose: a number, then text", "UPDATE Lots SET Loose = 7 WHERE Id = 1", "Loose",
                      QStringLiteral("ours"), true, "SELECT Loose FROM Lots WHERE Id = 1", "7"});
+    // Through ODBC the stored text is compared: the same day in another form is another client's change.
+    cases.push_back({"Made: the same day in another form", "UPDATE Lots SET Made = '2024-03-01' WHERE Id = 1", "Made",
+                     QDate(2024, 4, 1), odbc, "SELECT Made FROM Lots WHERE Id = 1",
+                     odbc ? "2024-03-01" : "2024-04-01"});
     for (LockCase& c : typeCases({
              {"Note", "'theirs'", "theirs", QStringLiteral("mine"), QStringLiteral("ours"), "ours"},
              {"Raw", "CAST(X'C46D' AS TEXT)", "C46D", QStringLiteral("mine"), QStringLiteral("ours"), "6F757273",
@@ -1639,7 +1643,7 @@ TEST_F(AdoPostgres, ASourceShowsValuesAlike)
     ASSERT_TRUE(recipedb::exec(QStringLiteral("QSQLITE"), file,
                                {QStringLiteral("CREATE TABLE Keyed (Id INTEGER PRIMARY KEY, Loose, Third REAL, Tm TIME)"),
                                 QStringLiteral("INSERT INTO Keyed VALUES (1, 5, 1.0 / 3, '06:00:00.5'), "
-                                               "(2, 'text', 0.1, '07:00:00'), (3, 2.5, 2.0 / 3, NULL), "
+                                               "(2, 'it''s, here', 0.1, '07:00:00'), (3, 2.5, 2.0 / 3, NULL), "
                                                "(4, NULL, NULL, NULL)"),
                                 QStringLiteral("CREATE TABLE Unkeyed AS SELECT * FROM Keyed"),
                                 QStringLiteral("CREATE VIEW Viewed AS SELECT * FROM Keyed")}));
@@ -1655,7 +1659,7 @@ TEST_F(AdoPostgres, ASourceShowsValuesAlike)
          QStringLiteral("CREATE FUNCTION keyed_rows() RETURNS SETOF Keyed LANGUAGE sql STABLE AS "
                         "$$ SELECT * FROM Keyed ORDER BY Id $$")},
         QStringLiteral("127.0.0.1"), server->port(), server->user()));
-    const QStringList sqliteRows{"1|5|0.3333333333333333|06:00:00.5", "2|text|0.1|07:00:00",
+    const QStringList sqliteRows{"1|5|0.3333333333333333|06:00:00.5", "2|it's, here|0.1|07:00:00",
                                  "3|2.5|0.6666666666666666|", "4|||"};
     const QStringList postgresRows{"1|0.3333333333333333|infinity|infinity",
                                    "2|0.1|0044-03-15 BC|0044-03-15 10:00:00 BC",
