@@ -156,7 +156,8 @@ void ReadPlan::take(const QSqlQuery& q, const std::vector<Field>& all, const std
             if (end <= 0 || end > text.size())
                 end = text.size();
             exact[i].clear();
-            cells[i] = valueOfQuoted(text.sliced(at, end - at), all[size_t(fieldAt(i))].metaType, &exact[i]);
+            const QMetaType type = all[size_t(fieldAt(i))].metaType;
+            cells[i] = at < end ? valueOfQuoted(text.sliced(at, end - at), type, &exact[i]) : QVariant(type);
             at = end + 1;
         }
         return;
