@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 

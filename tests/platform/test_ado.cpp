@@ -1702,6 +1702,21 @@ TEST_F(AdoPostgres, ASourceShowsValuesAlike)
                 std::reverse(expected.begin(), expected.end());
             EXPECT_EQ(shown, expected);
         }
+        // Text no sub-query can take is read as written: two columns of
+        // one name, a statement that is not a query.
+        const bool sqlite = path.rows == sqliteRows;
+        const std::pair<QString, int> asWritten[] = {
+            {QStringLiteral("SELECT Id, Third, Id FROM Keyed ORDER BY Id;"), 3},
+            {sqlite ? QStringLiteral("PRAGMA table_info(Keyed)") : QStringLiteral("SHOW DateStyle"), sqlite ? 6 : 1},
+        };
+        for (const auto& [text, fields] : asWritten) {
+            SCOPED_TRACE(std::string(path.name) + ": " + text.toStdString());
+            Recordset rs;
+            const Error e = rs.open(ours, text, CmdText);
+            ASSERT_FALSE(e) << e.description.toStdString();
+            EXPECT_EQ(rs.fieldCount(), fields);
+            EXPECT_EQ(rs.recordCount(), fields == 3 ? 4 : sqlite ? 4 : 1);
+        }
     }
 }
 
