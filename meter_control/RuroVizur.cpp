@@ -143,7 +143,7 @@ void RuroVizur::buildFace()
     m_pic->setBorderStyle(1);
     m_dialLayer = &crt::WindowlessLayer::of(m_pic);
 
-    m_title = new crt::TextBox(this);
+    m_title = new crt::TextBox(this, crt::TextBox::EditorOnDemand);
     m_title->moveTwips(0, 0, 2115, 315);
     m_title->setText("Title");
     m_title->setBackColor(0xFF0000);
@@ -197,7 +197,7 @@ void RuroVizur::buildFace()
     m_needleHead->setFillColor(0);
     m_needleHead->setBorderStyle(0);
 
-    m_reading = new crt::TextBox(m_pic);
+    m_reading = new crt::TextBox(m_pic, crt::TextBox::EditorOnDemand);
     m_reading->moveTwips(1200, 1080, 915, 315);
     m_reading->setText("0");
     m_reading->setAlignment(2);

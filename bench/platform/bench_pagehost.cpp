@@ -6,10 +6,16 @@
 //
 // Cost of loading a page file of N meters into the shown page window, as
 // pagehost does, up to the first paint; beside it the peer: N plain widgets
-// of the meter's size, each painting its own face into a pixmap when built,
-// on the same kind of window. Both state the memory each control takes.
+// of the meter's size painting one face pixmap, in a window fitted to its
+// page as the host's is. Both state the memory each control takes.
 // BM_LoadPageOwnScales loads meters whose scales all differ, so that each
 // draws its own face.
+//
+// Each load or peer is measured in a process that has loaded or built
+// nothing before: run one benchmark a process (--benchmark_filter), e.g.
+//   bench_pagehost --benchmark_filter=BM_LoadPage/2000/
+//   bench_pagehost --benchmark_filter=BM_PlainFacePage/2000/
+// under a real X server (QT_QPA_PLATFORM=xcb), in turn, and compare medians.
 
 #include "ControlLoader.h"
 #include "Dispatch.h"
@@ -20,8 +26,14 @@
 #include "ScriptRunner.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QProcess>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +45,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 
@@ -89,26 +103,53 @@ void countPerControl(benchmark::State& state, int count, double bytes)
     state.counters["KiB_per_control"] = bytes / 1024 / count;
 }
 
-// Meters alike, or each with a scale of its own (a MaxValue of its own).
+// A page file of `count` meters alike, each with a stored value, or each
+// with a scale of its own (a MaxValue of its own).
+bool writeMeterPage(const QString& path, int count, bool ownScales)
+{
+    crt::ControlLoader loader;
+    pagehost::Page page(loader);
+    for (int i = 0; i < count; ++i) {
+        crt::Control& meter = page.addControl(QStringLiteral("Meter%1").arg(i), QStringLiteral("Dialvo.RuroVizur"),
+                                              meterPlace(i), std::nullopt);
+        crt::putProperty(meter, QStringLiteral("Value"), i % 100);
+        if (ownScales)
+            crt::putProperty(meter, QStringLiteral("MaxValue"), 101 + i);
+    }
+    return page.save(path) == 0;
+}
+
+const char* const WritePageFlag = "--write-page";
+
+// The page file is written by a process of its own, so that the process that
+// loads it has built no meter before. With VX_BENCH_PAGES naming a folder the
+// files are kept there and written only when missing (for runs timed whole).
+QString meterPage(int count, bool ownScales, const QTemporaryDir& dir)
+{
+    const QString name = QStringLiteral("%1-%2.page").arg(ownScales ? "own-scales" : "meters").arg(count);
+    const QString kept = qEnvironmentVariable("VX_BENCH_PAGES");
+    const QString path = kept.isEmpty() ? dir.filePath(name) : QDir(kept).filePath(name);
+    if (!kept.isEmpty() && QFileInfo::exists(path))
+        return path;
+    const QStringList args{QString::fromLatin1(WritePageFlag), path, QString::number(count),
+                           ownScales ? QStringLiteral("own") : QStringLiteral("alike")};
+    if (QProcess::execute(QCoreApplication::applicationFilePath(), args) != 0)
+        return {};
+    return path;
+}
+
+// Loading a page file of N meters into the shown page window, as pagehost
+// does, up to the first paint.
 void loadPage(benchmark::State& state, bool ownScales)
 {
     const int count = int(state.range(0));
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("meters.page"));
-    crt::ControlLoader loader;
-    {
-        pagehost::Page page(loader);
-        for (int i = 0; i < count; ++i) {
-            crt::Control& meter = page.addControl(QStringLiteral("Meter%1").arg(i),
-                                                  QStringLiteral("Dialvo.RuroVizur"), meterPlace(i), std::nullopt);
-            if (ownScales)
-                crt::putProperty(meter, QStringLiteral("MaxValue"), 101 + i);
-        }
-        if (page.save(path) != 0) {
-            state.SkipWithError("the page could not be saved");
-            return;
-        }
+    const QString path = meterPage(count, ownScales, dir);
+    if (path.isEmpty()) {
+        state.SkipWithError("the page could not be written");
+        return;
     }
+    crt::ControlLoader loader;
     double bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -140,43 +181,49 @@ void BM_LoadPageOwnScales(benchmark::State& state)
 }
 BENCHMARK(BM_LoadPageOwnScales)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// A plain widget of the meter's designed size with its own face: an arc,
-// 26 ticks, 6 labels and a title ribbon painted into a pixmap when built;
-// the paint copies the pixmap.
+// The peer: plain widgets of the meter's designed size that paint one face
+// (an arc, 26 ticks, 6 labels and a title ribbon), drawn into a pixmap once
+// for all of them, as meters alike share one scale drawing.
+QPixmap plainFace()
+{
+    QPixmap face(144, 124);
+    face.fill(Qt::white);
+    QPainter p(&face);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF pivot(73, 90);
+    const double r = 65;
+    p.setPen(QPen(Qt::black, 1));
+    p.drawArc(QRectF(pivot.x() - r, pivot.y() - r, 2 * r, 2 * r), 10 * 16, 160 * 16);
+    QFont labelFont(QStringLiteral("MS Serif"));
+    labelFont.setPointSizeF(6.75);
+    p.setFont(labelFont);
+    for (int k = 0; k <= 25; ++k) {
+        const double rad = (10 + k * 160.0 / 25) * 3.1415926535 / 180;
+        const QPointF d(std::cos(rad), -std::sin(rad));
+        const bool major = k % 5 == 0;
+        p.drawLine(pivot + r * d, pivot + (major ? 0.9 : 0.93) * r * d);
+        if (major)
+            p.drawText(QRectF(pivot + 0.7 * r * d - QPointF(15, 8), QSizeF(30, 16)), Qt::AlignCenter,
+                       QString::number(100 - k * 4));
+    }
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QRect title(0, 0, 144, 21);
+    p.fillRect(title, QColor(0, 0, 255));
+    QFont titleFont(QStringLiteral("MS Sans Serif"));
+    titleFont.setPointSizeF(8.25);
+    titleFont.setBold(true);
+    p.setFont(titleFont);
+    p.setPen(Qt::white);
+    p.drawText(title, Qt::AlignCenter, QStringLiteral("Title"));
+    return face;
+}
+
 class PlainFace : public QWidget {
 public:
-    explicit PlainFace(QWidget* parent) : QWidget(parent), m_face(144, 124)
+    PlainFace(QWidget* parent, const QPixmap& face) : QWidget(parent), m_face(face)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
         resize(m_face.size());
-        m_face.fill(Qt::white);
-        QPainter p(&m_face);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QPointF pivot(73, 90);
-        const double r = 65;
-        p.setPen(QPen(Qt::black, 1));
-        p.drawArc(QRectF(pivot.x() - r, pivot.y() - r, 2 * r, 2 * r), 10 * 16, 160 * 16);
-        QFont labelFont(QStringLiteral("MS Serif"));
-        labelFont.setPointSizeF(6.75);
-        p.setFont(labelFont);
-        for (int k = 0; k <= 25; ++k) {
-            const double rad = (10 + k * 160.0 / 25) * 3.1415926535 / 180;
-            const QPointF d(std::cos(rad), -std::sin(rad));
-            const bool major = k % 5 == 0;
-            p.drawLine(pivot + r * d, pivot + (major ? 0.9 : 0.93) * r * d);
-            if (major)
-                p.drawText(QRectF(pivot + 0.7 * r * d - QPointF(15, 8), QSizeF(30, 16)), Qt::AlignCenter,
-                           QString::number(100 - k * 4));
-        }
-        p.setRenderHint(QPainter::Antialiasing, false);
-        const QRect title(0, 0, 144, 21);
-        p.fillRect(title, QColor(0, 0, 255));
-        QFont titleFont(QStringLiteral("MS Sans Serif"));
-        titleFont.setPointSizeF(8.25);
-        titleFont.setBold(true);
-        p.setFont(titleFont);
-        p.setPen(Qt::white);
-        p.drawText(title, Qt::AlignCenter, QStringLiteral("Title"));
     }
 
 protected:
@@ -186,30 +233,62 @@ private:
     QPixmap m_face;
 };
 
+// The page window of the peer: a menu bar and the page in a scroll area, fitted
+// to the page as the host's window is (at least 800 x 600, at most the
+// screen's free area).
+class PlainWindow : public QMainWindow {
+public:
+    PlainWindow()
+    {
+        m_scroll = new QScrollArea(this);
+        m_page = new QWidget;
+        m_page->setAutoFillBackground(true);
+        m_page->resize(640, 480);
+        m_scroll->setWidget(m_page);
+        setCentralWidget(m_scroll);
+        menuBar()->addMenu(QStringLiteral("Pa&ge"))->addAction(QStringLiteral("&Quit"), this, &QWidget::close);
+        resize(800, 600);
+    }
+    QWidget* page() const { return m_page; }
+    void fitToPage()
+    {
+        m_page->resize(m_page->childrenRect().united(QRect(0, 0, 640, 480)).size());
+        const int frame = 2 * m_scroll->frameWidth();
+        QSize wanted = m_page->size() + QSize(frame, frame + menuBar()->sizeHint().height());
+        wanted = wanted.expandedTo(QSize(800, 600));
+        if (const QScreen* s = screen())
+            wanted = wanted.boundedTo(s->availableGeometry().size() - (frameGeometry().size() - size()));
+        if (wanted != size())
+            resize(wanted);
+    }
+
+private:
+    QScrollArea* m_scroll;
+    QWidget* m_page;
+};
+
 void BM_PlainFacePage(benchmark::State& state)
 {
     const int count = int(state.range(0));
     double bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QScrollArea window;
-        window.resize(800, 600);
-        auto* page = new QWidget;
-        page->setAutoFillBackground(true);
-        window.setWidget(page);
+        PlainWindow window;
         showAndWait(window);
         const double before = heapBytes();
         state.ResumeTiming();
+        const QPixmap face = plainFace();
         for (int i = 0; i < count; ++i) {
-            auto* face = new PlainFace(page);
-            face->move(crt::toPixels(meterPlace(i).x()), crt::toPixels(meterPlace(i).y()));
-            face->show();
+            auto* widget = new PlainFace(window.page(), face);
+            widget->move(crt::toPixels(meterPlace(i).x()), crt::toPixels(meterPlace(i).y()));
+            widget->show();
+            QCoreApplication::sendPostedEvents();
         }
-        page->resize(page->childrenRect().united(QRect(0, 0, 640, 480)).size());
+        window.fitToPage();
         QCoreApplication::processEvents();
         state.PauseTiming();
         bytes += heapBytes() - before;
-        qDeleteAll(page->findChildren<PlainFace*>(Qt::FindDirectChildrenOnly));
+        qDeleteAll(window.page()->findChildren<PlainFace*>(Qt::FindDirectChildrenOnly));
         state.ResumeTiming();
     }
     countPerControl(state, count, bytes / double(state.iterations()));
@@ -220,6 +299,18 @@ BENCHMARK(BM_PlainFacePage)->Arg(100)->Arg(2000)->Iterations(1)->Unit(benchmark:
 
 int main(int argc, char** argv)
 {
+    if (argc == 5 && std::strcmp(argv[1], WritePageFlag) == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        const int saved = ::dup(STDOUT_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);   // the host's lines
+        ::close(null);
+        const bool written = writeMeterPage(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]),
+                                            std::strcmp(argv[4], "own") == 0);
+        ::dup2(saved, STDOUT_FILENO);
+        return written ? 0 : 1;
+    }
     QTemporaryDir dir;
     qputenv("VX_CONTROL_REGISTRY", QFile::encodeName(dir.filePath(QStringLiteral("controls.reg"))));
     // The host's lines go to /dev/null, the results to the real standard output.

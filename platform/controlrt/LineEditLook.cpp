@@ -1,6 +1,7 @@
 #include "LineEditLook.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <QHash>
 #include <QPainter>
 #include <QStyle>
@@ -129,40 +130,104 @@ bool LineEditLook::begin(const LineEdit& edit)
     m_begun = m_ready = false;
     m_line.reset();
     if (edit.hasFocus() || edit.hasSelectedText() || edit.echoMode() != QLineEdit::Normal
-        || !edit.inputMask().isEmpty() || !edit.actions().isEmpty() || edit.isClearButtonEnabled()
-        || edit.style()->inherits("QStyleSheetStyle"))
+        || !edit.inputMask().isEmpty() || !edit.actions().isEmpty() || edit.isClearButtonEnabled())
         return false;
-    if (!m_texts || edit.font() != m_font) {
-        m_font = edit.font();
+    Source source;
+    source.widget = &edit;
+    source.font = edit.font();
+    source.palette = edit.palette();
+    source.backgroundRole = edit.backgroundRole();
+    source.foregroundRole = edit.foregroundRole();
+    source.direction = edit.layoutDirection();
+    source.alignment = edit.alignment();
+    source.placeholder = !edit.placeholderText().isEmpty();
+    source.rect = edit.rect();
+    edit.initStyleOption(&source.panel);
+    source.contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &source.panel, &edit)
+                          .marginsRemoved(edit.textMargins());
+    return begin(source, true);
+}
+
+// What QLineEdit::initStyleOption and QWidget::setFont/setPalette would make
+// of the settings in an editor filling the widget.
+bool LineEditLook::begin(const Editorless& editor)
+{
+    m_begun = m_ready = false;
+    m_line.reset();
+    const QWidget& w = *editor.widget;
+    Source source;
+    source.widget = &w;
+    source.font = QFont(editor.font.resolve(w.font()), &w);
+    source.direction = w.layoutDirection();
+    source.alignment = editor.alignment;
+    QStyleOptionFrame& panel = source.panel;
+    panel.initFrom(&w);
+    panel.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+    panel.palette.setColor(QPalette::Base, editor.base);
+    panel.palette.setColor(QPalette::Text, editor.text);
+    const QFontMetrics fm(source.font);
+    panel.fontMetrics = fm;
+    panel.lineWidth = editor.frame ? w.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, &w) : 0;
+    panel.midLineWidth = 0;
+    panel.state |= QStyle::State_Sunken;
+    if (editor.readOnly)
+        panel.state |= QStyle::State_ReadOnly;
+    panel.features = QStyleOptionFrame::None;
+    // The editor's height is its size hint's (a fixed vertical policy) as
+    // far as the widget holds it, centred; its width the widget's.
+    const int iconSize = w.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &w);
+    const QSize content(fm.horizontalAdvance(u'x') * 17 + 2 * HorizontalMargin,
+                        std::max(fm.height(), std::max(14, iconSize - 2)) + 2 * VerticalMargin);
+    const int height =
+        std::min(w.style()->sizeFromContents(QStyle::CT_LineEdit, &panel, content, &w).height(), w.height());
+    source.rect = QRect(0, (w.height() - height) / 2, w.width(), height);
+    panel.rect = QRect(QPoint(), source.rect.size());
+    source.palette = panel.palette;
+    source.contents = w.style()->subElementRect(QStyle::SE_LineEditContents, &panel, &w);
+    return begin(source, false);
+}
+
+bool LineEditLook::begin(const Source& source, bool keepPanel)
+{
+    const QWidget& edit = *source.widget;
+    if (edit.style()->inherits("QStyleSheetStyle"))
+        return false;
+    if (!m_texts || source.font != m_font) {
+        m_font = source.font;
         m_texts = textsOf(m_font);
     }
-    m_placeholder = !edit.placeholderText().isEmpty();
-    m_alignment = edit.alignment();
-    const QFontMetrics fm = edit.fontMetrics();
-    m_fontAscent = fm.ascent();
+    m_placeholder = source.placeholder;
+    m_alignment = source.alignment;
+    m_fontAscent = QFontMetrics(source.font).ascent();
+    m_contents = source.contents;
+    m_editorRect = source.rect;
 
-    QStyleOptionFrame panel;
-    edit.initStyleOption(&panel);
-    m_contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &panel, &edit)
-                     .marginsRemoved(edit.textMargins());
-
-    const QPalette pal = edit.palette();
+    const QStyleOptionFrame& panel = source.panel;
+    const QPalette& pal = source.palette;
     const PanelKey key{panel.rect.size(), pal.cacheKey(),   int(pal.currentColorGroup()), int(panel.state),
                        panel.lineWidth,   int(panel.direction), edit.style()};
-    const QBrush background = pal.brush(edit.backgroundRole());
-    m_panelOpaque = background.style() == Qt::SolidPattern && background.isOpaque();
+    const QBrush background = pal.brush(source.backgroundRole);
+    m_panelOpaque = keepPanel && background.style() == Qt::SolidPattern && background.isOpaque();
     m_panelOption = panel;
+    m_palette = pal;
+    m_backgroundRole = source.backgroundRole;
+    m_foregroundRole = source.foregroundRole;
+    m_paintFont = QFont(source.font, &edit);
+    m_direction = source.direction;
     m_textColor = pal.text().color();
-    if (key != m_panelKey || m_panel.isNull()) {
+    if (!m_panelOpaque) {
+        m_panel = QImage();
+        m_panelKey = PanelKey();
+    } else if (key != m_panelKey || m_panel.isNull()) {
         // Drawn as the editor draws it, on its background, from a painter in
         // the state a painter on the editor starts with.
         m_panelKey = key;
-        m_panel = QImage(edit.size(), QImage::Format_RGB32);
+        m_panel = QImage(source.rect.size(), QImage::Format_RGB32);
         QPainter ip(&m_panel);
-        ip.setPen(QPen(pal.brush(edit.foregroundRole()), 1));
+        ip.setPen(QPen(pal.brush(source.foregroundRole), 1));
         ip.setBackground(background);
-        ip.setFont(QFont(edit.font(), &edit));
-        ip.setLayoutDirection(edit.layoutDirection());
+        ip.setFont(QFont(source.font, &edit));
+        ip.setLayoutDirection(source.direction);
         ip.fillRect(m_panel.rect(), background);
         edit.style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &ip, &edit);
     }
@@ -199,15 +264,22 @@ bool LineEditLook::show(const QString& text)
     return true;
 }
 
-void LineEditLook::paint(QPainter& p, const LineEdit& edit, const QRect& area)
+void LineEditLook::paint(QPainter& p, const QWidget& widget, const QRect& area)
 {
     if (!m_ready)
         return;
     if (m_panelOpaque)
         p.drawImage(area.topLeft(), m_panel, area);
     else {
-        p.fillRect(area, edit.palette().brush(edit.backgroundRole()));
-        edit.style()->drawPrimitive(QStyle::PE_PanelLineEdit, &m_panelOption, &p, &edit);
+        // From a painter in the state a painter on the editor starts with.
+        p.save();
+        p.setPen(QPen(m_palette.brush(m_foregroundRole), 1));
+        p.setBackground(m_palette.brush(m_backgroundRole));
+        p.setFont(m_paintFont);
+        p.setLayoutDirection(m_direction);
+        p.fillRect(area, m_palette.brush(m_backgroundRole));
+        widget.style()->drawPrimitive(QStyle::PE_PanelLineEdit, &m_panelOption, &p, &widget);
+        p.restore();
     }
     if (!area.intersects(m_contents))
         return;

@@ -6,6 +6,8 @@
 #include "ViewClip.h"
 #include "WindowlessLayer.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,45 +15,94 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 
 namespace crt {
 
 TextBox::TextBox(QWidget* parent, bool multiLine) : QWidget(parent), TwipsPlacement(this)
 {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     if (multiLine) {
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
         m_multi = new QPlainTextEdit(this);
         // Tab and Shift+Tab go on to the next or previous control, as in a dialog.
         m_multi->setTabChangesFocus(true);
         connect(m_multi, &QPlainTextEdit::textChanged, this, [this] { dropErrors([this] { emit Change(); }); });
         layout->addWidget(m_multi);
-    } else {
-        m_single = new LineEdit(this);
-        connect(m_single, &QLineEdit::textChanged, this, [this] {
-            if (!m_flushing)
-                dropErrors([this] { emit Change(); });
-        });
-        layout->addWidget(m_single);
-    }
-    editor()->installEventFilter(this);
-    if (m_multi)
+        m_multi->installEventFilter(this);
         m_multi->viewport()->installEventFilter(this);
+    } else {
+        makeLineEdit();
+    }
     setFont(StdFont::create());
-    applyLook();
+}
+
+TextBox::TextBox(QWidget* parent, OnDemand) : QWidget(parent), TwipsPlacement(this)
+{
+    // The editor's focus and pointer, until it is made.
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setCursor(Qt::IBeamCursor);
+    setFont(StdFont::create());
+}
+
+void TextBox::makeLineEdit()
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_single = new LineEdit(this);
+    connect(m_single, &QLineEdit::textChanged, this, [this] {
+        if (!m_flushing)
+            dropErrors([this] { emit Change(); });
+    });
+    layout->addWidget(m_single);
+    m_single->installEventFilter(this);
+}
+
+// The editor of a box without one, made as the box's first constructor
+// would have made it, with the text and settings the box holds.
+LineEdit* TextBox::lineEdit(Qt::FocusReason reason) const
+{
+    if (m_single || m_multi)
+        return m_single;
+    auto* self = const_cast<TextBox*>(this);
+    const bool folded = m_folded;
+    self->unfold();
+    self->makeLineEdit();
+    m_single->setReadOnly(m_readOnly);
+    m_single->setToolTip(toolTip());
+    self->applyLook();
+    flushText();
+    // In the tab order where the box stood; the box hands on its focus.
+    QWidget::setTabOrder(self, m_single);
+    const bool focused = hasFocus();
+    self->setFocusPolicy(Qt::NoFocus);
+    self->setAttribute(Qt::WA_InputMethodEnabled, false);
+    self->unsetCursor();
+    self->layout()->activate();
+    if (isVisible())
+        m_single->show();
+    if (focused)
+        m_single->setFocus(reason);
+    if (folded)
+        self->update();
+    return m_single;
 }
 
 QWidget* TextBox::editor() const
 {
+    if (m_multi)
+        return m_multi;
+    lineEdit();
     flushText();
-    return m_single ? static_cast<QWidget*>(m_single) : m_multi;
+    return m_single;
 }
 
 // A text set while folded reaches the editor when anything else does (its
 // Change was raised when it was set).
 void TextBox::flushText() const
 {
-    if (!m_pending)
+    if (!m_pending || !m_single)
         return;
     m_pending = false;
     m_flushing = true;
@@ -66,8 +117,8 @@ void TextBox::flushText() const
 // makes end with CR LF, as the old editor's did.
 QString TextBox::text() const
 {
-    if (m_single)
-        return m_pending ? m_pendingText : m_single->text();
+    if (!m_multi)
+        return m_pending || !m_single ? m_pendingText : m_single->text();
     const QString shown = m_multi->toPlainText();
     QString set = m_setText;
     if (set.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n') == shown)
@@ -88,10 +139,16 @@ void TextBox::setText(const QString& text)
         else
             parentWidget()->update(geometry());
     }
-    if (m_folded && m_look.show(text)) {
-        // Only the folded paint shows it until anything else reaches the box.
+    const bool foldedShows = m_folded && m_look.show(text);
+    if (foldedShows || editorless()) {
+        // Only the folded paint (or the box's own) shows it until anything
+        // else reaches the box.
         m_pendingText = text;
         m_pending = true;
+        if (!foldedShows) {
+            unfold();
+            update();
+        }
         dropErrors([this] { emit Change(); });
         return;
     }
@@ -141,13 +198,20 @@ void TextBox::setFont(FontRef font)
 
 bool TextBox::locked() const
 {
+    if (editorless())
+        return m_readOnly;
     return m_single ? m_single->isReadOnly() : m_multi->isReadOnly();
 }
 
 void TextBox::setLocked(bool on)
 {
     unfold();
-    if (m_single)
+    if (editorless()) {
+        // The editor's pointer: an I-beam where it takes typing.
+        m_readOnly = on;
+        setCursor(on ? Qt::ArrowCursor : Qt::IBeamCursor);
+        update();
+    } else if (m_single)
         m_single->setReadOnly(on);
     else
         m_multi->setReadOnly(on);
@@ -156,7 +220,8 @@ void TextBox::setLocked(bool on)
 void TextBox::setToolTipText(const QString& text)
 {
     setToolTip(text);
-    editor()->setToolTip(text);
+    if (!editorless())
+        editor()->setToolTip(text);
 }
 
 // Only what differs from the editor's look is set: each setting costs the
@@ -164,6 +229,10 @@ void TextBox::setToolTipText(const QString& text)
 void TextBox::applyLook()
 {
     unfold();
+    if (editorless()) {
+        update();
+        return;
+    }
     QWidget* e = editor();
     const QFont font = m_font->qfont();
     if (!e->testAttribute(Qt::WA_SetFont) || e->font() != font)
@@ -200,12 +269,15 @@ void TextBox::setPaintedWithHost(bool on)
 
 void TextBox::foldRepaints()
 {
-    if (m_folded || !m_single || !isVisible() || !m_look.begin(*m_single) || !m_look.show(m_single->text()))
+    if (m_folded || m_multi || !isVisible())
+        return;
+    if (editorless() ? !lookWithoutEditor() : !m_look.begin(*m_single) || !m_look.show(m_single->text()))
         return;
     m_folded = true;
     m_foldedGeometry = geometry();
     setAttribute(Qt::WA_UpdatesDisabled, true);
-    m_single->setAttribute(Qt::WA_UpdatesDisabled, true);
+    if (m_single)
+        m_single->setAttribute(Qt::WA_UpdatesDisabled, true);
 }
 
 // What the box showed stays right: the parent painted it as it was. Only a
@@ -218,7 +290,8 @@ void TextBox::unfold()
     m_folded = false;
     m_look.forget();
     setAttribute(Qt::WA_UpdatesDisabled, false);
-    m_single->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (m_single)
+        m_single->setAttribute(Qt::WA_UpdatesDisabled, false);
     if ((geometry() != m_foldedGeometry || !isVisible()) && parentWidget())
         parentWidget()->update(QRegion(m_foldedGeometry) + geometry());
 }
@@ -227,19 +300,98 @@ void TextBox::paintFolded(const QRect& area)
 {
     if (!m_folded || !parentWidget())
         return;
-    const QPoint at = pos() + m_single->pos();
-    const QRect inEditor = area.translated(-at) & m_single->rect();
+    const QWidget& shows = m_single ? static_cast<const QWidget&>(*m_single) : *this;
+    const QPoint at = pos() + (m_single ? m_single->pos() : m_look.editorRect().topLeft());
+    const QRect inEditor = area.translated(-at) & QRect(QPoint(), m_look.editorRect().size());
     if (inEditor.isEmpty())
         return;
     QPainter p(parentWidget());
     p.translate(at);
-    m_look.paint(p, *m_single, inEditor);
+    m_look.paint(p, shows, inEditor);
+}
+
+// The look of the editor the box would make, with the text it holds.
+bool TextBox::lookWithoutEditor()
+{
+    static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+    LineEditLook::Editorless e;
+    e.widget = this;
+    e.font = m_font->qfont();
+    e.base = toQColor(m_backColor);
+    e.text = toQColor(m_foreColor);
+    e.alignment = aligns[m_alignment] | Qt::AlignVCenter;
+    e.frame = m_borderStyle == 1;
+    e.readOnly = m_readOnly;
+    return m_look.begin(e) && m_look.show(m_pendingText);
+}
+
+void TextBox::paintEvent(QPaintEvent* event)
+{
+    if (!editorless())
+        return;
+    if (!lookWithoutEditor()) {
+        // A look the box cannot paint (a text that scrolls, a style sheet)
+        // is the editor's own.
+        QMetaObject::invokeMethod(this, [this] { lineEdit(); }, Qt::QueuedConnection);
+        return;
+    }
+    const QRect editor = m_look.editorRect();
+    QPainter p(this);
+    p.translate(editor.topLeft());
+    m_look.paint(p, *this, (event->rect() & editor).translated(-editor.topLeft()));
+}
+
+// Without an editor: what only changes the box's look or place is the box's
+// own; the focus and the pointer make the editor, which takes the focus; an
+// input event makes it and goes on to it.
+bool TextBox::editorlessEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        lineEdit(static_cast<QFocusEvent*>(event)->reason());
+        return true;
+    case QEvent::Enter:
+    case QEvent::HoverEnter:
+        lineEdit();
+        return QWidget::event(event);
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::ContextMenu:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+    case QEvent::InputMethodQuery:
+    case QEvent::Wheel:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::ShortcutOverride: {
+        QWidget* e = editor();
+        const QScopedValueRollback forwarding(m_forwarding, event->type());
+        QCoreApplication::sendEvent(e, event);
+        // It went on from the editor to the box's parents as it would have.
+        event->accept();
+        return true;
+    }
+    default:
+        return QWidget::event(event);
+    }
 }
 
 bool TextBox::event(QEvent* event)
 {
+    if (event->type() == m_forwarding) {
+        // The event the editor passed on: on to the parent, as past a box
+        // with its editor.
+        event->ignore();
+        return false;
+    }
     if (m_folded && event->type() != QEvent::Paint)
         unfold();
+    if (editorless())
+        return editorlessEvent(event);
     return QWidget::event(event);
 }
 

@@ -13,12 +13,19 @@
 // Ctrl shortcuts such as Ctrl+V: pasted text is not filtered); a handler that sets it to 0
 // swallows the key. Click
 // and DblClick relay mouse clicks on the editor.
+//
+// A single-line box made with EditorOnDemand has no editor until something
+// needs one: the pointer or the focus reaching it, an input event, editor().
+// Until then the box paints the editor's look itself (LineEditLook), holds
+// its text and settings, takes the focus in the editor's place in the tab
+// order and shows the editor's pointer; what it shows and does is the same.
 
 #include "LineEditLook.h"
 #include "OleColor.h"
 #include "StdFont.h"
 #include "TwipsPlacement.h"
 
+#include <QEvent>
 #include <QWidget>
 
 class QPlainTextEdit;
@@ -29,6 +36,8 @@ class TextBox : public QWidget, public TwipsPlacement {
     Q_OBJECT
 public:
     explicit TextBox(QWidget* parent, bool multiLine = false);
+    enum OnDemand { EditorOnDemand };
+    TextBox(QWidget* parent, OnDemand);
 
     QString text() const;
     void setText(const QString& text);
@@ -45,6 +54,7 @@ public:
     bool locked() const;
     void setLocked(bool on);
     bool multiLine() const { return m_multi != nullptr; }
+    bool hasEditor() const { return m_single || m_multi; }
     QString toolTipText() const { return toolTip(); }
     void setToolTipText(const QString& text);
     QWidget* editor() const;
@@ -69,10 +79,16 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool filter(QEvent* event);
 
 private:
+    void makeLineEdit();
+    LineEdit* lineEdit(Qt::FocusReason reason = Qt::OtherFocusReason) const;   // made on demand
+    bool editorless() const { return !m_single && !m_multi; }
+    bool lookWithoutEditor();
+    bool editorlessEvent(QEvent* event);
     void applyLook();
     void unfold();
     void flushText() const;
@@ -86,6 +102,8 @@ private:
     FontRef m_font;
     QMetaObject::Connection m_fontConnection;
     bool m_afterDouble = false;
+    bool m_readOnly = false;   // without an editor
+    QEvent::Type m_forwarding = QEvent::None;   // passed on to the editor
     QString m_setText;   // multi-line: the text last set by code, line ends as given
     bool m_paintedWithHost = false;
     bool m_folded = false;
