@@ -168,13 +168,19 @@ void RuroVizur::buildFace()
 
     m_logo = new crt::Image(m_pic);
     m_logo->move(0, 1200, 1095, 195);
-    static const QImage logo = makerLogo();
-    m_logo->setPicture(crt::StdPicture::fromImage(logo));
+    // One picture for all meters, in the screen's pixel format: drawn by copying.
+    static const crt::PictureRef logo =
+        crt::StdPicture::fromImage(makerLogo().convertToFormat(QImage::Format_RGB32));
+    m_logo->setPicture(logo);
 
     m_alarmIcon = new crt::Image(m_pic);
     m_alarmIcon->move(1680, 600, 270, 270);
-    static const QImage icon = alarmIcon();
-    m_alarmIcon->setPicture(crt::StdPicture::fromImage(icon));
+    static const crt::PictureRef icon = [] {
+        const QImage image = alarmIcon();
+        return crt::StdPicture::fromImage(image.hasAlphaChannel() ? image
+                                                                  : image.convertToFormat(QImage::Format_RGB32));
+    }();
+    m_alarmIcon->setPicture(icon);
     m_alarmIcon->setToolTipText("Double click to Ack linked alarm");
     m_alarmIcon->setVisible(false);
 

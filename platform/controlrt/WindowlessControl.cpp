@@ -19,7 +19,11 @@ WindowlessLayer* WindowlessControl::layer() const
     return m_layer;
 }
 
-WindowlessControl::~WindowlessControl() = default;
+WindowlessControl::~WindowlessControl()
+{
+    if (m_layer)
+        m_layer->remove(this);
+}
 
 QWidget* WindowlessControl::host() const
 {

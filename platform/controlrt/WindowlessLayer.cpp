@@ -38,15 +38,15 @@ WindowlessLayer& WindowlessLayer::of(QWidget* host)
 void WindowlessLayer::add(WindowlessControl* item)
 {
     m_items.append(item);
-    // Deleted items leave through destroyed(): when the host goes, the layer
-    // may go first, and then nothing calls back into it.
-    connect(item, &QObject::destroyed, this, [this](QObject* gone) {
-        m_items.removeIf([gone](WindowlessControl* i) { return static_cast<QObject*>(i) == gone; });
-        if (static_cast<QObject*>(m_pressed) == gone)
-            m_pressed = nullptr;
-        m_host->update();
-    });
     item->update();
+}
+
+void WindowlessLayer::remove(WindowlessControl* item)
+{
+    m_items.removeOne(item);
+    if (m_pressed == item)
+        m_pressed = nullptr;
+    m_host->update();
 }
 
 void WindowlessLayer::bringToFront(WindowlessControl* item)

@@ -13,7 +13,8 @@
 // Positions are twips from the host's contents rectangle.
 //
 // Ownership: the layer is a child of its host; the items are children of the
-// host too (Qt deletes them with it) and leave the layer when deleted.
+// host too (Qt deletes them with it) and leave the layer when deleted (when
+// the host goes, the layer may go first: the items then leave nothing).
 
 #include <QList>
 #include <QObject>
@@ -38,6 +39,7 @@ public:
     WindowlessControl* itemAt(const QPointF& twips) const;  // topmost visible item taking input
 
     void add(WindowlessControl* item);
+    void remove(WindowlessControl* item);  // an item being deleted
     void bringToFront(WindowlessControl* item);
     void sendToBack(WindowlessControl* item);
     QPointF origin() const;  // pixel position of the hosts's (0, 0)
