@@ -1,6 +1,6 @@
 // Program block of the scheduler.
 #include "application.h"
-#include "desktop.h"
+#include "displaycheck.h"
 #include "DialogSeam.h"
 #include "instancelock.h"
 #include "LanguageTexts.h"
@@ -19,10 +19,9 @@ int main(int argc, char** argv)
     if (!instanceLock)
         return 0;
 
-    const desktop::Display display = desktop::choosePlatform();
-    if (display != desktop::Display::X11 && display != desktop::Display::Platform) {
-        std::fprintf(stderr, "Horaxis: needs an X display, but %s.\n",
-                     desktop::displayProblem(display).toLocal8Bit().constData());
+    const desktop::DisplayCheck display = desktop::choosePlatform(desktop::Shows::X11);
+    if (!display.usable()) {
+        std::fprintf(stderr, "Horaxis: needs an X display, but %s.\n", display.problem.toLocal8Bit().constData());
         return 1;
     }
     QApplication app(argc, argv);

@@ -13,7 +13,8 @@
 # Before anything is set up or made, it checks that there is a display on
 # which a server answers and, for Horaxis, that no Horaxis runs in this
 # desktop session already (a second one would end at once, after the demo
-# files under the first were remade).
+# files under the first were remade); after the set-up, and before anything
+# under demo/ is written, that the programs can use that display.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 unset WINDIR
@@ -49,6 +50,27 @@ x_server_answers() {
     exit 1;'
 }
 
+# Whether a Wayland server answers on the socket WAYLAND_DISPLAY names: the
+# name itself when it is a path, otherwise that name in XDG_RUNTIME_DIR.
+wayland_server_answers() {
+  perl -MSocket=AF_UNIX,SOCK_STREAM,pack_sockaddr_un -e '
+    my $name = $ENV{WAYLAND_DISPLAY} // "";
+    my $runtime = $ENV{XDG_RUNTIME_DIR} // "";
+    exit 1 if $name !~ m{^/} && $runtime eq "";
+    my $path = $name =~ m{^/} ? $name : "$runtime/$name";
+    socket(my $s, AF_UNIX, SOCK_STREAM, 0) or exit 1;
+    exit(connect($s, pack_sockaddr_un($path)) ? 0 : 1);'
+}
+
+# After set-up, the check the programs make themselves before they start
+# (display-check, built by the set-up): it also finds a server that refuses
+# the connection, a screen it does not have and a DISPLAY that is no display
+# name, before anything under demo/ is written.
+check_display() {
+  local why
+  why=$("$bin/display-check" "$@") || no_display "$why"
+}
+
 # Whether a live Horaxis holds this session's instance lock: the file that
 # Horaxis takes, judged as its lock judges it. A lock of this machine is free
 # when it was taken before the last boot, when its process is gone or its
@@ -81,20 +103,22 @@ demo=horaxis
 case "${1:-}" in
   recipe|meter) demo=$1 ;;
 esac
+needs="pagehost needs a display"
+[ "$demo" = horaxis ] && needs="Horaxis needs an X display"
+no_display() {
+  echo "demo.sh: no display: $needs, but $1." >&2
+  exit 1
+}
 if [ -z "${QT_QPA_PLATFORM:-}" ] || [[ $QT_QPA_PLATFORM == xcb* ]]; then
-  needs="pagehost needs a display"
-  [ "$demo" = horaxis ] && needs="Horaxis needs an X display"
   if [ -n "${DISPLAY:-}" ]; then
-    if ! x_server_answers; then
-      echo "demo.sh: no display: $needs, but no X server answers at DISPLAY=$DISPLAY." >&2
-      exit 1
-    fi
-  elif [ "$demo" = horaxis ]; then
-    echo "demo.sh: no display: $needs, but DISPLAY is not set." >&2
-    exit 1
-  elif [ -z "${WAYLAND_DISPLAY:-}" ] || [ -n "${QT_QPA_PLATFORM:-}" ]; then
-    echo "demo.sh: no display: $needs, but neither DISPLAY nor WAYLAND_DISPLAY is set." >&2
-    exit 1
+    x_server_answers || no_display "no X server answers at DISPLAY=$DISPLAY"
+  elif [ "$demo" = horaxis ] || [ -n "${QT_QPA_PLATFORM:-}" ]; then
+    no_display "DISPLAY is not set"
+  elif [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    no_display "neither DISPLAY nor WAYLAND_DISPLAY is set"
+  else
+    wayland_server_answers \
+      || no_display "DISPLAY is not set and no Wayland server answers at WAYLAND_DISPLAY=$WAYLAND_DISPLAY"
   fi
 fi
 if [ "$demo" = horaxis ] && horaxis_runs; then
@@ -105,6 +129,7 @@ fi
 if [ "$demo" = recipe ]; then
   "$root/scripts/setup.sh"
   bin=${VX_BUILD_DIR:-$root/build}/bin
+  check_display
   demo=$root/demo/recipe
   mkdir -p "$demo"
   export VX_PRINTER_PDF=${VX_PRINTER_PDF:-$demo/printer.pdf}
@@ -142,6 +167,7 @@ fi
 if [ "$demo" = meter ]; then
   "$root/scripts/setup.sh"
   bin=${VX_BUILD_DIR:-$root/build}/bin
+  check_display
   demo=$root/demo/meter
   mkdir -p "$demo"
   export VX_CONTROL_REGISTRY=$demo/controls.reg
@@ -198,6 +224,7 @@ fi
 "$root/scripts/setup.sh"
 build=${VX_BUILD_DIR:-$root/build}
 bin=$build/bin
+check_display --x11
 export WINEPREFIX=$root/demo/wine
 echo "demo.sh: Horaxis runs on the demo prefix $WINEPREFIX (remade at every run)"
 mkdir -p "$root/demo"

@@ -131,39 +131,6 @@ ForeignWindows& foreignWindows()
 
 } // namespace
 
-Display findDisplay()
-{
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && !platform.startsWith("xcb"))
-        return Display::Platform;
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? Display::Wayland
-                                                                                       : Display::None;
-    int screen = 0;
-    xcb_connection_t* c = xcb_connect(nullptr, &screen);
-    const bool answers = xcb_connection_has_error(c) == 0
-                         && screen < xcb_setup_roots_length(xcb_get_setup(c));
-    xcb_disconnect(c);
-    return answers ? Display::X11 : Display::Unreachable;
-}
-
-QString displayProblem(Display display)
-{
-    if (display == Display::Unreachable)
-        return QStringLiteral("no X server answers at DISPLAY=") + qEnvironmentVariable("DISPLAY");
-    if (display == Display::None || display == Display::Wayland)
-        return QStringLiteral("DISPLAY is not set");
-    return QString();
-}
-
-Display choosePlatform()
-{
-    const Display display = findDisplay();
-    if (display == Display::X11 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    return display;
-}
-
 bool hasDisplay()
 {
     return connection() != nullptr;

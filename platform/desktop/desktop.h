@@ -15,28 +15,6 @@ class QWidget;
 
 namespace desktop {
 
-// What there is to show windows on, judged before the application object
-// exists. An X display is tried: one connection, closed again at once, so
-// that a DISPLAY naming no running server is found here and not by Qt (which
-// aborts the program).
-enum class Display {
-    Platform,      // QT_QPA_PLATFORM names a platform other than xcb: taken as it is
-    X11,           // an X server answers on the display DISPLAY names
-    Wayland,       // DISPLAY is not set, WAYLAND_DISPLAY is (and no platform is named)
-    None,          // no display is named
-    Unreachable,   // DISPLAY names a display on which no X server answers
-};
-Display findDisplay();
-
-// What findDisplay() found wrong, for one line of a program's message:
-// "DISPLAY is not set" or "no X server answers at DISPLAY=:5".
-QString displayProblem(Display display);
-
-// Picks the Qt platform before the application object exists: xcb when an X
-// server answers on DISPLAY and QT_QPA_PLATFORM names none. Returns what
-// findDisplay() found.
-Display choosePlatform();
-
 // True when the application runs on an X11 display.
 bool hasDisplay();
 

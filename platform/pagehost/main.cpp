@@ -18,7 +18,7 @@
 #include "Registration.h"
 #include "ScriptRunner.h"
 #include "Timer.h"
-#include "desktop.h"
+#include "displaycheck.h"
 
 #include <QApplication>
 #include <QFile>
@@ -59,13 +59,10 @@ int main(int argc, char** argv)
     if (command == "register" || command == "unregister") {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     } else {
-        const desktop::Display display = desktop::choosePlatform();
-        if (display == desktop::Display::None || display == desktop::Display::Unreachable) {
+        const desktop::DisplayCheck display = desktop::choosePlatform(desktop::Shows::X11OrWayland);
+        if (!display.usable()) {
             if (opensWindowForUser(argc, argv)) {
-                std::fprintf(stderr, "pagehost: needs a display, but %s.\n",
-                             display == desktop::Display::None
-                                 ? "neither DISPLAY nor WAYLAND_DISPLAY is set"
-                                 : desktop::displayProblem(display).toLocal8Bit().constData());
+                std::fprintf(stderr, "pagehost: needs a display, but %s.\n", display.problem.toLocal8Bit().constData());
                 return 1;
             }
             qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,9 +1,11 @@
 // The desktop layer on a real X11 display (run under xvfb-run).
 #include "application.h"
 #include "desktop.h"
+#include "display_rows.h"
 #include "vxdsp_process.h"
 
 #include <QDialog>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -159,3 +161,49 @@ TEST(DesktopX11, HiddenTaskbarButtonMarksOurTopLevelWindows)
 }
 
 } // namespace
+
+// The stand-in display window and the check demo.sh runs: on each display
+// where no window can be shown, one line saying which and status 1, before
+// a window is opened; on one that lets them in, the check says nothing.
+TEST(DisplayCheck, EachDisplayThatCannotBeUsedIsSaidInItsOwnLine)
+{
+    DeadDisplays displays;
+    ASSERT_TRUE(displays.ready());
+    const auto run = [](const QString& program, const QStringList& args,
+                        const std::vector<std::pair<QString, QString>>& env) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        for (const auto& [name, value] : env) {
+            if (value.isNull())
+                environment.remove(name);
+            else
+                environment.insert(name, value);
+        }
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(qEnvironmentVariable("VX_TEST_BIN") + u'/' + program, args);
+        process.closeWriteChannel();
+        EXPECT_TRUE(process.waitForFinished(20000));
+        return std::make_pair(process.exitCode(),
+                              QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError()));
+    };
+    for (const DisplayRow& row : displays.rows()) {
+        SCOPED_TRACE(row.what.toStdString());
+        const auto window = run(QStringLiteral("vxdsp-window"), {}, row.env);
+        EXPECT_EQ(window.first, 1);
+        EXPECT_EQ(window.second.toStdString(), ("vxdsp-window: needs an X display, but " + row.xOnly + ".\n").toStdString());
+        const auto xOnly = run(QStringLiteral("display-check"), {"--x11"}, row.env);
+        EXPECT_EQ(xOnly.first, 1);
+        EXPECT_EQ(xOnly.second.toStdString(), (row.xOnly + '\n').toStdString());
+        const auto any = run(QStringLiteral("display-check"), {}, row.env);
+        EXPECT_EQ(any.first, 1);
+        EXPECT_EQ(any.second.toStdString(), (row.any + '\n').toStdString());
+    }
+    const std::vector<std::pair<QString, QString>> usable = {{"DISPLAY", displays.display()},
+                                                             {"XAUTHORITY", displays.cookiePath()}};
+    for (const QStringList& args : {QStringList{}, QStringList{"--x11"}}) {
+        const auto check = run(QStringLiteral("display-check"), args, usable);
+        EXPECT_EQ(check.first, 0) << check.second.toStdString();
+        EXPECT_EQ(check.second, QString());
+    }
+}

@@ -17,7 +17,7 @@
 #include "RunState.h"
 #include "ScriptedMessageSeam.h"
 #include "TagUsageGraph.h"
-#include "unanswered_display.h"
+#include "display_rows.h"
 #include "vxdsp_process.h"
 
 #include <QApplication>
@@ -478,8 +478,8 @@ TEST_F(HoraxisProcess, SecondInstanceEndsAtOnceAlsoWhenTheFirstRunsLong)
     first->waitForFinished(20000);
 }
 
-// Without a display (no DISPLAY, no QT_QPA_PLATFORM), or with a DISPLAY
-// naming one where no X server answers, Horaxis says so in one line and ends
+// Without a display (no DISPLAY, no QT_QPA_PLATFORM), or with one that
+// cannot be used (display_rows.h), Horaxis says why in one line and ends
 // with 1, after its single-instance check and before it touches the
 // installation: a second start still ends silently with 0.
 TEST_F(HoraxisProcess, WithoutADisplayThatAnswersItSaysSoInOneLineAndEndsWithOne)
@@ -495,30 +495,31 @@ TEST_F(HoraxisProcess, WithoutADisplayThatAnswersItSaysSoInOneLineAndEndsWithOne
         return entries;
     };
     const QStringList before = snapshot();
+    DeadDisplays displays;
+    ASSERT_TRUE(displays.ready());
+    std::vector<DisplayRow> rows = displays.rows();
     const QString dead = unansweredDisplay();
-    const struct {
-        QString display, platform;
-        QByteArray refusal;
-    } cases[] = {
-        {QString(), QString(), "DISPLAY is not set"},
-        {dead, QString(), "no X server answers at DISPLAY=" + dead.toLatin1()},
-        {dead, "xcb", "no X server answers at DISPLAY=" + dead.toLatin1()},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE((c.display + ' ' + c.platform).toStdString());
-        m_env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        m_env.remove(QStringLiteral("DISPLAY"));
+    rows.push_back({"no display", {{"DISPLAY", QString()}, {"WAYLAND_DISPLAY", QString()}}, "DISPLAY is not set", QString()});
+    rows.push_back({"no server for xcb", {{"DISPLAY", dead}, {"WAYLAND_DISPLAY", QString()}, {"QT_QPA_PLATFORM", "xcb"}},
+                    "no X server answers at DISPLAY=" + dead, QString()});
+    const QProcessEnvironment base = m_env;
+    for (const DisplayRow& row : rows) {
+        SCOPED_TRACE(row.what.toStdString());
+        m_env = base;
         m_env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        if (!c.display.isEmpty())
-            m_env.insert(QStringLiteral("DISPLAY"), c.display);
-        if (!c.platform.isEmpty())
-            m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), c.platform);
+        for (const auto& [name, value] : row.env) {
+            if (value.isNull())
+                m_env.remove(name);
+            else
+                m_env.insert(name, value);
+        }
         for (const QStringList& args : {QStringList{}, QStringList{"vexora.ini", "USINE"}}) {
             auto alone = start(args);
             ASSERT_TRUE(alone->waitForFinished(20000));
             EXPECT_EQ(alone->exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(alone->exitCode(), 1);
-            EXPECT_EQ(alone->readAllStandardError(), "Horaxis: needs an X display, but " + c.refusal + ".\n");
+            EXPECT_EQ(alone->readAllStandardError().toStdString(),
+                      ("Horaxis: needs an X display, but " + row.xOnly + ".\n").toStdString());
             EXPECT_EQ(alone->readAllStandardOutput(), "");
         }
     }

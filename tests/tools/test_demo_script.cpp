@@ -1,11 +1,12 @@
-// scripts/demo.sh before it sets anything up: without a display, with one
-// where no X server answers, or while a live Horaxis holds this desktop
-// session's instance lock, it says so and ends with 1 having run and changed
-// nothing. It runs as a copy beside stand-ins of the set-up, the demo
+// scripts/demo.sh before it changes anything: without a display, with one
+// that cannot be used (display_rows.h), or while a live Horaxis holds this
+// desktop session's instance lock, it says so and ends with 1 having run at
+// most the set-up (a display whose socket answers is judged after it, by the
+// programs' own check) and changed nothing. It runs as a copy beside stand-ins of the set-up, the demo
 // generator and the programs, which only note that they ran; the demos that
 // start get the test's own X display (the test runs under xvfb-run).
 #include "instancelock.h"
-#include "unanswered_display.h"
+#include "display_rows.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -38,6 +39,8 @@ protected:
         standIn(root + "/scripts/setup.sh", "setup");
         for (const char* program : {"mkdemo", "Horaxis", "pagehost", "vxdsp-window"})
             standIn(root + "/build/bin/" + program, program);
+        // The display check is the real one.
+        ASSERT_TRUE(QFile::copy(qEnvironmentVariable("VX_TEST_BIN") + "/display-check", root + "/build/bin/display-check"));
         write(root + "/demo/wine/drive_c/Vexora/User/Master.dbf", "the running demo's");
         previousRuntime = qgetenv("XDG_RUNTIME_DIR");
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
@@ -57,15 +60,19 @@ protected:
         ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
 
-    // Runs the copy with a display named by `display` (DISPLAY, or another
-    // variable given as NAME=VALUE; by default the test's own); empty: none at all.
-    ScriptRun demo(const QStringList& args, const QString& display = qEnvironmentVariable("DISPLAY"))
+    // Runs the copy with the test's display, changed by `env` (a null value
+    // removes a variable).
+    ScriptRun demo(const QStringList& args, const std::vector<std::pair<QString, QString>>& display = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VX_BUILD_DIR", "VX_PRINTER_PDF"})
+        for (const char* name : {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VX_BUILD_DIR", "VX_PRINTER_PDF"})
             env.remove(QString::fromLatin1(name));
-        if (!display.isEmpty())
-            env.insert(display.contains('=') ? display.section('=', 0, 0) : "DISPLAY", display.section('=', -1));
+        for (const auto& [name, value] : display) {
+            if (value.isNull())
+                env.remove(name);
+            else
+                env.insert(name, value);
+        }
         env.insert("XDG_RUNTIME_DIR", runtime);
         QFile::remove(tmp.path() + "/ran");
         QProcess process;
@@ -104,34 +111,30 @@ TEST_F(DemoScript, WithoutADisplayThatAnswersItSaysSoBeforeSettingAnythingUp)
 {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY"));
     const QStringList before = demoFolder();
-    const QString dead = unansweredDisplay();
-    for (const QString& display : {QString(), dead}) {
+    DeadDisplays displays;
+    ASSERT_TRUE(displays.ready());
+    std::vector<DisplayRow> rows = displays.rows();
+    rows.push_back({"no display", {{"DISPLAY", QString()}, {"WAYLAND_DISPLAY", QString()}}, "DISPLAY is not set",
+                    "neither DISPLAY nor WAYLAND_DISPLAY is set"});
+    for (const DisplayRow& row : rows) {
         for (const QStringList& args : {QStringList{}, QStringList{"--vxdsp"}, QStringList{"vexora.ini", "USINE"},
                                         QStringList{"recipe"}, QStringList{"meter"}}) {
-            SCOPED_TRACE((display + " " + args.join(' ')).toStdString());
-            const ScriptRun run = demo(args, display);
+            SCOPED_TRACE((row.what + " " + args.join(' ')).toStdString());
+            const ScriptRun run = demo(args, row.env);
             EXPECT_EQ(run.code, 1);
-            const QString needs = args.value(0) == "recipe" || args.value(0) == "meter" ? "pagehost needs a display"
-                                                                                        : "Horaxis needs an X display";
-            const QString why = display.isEmpty()
-                                    ? (needs.startsWith("Horaxis") ? "DISPLAY is not set"
-                                                                   : "neither DISPLAY nor WAYLAND_DISPLAY is set")
-                                    : "no X server answers at DISPLAY=" + dead;
-            EXPECT_EQ(run.err.toStdString(), ("demo.sh: no display: " + needs + ", but " + why + ".\n").toStdString());
-            EXPECT_EQ(run.ran, QStringList());
+            const bool host = args.value(0) == "recipe" || args.value(0) == "meter";
+            const QString needs = host ? "pagehost needs a display" : "Horaxis needs an X display";
+            EXPECT_EQ(run.err.toStdString(),
+                      ("demo.sh: no display: " + needs + ", but " + (host ? row.any : row.xOnly) + ".\n").toStdString());
+            // What the socket check cannot see is found after the set-up.
+            EXPECT_TRUE(run.ran.isEmpty() || run.ran == QStringList{"setup "}) << run.ran.join('\n').toStdString();
         }
         // The usage needs no display.
-        const ScriptRun help = demo({"--help"}, display);
+        const ScriptRun help = demo({"--help"}, row.env);
         EXPECT_EQ(help.code, 0) << help.err.toStdString();
         EXPECT_EQ(help.ran, QStringList());
     }
     EXPECT_EQ(demoFolder().join('\n').toStdString(), before.join('\n').toStdString());
-    // Horaxis needs X; the controls' host takes a Wayland display too.
-    EXPECT_EQ(demo({}, "WAYLAND_DISPLAY=wayland-0").code, 1);
-    const ScriptRun meter = demo({"meter"}, "WAYLAND_DISPLAY=wayland-0");
-    EXPECT_EQ(meter.code, 0) << meter.err.toStdString();
-    EXPECT_EQ(meter.ran.value(0), "setup ");
-    EXPECT_EQ(demoFolder().filter("/wine/").join('\n').toStdString(), before.filter("/wine/").join('\n').toStdString());
     // On the test's display the demo is remade and started.
     const ScriptRun started = demo({"vexora.ini", "USINE"});
     EXPECT_EQ(started.code, 0) << started.err.toStdString();

@@ -5,7 +5,7 @@
 //
 // Prints the window's X11 id (hexadecimal) on a line of its own once the
 // window is shown, and ends on SIGTERM like on a click on its close box.
-#include "desktop.h"
+#include "displaycheck.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -34,10 +34,9 @@ void onTerm(int)
 
 int main(int argc, char** argv)
 {
-    const desktop::Display display = desktop::choosePlatform();
-    if (display != desktop::Display::X11 && display != desktop::Display::Platform) {
-        std::fprintf(stderr, "vxdsp-window: needs an X display, but %s.\n",
-                     desktop::displayProblem(display).toLocal8Bit().constData());
+    const desktop::DisplayCheck display = desktop::choosePlatform(desktop::Shows::X11);
+    if (!display.usable()) {
+        std::fprintf(stderr, "vxdsp-window: needs an X display, but %s.\n", display.problem.toLocal8Bit().constData());
         return 1;
     }
     // The window class comes from the application name.

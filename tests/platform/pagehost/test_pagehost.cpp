@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "pagehost_run.h"
-#include "unanswered_display.h"
+#include "display_rows.h"
 #include "../../scheduler/FileSizeLimit.h"
 
 #include <optional>
@@ -82,29 +82,27 @@ TEST_F(PageHost, HelpPrintsTheUsageAndSucceedsAWrongArgumentFails)
 }
 
 // Without a display (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM), or with
-// a DISPLAY naming one where no X server answers, the window a user would
-// work in is refused in one line that says which, having written nothing;
-// scripts run on the offscreen platform, and the usage and registration
-// never connect to a display.
+// one that cannot be used (display_rows.h), the window a user would work in
+// is refused in one line that says why, having written nothing; scripts run
+// on the offscreen platform, and the usage and registration never connect to
+// a display.
 TEST_F(PageHost, WithoutADisplayThatAnswersOnlyTheUsersWindowIsRefused)
 {
     ASSERT_EQ(script("new G1 SampleCtl.Gauge 0 0 2400 1800\nsave plant.page\n").code, 0);
     const QString page = fileText(path("plant.page"));
+    DeadDisplays displays;
+    ASSERT_TRUE(displays.ready());
+    std::vector<DisplayRow> rows = displays.rows();
     const QString dead = unansweredDisplay();
-    const struct {
-        const char* what;
-        QString display, platform;
-        QString refusal;
-    } cases[] = {
-        {"no display", QString(), QString(), "neither DISPLAY nor WAYLAND_DISPLAY is set"},
-        {"no server", dead, QString(), "no X server answers at DISPLAY=" + dead},
-        {"no server for xcb", dead, "xcb", "no X server answers at DISPLAY=" + dead},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::vector<std::pair<QString, QString>> env = {
-            {"DISPLAY", c.display}, {"WAYLAND_DISPLAY", QString()}, {"QT_QPA_PLATFORM", c.platform},
-            {"VX_PRINTER_PDF", dir.filePath("print.pdf")}};
+    rows.push_back({"no display", {{"DISPLAY", QString()}, {"WAYLAND_DISPLAY", QString()}}, QString(),
+                    "neither DISPLAY nor WAYLAND_DISPLAY is set"});
+    rows.push_back({"no server for xcb", {{"DISPLAY", dead}, {"WAYLAND_DISPLAY", QString()}, {"QT_QPA_PLATFORM", "xcb"}},
+                    QString(), "no X server answers at DISPLAY=" + dead});
+    for (const DisplayRow& row : rows) {
+        SCOPED_TRACE(row.what.toStdString());
+        std::vector<std::pair<QString, QString>> env = {{"QT_QPA_PLATFORM", QString()},
+                                                        {"VX_PRINTER_PDF", dir.filePath("print.pdf")}};
+        env.insert(env.end(), row.env.begin(), row.env.end());
         const auto run = [&](const QStringList& args, const QString& input = QString()) {
             return pagehostrun::run(dir, args, input, env);
         };
@@ -113,7 +111,7 @@ TEST_F(PageHost, WithoutADisplayThatAnswersOnlyTheUsersWindowIsRefused)
             SCOPED_TRACE(args.join(' ').toStdString());
             const HostRun refused = run(args);
             EXPECT_EQ(refused.code, 1);
-            EXPECT_EQ(refused.err, "pagehost: needs a display, but " + c.refusal + ".\n");
+            EXPECT_EQ(refused.err, "pagehost: needs a display, but " + row.any + ".\n");
             EXPECT_TRUE(refused.out.isEmpty());
             EXPECT_EQ(fileText(path("plant.page")), page);
             EXPECT_EQ(fileText(registry()), registered);
