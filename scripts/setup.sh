@@ -11,7 +11,7 @@ packages=(
   libxcb1-dev libx11-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-liberation poppler-utils
   postgresql python3
-  unixodbc libsqliteodbc odbc-postgresql
+  unixodbc unixodbc-dev libsqliteodbc odbc-postgresql
 )
 # The sanitizer build (scripts/test.sh --sanitize) needs clang and its runtimes.
 if [[ -n ${VX_SANITIZE:-} ]]; then

@@ -11,6 +11,8 @@
 
 #include <QSqlIndex>
 
+#include <odbcinst.h>
+
 #include <algorithm>
 #include <atomic>
 #include <functional>
@@ -35,6 +37,79 @@ bool optionSet(const QString& options, const char* key)
 QString joinOptions(const QString& options, const QString& more)
 {
     return options.trimmed().isEmpty() ? more : options + u';' + more;
+}
+
+// An ODBC data source as a connection string gives it: a data source name,
+// or a driver's own connection string ("Driver=...;Database=..." or
+// "DSN=...;..."), and the text Qt's ODBC driver is given for it. That
+// driver passes on whole a text that names a driver or a server, and puts
+// "DSN=" before any other.
+struct OdbcSource {
+    QString dsn;            // the data source named, if any
+    bool named = false;     // a data source, a driver or a file data source
+    bool timeout = false;   // the text sets the driver's Timeout
+    QString text;
+};
+
+OdbcSource odbcSource(const QString& given)
+{
+    OdbcSource source;
+    const QString text = given.trimmed();
+    if (!text.contains(u'=')) {
+        source.dsn = text;
+        source.named = !text.isEmpty();
+        source.text = text;
+        return source;
+    }
+    // The pairs, split at ";" outside braces.
+    QStringList parts{QString()};
+    bool braced = false;
+    for (const QChar c : text) {
+        if (c == u';' && !braced) {
+            parts << QString();
+            continue;
+        }
+        braced = c == u'{' ? true : c == u'}' ? false : braced;
+        parts.back() += c;
+    }
+    QStringList rest;
+    for (const QString& part : parts) {
+        const qsizetype eq = part.indexOf(u'=');
+        const QString key = part.left(eq).trimmed();
+        QString value = eq < 0 ? QString() : part.mid(eq + 1).trimmed();
+        if (value.startsWith(u'{') && value.endsWith(u'}'))
+            value = value.mid(1, value.size() - 2);
+        if (key.compare(QLatin1String("DSN"), Qt::CaseInsensitive) == 0) {
+            source.dsn = value;
+            continue;
+        }
+        if ((key.compare(QLatin1String("Driver"), Qt::CaseInsensitive) == 0
+             || key.compare(QLatin1String("FileDSN"), Qt::CaseInsensitive) == 0)
+            && !value.isEmpty())
+            source.named = true;
+        if (key.compare(QLatin1String("Timeout"), Qt::CaseInsensitive) == 0)
+            source.timeout = true;
+        if (!part.trimmed().isEmpty())
+            rest << part;
+    }
+    source.named = source.named || !source.dsn.isEmpty();
+    const bool whole = text.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("SERVER="), Qt::CaseInsensitive)
+        || text.contains(QLatin1String(".dsn"), Qt::CaseInsensitive);
+    source.text = whole ? text : (QStringList{source.dsn} + rest).join(u';');
+    return source;
+}
+
+// Whether a data source's own entry sets an attribute, read as its driver
+// reads it (the user's odbc.ini, then the system's).
+bool sourceSets(const QString& dsn, const char* attribute)
+{
+    if (dsn.isEmpty())
+        return false;
+    char value[256] = {};
+    const QByteArray name = dsn.toLocal8Bit();
+    return SQLGetPrivateProfileString(name.constData(), attribute, "", value, int(sizeof value), "odbc.ini") > 0
+        && value[0] != 0;
 }
 
 // The one item of a schema that a name means: an exact match first, else the
@@ -140,9 +215,16 @@ Error sqlError(const QSqlError& e, const QSqlDatabase& db)
 
 QString quoteIdentifier(const QSqlDatabase& db, const QString& name)
 {
-    if (isPostgres(db) || isSqlite(db))
-        return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
-    return db.driver()->escapeIdentifier(name, QSqlDriver::TableName);
+    // Qt's ODBC driver would also split the name at its dots: the name is
+    // quoted whole with the driver's quote character.
+    QChar quote = u'"';
+    if (!isPostgres(db) && !isSqlite(db)) {
+        const QString x = db.driver()->escapeIdentifier(QStringLiteral("x"), QSqlDriver::TableName);
+        if (x.size() != 3 || x[0] != x[2])
+            return db.driver()->escapeIdentifier(name, QSqlDriver::TableName);
+        quote = x[0];
+    }
+    return quote + QString(name).replace(quote, QString(2, quote)) + quote;
 }
 
 Error Connection::open(const QString& connectionString)
@@ -160,6 +242,17 @@ Error Connection::open(const QString& connectionString)
                 QStringLiteral("Format of the initialization string is not valid.")};
 
     QString database = m_settings.database;
+    OdbcSource odbc;
+    if (m_settings.qtDriver == QLatin1String("QODBC")) {
+        // Without a name the driver manager would fall back to a default
+        // source, and a file driver would make a database of the text.
+        odbc = odbcSource(database);
+        if (!odbc.named)
+            return {err::Unspecified,
+                    QStringLiteral("No ODBC data source named: the connection string needs DSN= (or Data Source=) "
+                                   "with the name of a data source, or a driver's connection string.")};
+        database = odbc.text;
+    }
     if (m_settings.qtDriver == QLatin1String("QSQLITE") && database != QLatin1String(":memory:")) {
         // A connection string names an existing database; it never creates one.
         database = winfs::mapPath(database);
@@ -212,11 +305,13 @@ Error Connection::open(const QString& connectionString)
             }
             q.finish();
         }
-        // A data source's own time-out setting is kept.
+        // A data source's own time-out setting is kept, given in the
+        // connection string or in the source's entry.
         const QString source = m_settings.database + u';' + m_settings.options;
-        if (m_backend == Backend::SqliteOdbc && commandTimeout > 0 && database.contains(u'=')
-            && !source.contains(QRegularExpression(QStringLiteral("(^|;)\\s*Timeout\\s*="),
-                                                   QRegularExpression::CaseInsensitiveOption))) {
+        if (m_backend == Backend::SqliteOdbc && commandTimeout > 0 && !odbc.timeout
+            && !m_settings.options.contains(QRegularExpression(QStringLiteral("(^|;)\\s*Timeout\\s*="),
+                                                               QRegularExpression::CaseInsensitiveOption))
+            && !sourceSets(odbc.dsn, "Timeout")) {
             // The driver sets its own lock wait on every statement, taken
             // from the connection string; it waits twice, once more when its
             // first wait ends in vain: half the command time-out each.
@@ -248,9 +343,9 @@ Error Connection::reopenIfLost()
 {
     QSqlDatabase db = database();
     if (db.isOpen()) {
-        // Only a server connection is lost unseen; a PostgreSQL one says so
-        // at its next statement.
-        if (!isPostgres(db))
+        // Only a server connection is lost unseen; a PostgreSQL one (also
+        // behind ODBC) says so at its next statement.
+        if (!onPostgres())
             return {};
         QSqlQuery probe(db);
         if (probe.exec(QStringLiteral("SELECT 1")))
@@ -295,7 +390,7 @@ std::vector<SchemaTable> Connection::tables() const
     QSqlDatabase db = database();
     if (!db.isOpen())
         return result;
-    if (isSqlite(db)) {
+    if (isOnSqlite()) {
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SELECT name, type FROM sqlite_master "
                                    "WHERE type IN ('table','view') ORDER BY name")))
@@ -304,7 +399,7 @@ std::vector<SchemaTable> Connection::tables() const
             result.push_back({QString(), q.value(0).toString(), sqliteType(q.value(0).toString(), q.value(1).toString())});
         return result;
     }
-    if (isPostgres(db)) {
+    if (onPostgres()) {
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SELECT table_schema, table_name, table_type FROM information_schema.tables "
                                    "ORDER BY table_schema, table_name")))
@@ -327,7 +422,7 @@ std::vector<SchemaTable> Connection::tables() const
 std::vector<SchemaTable> Connection::tablesNamed(const QString& name) const
 {
     QSqlDatabase db = database();
-    if (!isPostgres(db)) {
+    if (!onPostgres()) {
         std::vector<SchemaTable> all = tables();
         std::erase_if(all, [&](const SchemaTable& t) { return t.name.compare(name, Qt::CaseInsensitive) != 0; });
         return all;
@@ -352,7 +447,7 @@ std::vector<Procedure> Connection::procedures() const
     QSqlDatabase db = database();
     // Only PostgreSQL lists routines here: its set-returning functions are the
     // stored procedures a recipe source calls. Other drivers list none.
-    if (!db.isOpen() || !isPostgres(db))
+    if (!db.isOpen() || !onPostgres())
         return result;
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral(
@@ -373,7 +468,7 @@ std::vector<Procedure> Connection::proceduresNamed(const QString& name) const
 {
     std::vector<Procedure> result;
     QSqlDatabase db = database();
-    if (!db.isOpen() || !isPostgres(db))
+    if (!db.isOpen() || !onPostgres())
         return result;
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT DISTINCT routine_schema, routine_name FROM information_schema.routines "
@@ -459,7 +554,7 @@ bool resolvesBare(const T& item, const std::vector<T>& all, const QStringList& s
 QStringList Connection::listedNames(const std::vector<SchemaTable>& tables) const
 {
     QStringList names;
-    const bool schemas = isPostgres(database());
+    const bool schemas = onPostgres();
     const QStringList path = schemas ? searchPath() : QStringList();
     for (const SchemaTable& t : tables)
         names << (!schemas || resolvesBare(t, tables, path) ? t.name : t.schema + u'.' + t.name);
@@ -481,7 +576,7 @@ std::optional<SchemaTable> Connection::findTable(const QString& name) const
     m_schemaError = {};
     if (!isOpen())
         return std::nullopt;
-    const bool schemas = isPostgres(database());
+    const bool schemas = onPostgres();
     return resolveName<SchemaTable>(name.trimmed(), schemas ? searchPath() : QStringList(), schemas,
                                     [this](const QString& n) { return tablesNamed(n); });
 }
@@ -489,7 +584,7 @@ std::optional<SchemaTable> Connection::findTable(const QString& name) const
 std::optional<Procedure> Connection::findProcedure(const QString& name) const
 {
     m_schemaError = {};
-    if (!isOpen() || !isPostgres(database()))
+    if (!isOpen() || !onPostgres())
         return std::nullopt;
     return resolveName<Procedure>(name.trimmed(), searchPath(), true,
                                   [this](const QString& n) { return proceduresNamed(n); });
@@ -502,7 +597,7 @@ QStringList Connection::primaryKey(const SchemaTable& table) const
     if (!db.isOpen())
         return keys;
     QSqlQuery q(db);
-    if (isPostgres(db)) {
+    if (onPostgres()) {
         q.prepare(QStringLiteral(
             "SELECT a.attname FROM pg_index i "
             "JOIN pg_class c ON c.oid = i.indrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
@@ -516,7 +611,7 @@ QStringList Connection::primaryKey(const SchemaTable& table) const
                 keys << q.value(0).toString();
         return keys;
     }
-    if (isSqlite(db)) {
+    if (isOnSqlite()) {
         std::vector<std::pair<int, QString>> ordered;
         if (q.exec(QStringLiteral("PRAGMA table_info(") + quotedName(table.schema, table.name) + u')'))
             while (q.next())

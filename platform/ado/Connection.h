@@ -61,8 +61,8 @@ public:
     void close();
     bool isOpen() const;
     // Before a command: a connection found lost (closed, or a PostgreSQL
-    // server that no longer answers a probe) is opened again, once, with
-    // the same string. The error is that of the failed open.
+    // server, also behind ODBC, that no longer answers a probe) is opened
+    // again, once, with the same string. The error is that of the failed open.
     Error reopenIfLost();
     QString connectionString() const { return m_connectionString; }
     // Provider as this layer names it ("SQLite", "PostgreSQL", "ODBC").
@@ -71,6 +71,8 @@ public:
     Backend backend() const { return m_backend; }
     // SQLite, also behind an ODBC driver.
     bool isOnSqlite() const { return m_backend == Backend::Sqlite || m_backend == Backend::SqliteOdbc; }
+    // PostgreSQL, also behind an ODBC driver.
+    bool onPostgres() const { return m_backend == Backend::Postgres || m_backend == Backend::PostgresOdbc; }
 
     // Schema lists, read fresh from the database on each call. procedures()
     // lists each overload of a function. procedureParameters takes "name" or

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace ado {
 namespace {
 
@@ -168,11 +170,14 @@ ConnectionSettings parseConnectionString(const QString& text)
     ConnectionSettings params;
     setProvider(params, QStringLiteral("SQLite"));
     params.provider.clear();
+    std::optional<QString> dsn;
     for (const ConnectionPair& p : splitPairs(text)) {
         if (keyIs(p.key, {"Provider", "Driver"}))
             setProvider(params, p.value);
         else if (keyIs(p.key, {"Data Source", "Database"}))
             params.database = p.value;
+        else if (keyIs(p.key, {"DSN"}))
+            dsn = p.value;
         else if (keyIs(p.key, {"Server", "Host"}))
             params.host = p.value;
         else if (keyIs(p.key, {"Port"})) {
@@ -191,6 +196,9 @@ ConnectionSettings parseConnectionString(const QString& text)
             params.connectTimeout = ok && seconds >= 0 ? seconds : -1;
         }
     }
+    // ODBC names its data source by DSN=, before any other key.
+    if (dsn && params.qtDriver == QLatin1String("QODBC"))
+        params.database = *dsn;
     return params;
 }
 

@@ -4,7 +4,8 @@
 // inside stands for one) or with braces {...} (a doubled "}" stands for one). Provider (or Driver) names the database:
 //   SQLite | QSQLITE (default), PostgreSQL | QPSQL, ODBC | QODBC.
 // Data Source (or Database) is a SQLite file in Windows spelling, mapped to
-// the disk through winfs, or a database name; Server/Host, Port,
+// the disk through winfs, or a database name; for ODBC a data source name
+// (also DSN=, which wins) or a driver's connection string. Server/Host, Port,
 // User ID/UID, Password/PWD and Options (driver connect options) follow Qt;
 // Connect Timeout is in seconds.
 
@@ -17,7 +18,7 @@ struct ConnectionSettings {
     QString qtDriver;       // empty: the provider is unknown
     QString providerName;   // as this layer names it: "SQLite", "PostgreSQL", "ODBC"
     QString provider;       // the text given, for messages
-    QString database;       // as given (Windows spelling for files)
+    QString database;       // as given (Windows spelling for files); ODBC: the data source
     QString host;
     int port = -1;
     QString user;

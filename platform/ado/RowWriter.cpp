@@ -199,12 +199,15 @@ QSqlQuery* RowWriter::run(Statements& statements, const QString& sql, const std:
     return &q;
 }
 
-int RowWriter::takeRows(QSqlQuery& q, RowBack& first, const std::vector<int>& fields) const
+int RowWriter::takeRows(QSqlQuery& q, RowBack& first, const std::vector<int>& fields, Error& failed) const
 {
     int rows = 0;
     while (q.next())
         if (++rows == 1)
             takeRow(q, fields, first);
+    // A row that failed to fetch ends the rows as the last one does.
+    if (q.lastError().isValid())
+        failed = sqlError(q.lastError(), m_db);
     q.finish();
     return rows;
 }
@@ -226,8 +229,10 @@ Error RowWriter::readRows(const std::vector<Wanted>& wanted, const std::vector<i
                                failed);
             if (!q)
                 return failed;
-            if (takeRows(*q, rows[i], fields) != 1)
+            if (takeRows(*q, rows[i], fields, failed) != 1)
                 rows[i] = {};
+            if (failed)
+                return failed;
             if (rows[i].found())
                 rows[i].fields = shared;
         }
@@ -413,7 +418,9 @@ Error RowWriter::write(const std::vector<int>& bases, std::vector<RowBack>& back
             if (!q)
                 return failed;
             if (m_plan.returning) {
-                takeRows(*q, back[i], {});
+                takeRows(*q, back[i], {}, failed);
+                if (failed)
+                    return failed;
                 // What an AFTER INSERT trigger wrote into the row is not
                 // returned: the row is read again by its locator.
                 if (back[i].found() && !m_plan.locatorColumns.isEmpty()) {
@@ -434,8 +441,10 @@ Error RowWriter::write(const std::vector<int>& bases, std::vector<RowBack>& back
                         {}, failed);
                 if (!q)
                     return failed;
-                if (takeRows(*q, back[i], {}) != 1)
+                if (takeRows(*q, back[i], {}, failed) != 1)
                     back[i] = {};
+                if (failed)
+                    return failed;
             } else {
                 q->finish();
             }
@@ -537,8 +546,10 @@ Error RowWriter::write(const std::vector<int>& bases, std::vector<RowBack>& back
                            failed);
         if (!q)
             return failed;
-        if (takeRows(*q, back[i], {}) != 1)
+        if (takeRows(*q, back[i], {}, failed) != 1)
             back[i] = {};
+        if (failed)
+            return failed;
     }
     return {};
 }

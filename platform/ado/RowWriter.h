@@ -79,7 +79,9 @@ private:
     Error transactionStep(const QString& sqlite, bool (QSqlDatabase::*step)());
     QSqlQuery* run(Statements& statements, const QString& sql, const std::vector<QVariant>& binds,
                    Error& failed) const;
-    int takeRows(QSqlQuery& q, RowBack& first, const std::vector<int>& fields) const;
+    // The rows a read gave, the first taken; a row that failed to fetch
+    // leaves its error in `failed`.
+    int takeRows(QSqlQuery& q, RowBack& first, const std::vector<int>& fields, Error& failed) const;
     Error readRows(const std::vector<Wanted>& wanted, const std::vector<int>& fields, bool hold,
                    std::vector<RowBack>& rows, Statements& statements) const;
     // SQLite: whether an UPDATE of this table changes nothing but the

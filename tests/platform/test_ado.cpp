@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <future>
 #include <numeric>
 #include <random>
@@ -1040,6 +1041,47 @@ TEST_F(AdoSqlite, AWriteShowsTheColumnsATriggerOrAGeneratedColumnChanged)
         }
 }
 
+// A row that fails while it is fetched (here its generated column
+// overflows, after another client stored the value under it while the
+// column was away) fails the write with the driver's error, not as a row
+// changed by another client: nothing is written, the edits stay pending.
+// A row deleted is compared in every field; a table without rowid is found
+// row by row, and through ODBC (reading step by step) its row fails when
+// fetched, not when the read runs.
+TEST_F(AdoSqlite, ARowThatFailsToFetchFailsTheWrite)
+{
+    for (const bool viaOdbc : {false, true})
+        for (const bool rowid : {true, false}) {
+            SCOPED_TRACE(std::string(viaOdbc ? "ODBC" : "SQLite") + (rowid ? "" : ", without rowid"));
+            ASSERT_TRUE(recipedb::exec(QStringLiteral("QSQLITE"), file,
+                                       {QStringLiteral("DROP TABLE IF EXISTS T"),
+                                        QStringLiteral("CREATE TABLE T (Id INTEGER PRIMARY KEY, Qty INTEGER, Note TEXT, "
+                                                       "Size INTEGER AS (abs(Qty)))")
+                                            + (rowid ? QString() : QStringLiteral(" WITHOUT ROWID")),
+                                        QStringLiteral("INSERT INTO T (Id, Qty, Note) VALUES (1, 1, 'a'), (2, 2, 'b')")}));
+            Connection ours;
+            ASSERT_FALSE(ours.open(viaOdbc ? QStringLiteral("Provider=ODBC;Data Source=\"Driver=SQLite3;Database=%1;"
+                                                            "StepAPI=1\"").arg(file)
+                                           : QStringLiteral("Provider=SQLite;Data Source=") + file));
+            Recordset rs;
+            ASSERT_FALSE(rs.open(ours, QStringLiteral("[T]"), CmdTable));
+            ASSERT_FALSE(rs.setValue(0, 2, QStringLiteral("x")));
+            ASSERT_FALSE(rs.deleteRecord(1));
+            ASSERT_TRUE(recipedb::exec(QStringLiteral("QSQLITE"), file,
+                                       {QStringLiteral("ALTER TABLE T DROP COLUMN Size"),
+                                        QStringLiteral("UPDATE T SET Qty = -9223372036854775807 - 1 WHERE Id = 2"),
+                                        QStringLiteral("ALTER TABLE T ADD COLUMN Size INTEGER AS (abs(Qty))")}));
+            const Error e = rs.updateBatch();
+            EXPECT_EQ(e.number, err::ErrorsOccurred) << e.description.toStdString();
+            EXPECT_TRUE(e.description.contains(QStringLiteral("integer overflow"))) << e.description.toStdString();
+            EXPECT_TRUE(rs.hasPendingChanges());
+            EXPECT_FALSE(rs.writeRefused());
+            EXPECT_EQ(rs.text(0, 2), QStringLiteral("x"));
+            EXPECT_EQ(stored(QStringLiteral("SELECT Note || Qty FROM T ORDER BY Id")).join(u','),
+                      QStringLiteral("a1,b-9223372036854775808"));
+        }
+}
+
 TEST_F(AdoSqlite, ARowAddedShowsWhatAnAfterInsertTriggerWrote)
 {
     ASSERT_TRUE(recipedb::exec(QStringLiteral("QSQLITE"), file,
@@ -1149,6 +1191,130 @@ TEST_F(AdoSqlite, AWriteWaitsForAnotherWritersLockAndThenSucceeds)
         EXPECT_EQ(stored(QStringLiteral("SELECT Qty || Name FROM Recipes WHERE Id IN (1, 2) ORDER BY Id")).join(u','),
                   viaOdbc ? QStringLiteral("98Bread,4held") : QStringLiteral("99Bread,4held"));
     }
+}
+
+// ODBC data sources named as ODBC users name them, from an odbc.ini of the
+// test's own (ODBCINI), run in an empty folder of its own.
+class AdoOdbcSource : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid() && work.isValid());
+        file = dir.filePath(QStringLiteral("recipes.db"));
+        ASSERT_TRUE(recipedb::createSqlite(file));
+        QFile ini(dir.filePath(QStringLiteral("odbc.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        // unixODBC keeps what it read of a source for a while: each test
+        // names sources of its own.
+        static int sources = 0;
+        ++sources;
+        recipes = QStringLiteral("Recipes%1").arg(sources);
+        patient = QStringLiteral("Patient%1").arg(sources);
+        ini.write(QStringLiteral("[%2]\nDriver=SQLite3\nDatabase=%1\n\n"
+                                 "[%3]\nDriver=SQLite3\nDatabase=%1\nTimeout=300000\n")
+                      .arg(file, recipes, patient)
+                      .toUtf8());
+        ini.close();
+        savedIni = qgetenv("ODBCINI");
+        qputenv("ODBCINI", ini.fileName().toLocal8Bit());
+        savedFolder = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(work.path()));
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(savedFolder);
+        if (savedIni.isNull())
+            qunsetenv("ODBCINI");
+        else
+            qputenv("ODBCINI", savedIni);
+    }
+    // Every file of the working folder and of the test's own.
+    QStringList files() const
+    {
+        return QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+            + QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    // The strings, with NAME for the source named Recipes in odbc.ini.
+    QString named(const char* text) const { return QString::fromUtf8(text).replace(QStringLiteral("NAME"), recipes); }
+
+    QTemporaryDir dir;
+    QTemporaryDir work;
+    QString file;
+    QString recipes;
+    QString patient;
+    QByteArray savedIni;
+    QString savedFolder;
+};
+
+TEST_F(AdoOdbcSource, ASourceIsNamedByDsnAndAStringNamingNoneIsRefused)
+{
+    for (const char* text : {"Provider=ODBC;DSN=NAME", "Provider=ODBC;DSN=NAME;UID=rec;PWD=secret",
+                             "Provider=ODBC;Database=NAME", "Provider=ODBC;Data Source=\"DSN=NAME;UID=rec\""}) {
+        SCOPED_TRACE(text);
+        Connection c;
+        const Error e = c.open(named(text));
+        ASSERT_FALSE(e) << e.description.toStdString();
+        EXPECT_EQ(c.backend(), Backend::SqliteOdbc);
+        Recordset rs;
+        ASSERT_FALSE(rs.open(c, QStringLiteral("[Recipes]"), CmdTable));
+        EXPECT_EQ(rs.recordCount(), 5);
+    }
+    const QStringList before = files();
+    for (const char* none : {"Provider=ODBC", "Provider=ODBC;UID=rec;PWD=secret", "Provider=ODBC;DSN=;UID=rec;PWD=secret",
+                             "Provider=ODBC;Database= ;PWD=secret", "Provider=ODBC;Data Source=\"UID=rec;PWD=secret\"",
+                             "Provider=ODBC;Data Source=\"Driver=;PWD=secret\"",
+                             "Provider=ODBC;DSN=Missing;UID=rec;PWD=secret"}) {
+        SCOPED_TRACE(none);
+        Connection c;
+        const Error e = c.open(QString::fromUtf8(none));
+        EXPECT_NE(e.number, 0);
+        EXPECT_FALSE(c.isOpen());
+        EXPECT_FALSE(e.description.contains(QStringLiteral("secret"))) << e.description.toStdString();
+    }
+    EXPECT_EQ(files(), before) << "no file is made from a string";
+}
+
+// The lock wait ends at the command time-out whatever key names the source,
+// unless the source's entry sets the driver's own.
+TEST_F(AdoOdbcSource, ALockWaitEndsAtTheCommandTimeoutForANamedSource)
+{
+    for (const char* text : {"Provider=ODBC;DSN=NAME", "Provider=ODBC;Database=NAME",
+                             "Provider=ODBC;Data Source=\"DSN=NAME;UID=rec\""}) {
+        SCOPED_TRACE(text);
+        Connection waiting;
+        waiting.commandTimeout = 1;
+        const Error opened = waiting.open(named(text));
+        ASSERT_FALSE(opened) << opened.description.toStdString();
+        Recordset rs;
+        ASSERT_FALSE(rs.open(waiting, QStringLiteral("[Recipes]"), CmdTable));
+        const int qty = rs.fieldIndex(QStringLiteral("Qty"));
+        ASSERT_FALSE(rs.setValue(0, qty, 97));
+        std::chrono::steady_clock::duration waited{};
+        const HeldWrite w = writeWhileAnotherClientHolds(
+            QStringLiteral("QSQLITE"), [&](QSqlDatabase& db) { db.setDatabaseName(file); },
+            {QStringLiteral("BEGIN IMMEDIATE")}, 1500, [&] {
+                const auto started = std::chrono::steady_clock::now();
+                const Error e = rs.updateBatch();
+                waited = std::chrono::steady_clock::now() - started;
+                return e;
+            });
+        ASSERT_TRUE(w.held);
+        EXPECT_EQ(w.error.number, err::QueryTimeout) << w.error.description.toStdString();
+        EXPECT_EQ(w.error.description, QStringLiteral("Query timeout expired"));
+        EXPECT_LT(waited, std::chrono::milliseconds(1900)) << "the command time-out, not the driver's";
+        EXPECT_TRUE(rs.hasPendingChanges());
+        EXPECT_EQ(rs.text(0, qty), QStringLiteral("97"));
+        const Error e = rs.updateBatch();
+        EXPECT_FALSE(e) << e.description.toStdString();
+        EXPECT_EQ(recipedb::column(QStringLiteral("QSQLITE"), file, QStringLiteral("SELECT Qty FROM Recipes WHERE Id = 1")),
+                  QStringList{"97"});
+        ASSERT_TRUE(recipedb::exec(QStringLiteral("QSQLITE"), file, {QStringLiteral("UPDATE Recipes SET Qty = 10 WHERE Id = 1")}));
+    }
+    Connection own;
+    own.commandTimeout = 1;
+    ASSERT_FALSE(own.open(QStringLiteral("Provider=ODBC;DSN=") + patient));
+    EXPECT_FALSE(own.database().databaseName().contains(QStringLiteral("Timeout="))) << "the source's own wait";
 }
 
 TEST(AdoConnection, AFileThatIsNoDatabaseReportsTheDriversError)
@@ -1316,12 +1482,12 @@ protected:
             .arg(server->port())
             .arg(server->user(), database);
     }
-    static QString odbcConnectionString()
+    static QString odbcConnectionString(const QString& database = server->database())
     {
         return QStringLiteral("Provider=ODBC;Data Source=\"Driver=PostgreSQL Unicode;Server=127.0.0.1;"
                               "Port=%1;Database=%2;UID=%3\"")
             .arg(server->port())
-            .arg(server->database(), server->user());
+            .arg(database, server->user());
     }
     void runPostgresLockTable(Connection& connection);
     QStringList stored(const QString& sql, const QString& database = server->database()) const
@@ -1335,26 +1501,34 @@ protected:
     Connection connection;
 };
 
+// The schema lists and the sources they name, natively and through ODBC alike.
 TEST_F(AdoPostgres, ListsTablesProceduresAndInputParameters)
 {
-    QStringList tables;
-    for (const SchemaTable& t : connection.tables())
-        if (t.type == QLatin1String("TABLE"))
-            tables << t.name;
-    EXPECT_EQ(tables, (QStringList{QStringLiteral("log"), QStringLiteral("recipes")}));
-    QStringList procs;
-    for (const Procedure& p : connection.procedures())
-        procs << p.name;
-    EXPECT_EQ(procs, (QStringList{QStringLiteral("GetRecipe"), QStringLiteral("split_batch")}));
-    const auto params = connection.procedureParameters(QStringLiteral("getrecipe"));
-    ASSERT_EQ(params.size(), 2u);
-    EXPECT_EQ(params[0].name, QStringLiteral("minqty"));
-    EXPECT_EQ(params[1].direction, ParameterDirection::Input);
-    const auto split = connection.procedureParameters(QStringLiteral("SPLIT_BATCH"));
-    ASSERT_EQ(split.size(), 3u);
-    EXPECT_EQ(split[1].direction, ParameterDirection::Output);
-    EXPECT_EQ(split[2].direction, ParameterDirection::InputOutput);
-    EXPECT_EQ(connection.provider(), QStringLiteral("PostgreSQL"));
+    for (const bool viaOdbc : {false, true}) {
+        SCOPED_TRACE(viaOdbc ? "ODBC" : "PostgreSQL");
+        Connection ours;
+        ASSERT_FALSE(ours.open(viaOdbc ? odbcConnectionString() : connectionString()));
+        QStringList tables;
+        for (const SchemaTable& t : ours.tables())
+            if (t.type == QLatin1String("TABLE"))
+                tables << t.name;
+        EXPECT_EQ(tables, (QStringList{QStringLiteral("log"), QStringLiteral("recipes")}));
+        QStringList procs;
+        for (const Procedure& p : ours.procedures())
+            procs << p.name;
+        EXPECT_EQ(procs, (QStringList{QStringLiteral("GetRecipe"), QStringLiteral("split_batch")}));
+        EXPECT_EQ(ours.listedNames(ours.procedures()),
+                  (QStringList{QStringLiteral("GetRecipe;1"), QStringLiteral("split_batch;1")}));
+        const auto params = ours.procedureParameters(QStringLiteral("getrecipe"));
+        ASSERT_EQ(params.size(), 2u);
+        EXPECT_EQ(params[0].name, QStringLiteral("minqty"));
+        EXPECT_EQ(params[1].direction, ParameterDirection::Input);
+        const auto split = ours.procedureParameters(QStringLiteral("SPLIT_BATCH"));
+        ASSERT_EQ(split.size(), 3u);
+        EXPECT_EQ(split[1].direction, ParameterDirection::Output);
+        EXPECT_EQ(split[2].direction, ParameterDirection::InputOutput);
+        EXPECT_EQ(ours.provider(), viaOdbc ? QStringLiteral("ODBC") : QStringLiteral("PostgreSQL"));
+    }
 }
 
 TEST_F(AdoPostgres, OpensTablesProceduresAndText)
@@ -1368,12 +1542,16 @@ TEST_F(AdoPostgres, OpensTablesProceduresAndText)
         {"[NoSuch](5)", CmdStoredProc, err::ObjectNotFound, 0},
         {"SELECT * FROM Recipes WHERE Qty < 10", CmdText, 0, 2},
     };
-    for (const auto& [source, type, error, records] : cases) {
-        SCOPED_TRACE(source);
-        Recordset rs;
-        EXPECT_EQ(rs.open(connection, QString::fromUtf8(source), type).number, error);
-        EXPECT_EQ(rs.recordCount(), records);
-        EXPECT_EQ(rs.supports(cursor::UpdateBatch), error == 0 && type == CmdTable);
+    for (const bool viaOdbc : {false, true}) {
+        Connection ours;
+        ASSERT_FALSE(ours.open(viaOdbc ? odbcConnectionString() : connectionString()));
+        for (const auto& [source, type, error, records] : cases) {
+            SCOPED_TRACE(std::string(viaOdbc ? "ODBC: " : "PostgreSQL: ") + source);
+            Recordset rs;
+            EXPECT_EQ(rs.open(ours, QString::fromUtf8(source), type).number, error);
+            EXPECT_EQ(rs.recordCount(), records);
+            EXPECT_EQ(rs.supports(cursor::UpdateBatch), error == 0 && type == CmdTable);
+        }
     }
     Recordset rs;
     ASSERT_FALSE(rs.open(connection, QStringLiteral("[Recipes]"), CmdTable));
@@ -1787,8 +1965,11 @@ TEST_F(AdoPostgres, ARowWrittenAgainIsFoundThoughTheServerRoundedItsValue)
 
 TEST_F(AdoPostgres, UnqualifiedNamesFollowTheSearchPath)
 {
+  for (const bool viaOdbc : {false, true}) {
+    SCOPED_TRACE(viaOdbc ? "ODBC" : "PostgreSQL");
     Connection names;
-    ASSERT_FALSE(names.open(connectionString(QStringLiteral("names"))));
+    ASSERT_FALSE(names.open(viaOdbc ? odbcConnectionString(QStringLiteral("names"))
+                                    : connectionString(QStringLiteral("names"))));
     struct Case {
         const char* source;
         int type;
@@ -1821,6 +2002,10 @@ TEST_F(AdoPostgres, UnqualifiedNamesFollowTheSearchPath)
     ASSERT_FALSE(quoted.setValue(0, 1, QStringLiteral("written")));
     ASSERT_FALSE(quoted.updateBatch());
     EXPECT_EQ(stored(QStringLiteral("SELECT v FROM \"it's\""), QStringLiteral("names")), QStringList{"written"});
+    ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), QStringLiteral("names"),
+                               {QStringLiteral("UPDATE \"it's\" SET v = 'quote'")}, QStringLiteral("127.0.0.1"),
+                               server->port(), server->user()));
+  }
 }
 
 TEST_F(AdoPostgres, ColumnsThatDifferOnlyInCaseKeepApart)
@@ -1925,6 +2110,66 @@ TEST_F(AdoPostgres, AReadBackThatFailsFailsTheWrite)
         }
 }
 
+// A row that fails when read (the row policy divides by zero once the row
+// is marked) fails the write with the server's error, in the compare read
+// (another client marked it) and in the read-back (the write's trigger
+// marked it) alike; nothing is written or marked written. A table of two
+// key columns is found row by row; through ODBC rows are also fetched by a
+// cursor, one at a time.
+TEST_F(AdoPostgres, ARowThatFailsToFetchFailsTheWrite)
+{
+    ASSERT_TRUE(recipedb::exec(
+        QStringLiteral("QPSQL"), server->database(),
+        {QStringLiteral("DROP TABLE IF EXISTS Pair"), QStringLiteral("DROP TABLE IF EXISTS Marks"),
+         QStringLiteral("DROP ROLE IF EXISTS fetcher"), QStringLiteral("CREATE ROLE fetcher LOGIN"),
+         QStringLiteral("CREATE TABLE Marks (B integer)"),
+         QStringLiteral("CREATE TABLE Pair (A integer, B integer, Qty integer, PRIMARY KEY (A, B))"),
+         QStringLiteral("CREATE OR REPLACE FUNCTION mark() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                        "IF NEW.Qty = 99 THEN INSERT INTO Marks VALUES (1); END IF; RETURN NULL; END $$"),
+         QStringLiteral("CREATE TRIGGER mark AFTER UPDATE ON Pair FOR EACH ROW EXECUTE FUNCTION mark()"),
+         QStringLiteral("ALTER TABLE Pair ENABLE ROW LEVEL SECURITY"),
+         QStringLiteral("CREATE POLICY seen ON Pair FOR SELECT "
+                        "USING (NOT EXISTS (SELECT 1 FROM Marks m WHERE m.B = Pair.B) OR 1 / (Qty - Qty) = 1)"),
+         QStringLiteral("CREATE POLICY written ON Pair FOR UPDATE USING (true) WITH CHECK (true)"),
+         QStringLiteral("GRANT SELECT, UPDATE ON Pair TO fetcher"),
+         QStringLiteral("GRANT SELECT, INSERT, DELETE ON Marks TO fetcher")},
+        QStringLiteral("127.0.0.1"), server->port(), server->user()));
+    for (const bool viaOdbc : {false, true})
+        for (const bool readBack : {false, true}) {
+            SCOPED_TRACE(std::string(viaOdbc ? "ODBC" : "PostgreSQL") + (readBack ? ", read-back" : ", compare read"));
+            ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), server->database(),
+                                       {QStringLiteral("DELETE FROM Marks"), QStringLiteral("DELETE FROM Pair"),
+                                        QStringLiteral("INSERT INTO Pair VALUES (1, 1, 10), (1, 2, 20)")},
+                                       QStringLiteral("127.0.0.1"), server->port(), server->user()));
+            Connection ours;
+            ASSERT_FALSE(ours.open(
+                viaOdbc ? QStringLiteral("Provider=ODBC;Data Source=\"Driver=PostgreSQL Unicode;Server=127.0.0.1;"
+                                         "Port=%1;Database=%2;UID=fetcher;UseDeclareFetch=1;Fetch=1\"")
+                              .arg(server->port())
+                              .arg(server->database())
+                        : QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=%1;User ID=fetcher;Database=%2")
+                              .arg(server->port())
+                              .arg(server->database())));
+            Recordset rs;
+            ASSERT_FALSE(rs.open(ours, QStringLiteral("[Pair]"), CmdTable));
+            ASSERT_FALSE(rs.setSort(QStringLiteral("[B]")));
+            ASSERT_FALSE(rs.setValue(0, 2, readBack ? 99 : 11));
+            if (!readBack) {
+                ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), server->database(),
+                                           {QStringLiteral("INSERT INTO Marks VALUES (1)")}, QStringLiteral("127.0.0.1"),
+                                           server->port(), server->user()));
+            }
+            rs.setCurrentRow(0);
+            const Error e = rs.update();
+            EXPECT_NE(e.number, 0);
+            EXPECT_NE(e.number, err::RowNotFound);
+            EXPECT_TRUE(e.description.contains(QStringLiteral("division by zero"))) << e.description.toStdString();
+            EXPECT_TRUE(rs.hasPendingChanges());
+            EXPECT_FALSE(rs.writeRefused());
+            EXPECT_EQ(stored(QStringLiteral("SELECT qty FROM Pair ORDER BY b")).join(u','), QStringLiteral("10,20"));
+        }
+}
+
 // Another client holds the row: the write waits for it and then succeeds,
 // or, held past the command time-out, fails with the edits kept.
 TEST_F(AdoPostgres, AWriteWaitsForARowHeldUpToTheCommandTimeout)
@@ -1994,73 +2239,101 @@ TEST_F(AdoPostgres, ALostServerIsReportedNotAsAMissingName)
     EXPECT_FALSE(e.description.startsWith(QStringLiteral("Invalid object name"))) << e.description.toStdString();
 }
 
+// Natively and through ODBC alike.
 TEST_F(AdoPostgres, AConnectionLostToARestartIsOpenedAgainBeforeTheNextCommand)
 {
-    DataControl dc;
-    dc.setConnectionString(connectionString());
-    dc.setCommandType(CmdTable);
-    dc.setRecordSource(QStringLiteral("[Recipes]"));
-    ASSERT_FALSE(dc.refresh());
-    Recordset& rs = *dc.recordset();
-    ASSERT_FALSE(rs.setSort(QStringLiteral("[Id]")));
-    ASSERT_FALSE(rs.setValue(0, 2, 31));
-    rs.setCurrentRow(0);
-
-    // Down: the open that was tried is the error, and the edit waits.
-    ASSERT_TRUE(server->stop());
-    for (const bool batch : {false, true}) {
-        const Error e = batch ? rs.updateBatch() : rs.update();
-        EXPECT_EQ(e.number, err::Unspecified);
-        EXPECT_TRUE(e.description.contains(QStringLiteral("connect"), Qt::CaseInsensitive)) << e.description.toStdString();
-    }
-    EXPECT_EQ(rs.requery(true).number, err::Unspecified);
-    EXPECT_TRUE(rs.hasPendingChanges());
-    EXPECT_EQ(rs.text(0, 2), QStringLiteral("31"));
-
-    // Up again: the same recordset writes its edit.
-    ASSERT_TRUE(server->start());
-    ASSERT_FALSE(rs.update());
-    EXPECT_EQ(stored(QStringLiteral("SELECT qty FROM recipes WHERE id = 1")), QStringList{"31"});
-
-    // A requery and a batch after the connection was cut again.
-    auto cut = [&] {
-        QSqlQuery q(dc.connection().database());
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next());
-        ASSERT_EQ(stored(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(q.value(0).toString())),
-                  QStringList{"true"});
+    auto other = [&](const QStringList& sql) {
+        return recipedb::exec(QStringLiteral("QPSQL"), server->database(), sql, QStringLiteral("127.0.0.1"),
+                              server->port(), server->user());
     };
-    ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), server->database(),
-                               {QStringLiteral("UPDATE recipes SET qty = 5 WHERE id = 2")}, QStringLiteral("127.0.0.1"),
-                               server->port(), server->user()));
-    cut();
-    ASSERT_FALSE(rs.requery());
-    EXPECT_EQ(rs.text(1, 2), QStringLiteral("5"));
-    ASSERT_FALSE(rs.setValue(2, 2, 8));
-    cut();
-    ASSERT_FALSE(rs.updateBatch());
-    EXPECT_EQ(stored(QStringLiteral("SELECT qty FROM recipes ORDER BY id")).join(u','), QStringLiteral("31,5,8,25,12"));
-    cut();
-    EXPECT_FALSE(dc.refresh()) << "opening the source again reconnects too";
-    EXPECT_EQ(dc.recordset()->recordCount(), 5);
+    for (const bool viaOdbc : {false, true}) {
+        SCOPED_TRACE(viaOdbc ? "ODBC" : "PostgreSQL");
+        DataControl dc;
+        dc.setConnectionString(viaOdbc ? odbcConnectionString() : connectionString());
+        dc.setCommandType(CmdTable);
+        dc.setRecordSource(QStringLiteral("[Recipes]"));
+        ASSERT_FALSE(dc.refresh());
+        Recordset& rs = *dc.recordset();
+        ASSERT_FALSE(rs.setSort(QStringLiteral("[Id]")));
+        ASSERT_FALSE(rs.setValue(0, 2, 31));
+        rs.setCurrentRow(0);
 
-    // A write that loses its connection while under way is not tried again.
-    ASSERT_TRUE(recipedb::exec(
-        QStringLiteral("QPSQL"), server->database(),
-        {QStringLiteral("CREATE SEQUENCE attempts"),
-         QStringLiteral("CREATE FUNCTION cut_off() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                        "PERFORM nextval('attempts'); PERFORM pg_terminate_backend(pg_backend_pid()); "
-                        "PERFORM pg_sleep(5); RETURN NEW; END $$"),
-         QStringLiteral("CREATE TRIGGER cut_off BEFORE UPDATE ON recipes FOR EACH ROW EXECUTE FUNCTION cut_off()")},
-        QStringLiteral("127.0.0.1"), server->port(), server->user()));
-    Recordset& again = *dc.recordset();
-    ASSERT_FALSE(again.setValue(0, 2, 1));
-    again.setCurrentRow(0);
-    EXPECT_EQ(again.update().number, err::Unspecified);
-    EXPECT_TRUE(again.hasPendingChanges());
-    EXPECT_EQ(stored(QStringLiteral("SELECT last_value FROM attempts")), QStringList{"1"});
-    ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), server->database(),
-                               {QStringLiteral("DROP TRIGGER cut_off ON recipes"),
-                                QStringLiteral("UPDATE recipes SET qty = v.q FROM (VALUES (1, 10), (2, 4), (3, 7)) "
-                                               "AS v(i, q) WHERE id = v.i")},
-                               QStringLiteral("127.0.0.1"), server->port(), server->user()));
+        // Down: the open that was tried is the error, and the edit waits.
+        ASSERT_TRUE(server->stop());
+        for (const bool batch : {false, true}) {
+            const Error e = batch ? rs.updateBatch() : rs.update();
+            EXPECT_NE(e.number, 0);
+            EXPECT_NE(e.number, err::RowNotFound);
+            EXPECT_TRUE(e.description.contains(QStringLiteral("connect"), Qt::CaseInsensitive))
+                << e.description.toStdString();
+        }
+        EXPECT_EQ(rs.requery(true).number, err::Unspecified);
+        EXPECT_TRUE(rs.hasPendingChanges());
+        EXPECT_EQ(rs.text(0, 2), QStringLiteral("31"));
+
+        // Up again: the same recordset writes its edit.
+        ASSERT_TRUE(server->start());
+        const Error up = rs.update();
+        ASSERT_FALSE(up) << up.description.toStdString();
+        EXPECT_EQ(stored(QStringLiteral("SELECT qty FROM recipes WHERE id = 1")), QStringList{"31"});
+
+        // A requery and a batch after the connection was cut again.
+        auto cut = [&] {
+            QSqlQuery q(dc.connection().database());
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next());
+            ASSERT_EQ(stored(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(q.value(0).toString())),
+                      QStringList{"true"});
+        };
+        ASSERT_TRUE(other({QStringLiteral("UPDATE recipes SET qty = 5 WHERE id = 2")}));
+        cut();
+        ASSERT_FALSE(rs.requery());
+        EXPECT_EQ(rs.text(1, 2), QStringLiteral("5"));
+        ASSERT_FALSE(rs.setValue(2, 2, 8));
+        cut();
+        ASSERT_FALSE(rs.updateBatch());
+        EXPECT_EQ(stored(QStringLiteral("SELECT qty FROM recipes ORDER BY id")).join(u','),
+                  QStringLiteral("31,5,8,25,12"));
+        cut();
+        EXPECT_FALSE(dc.refresh()) << "opening the source again reconnects too";
+        EXPECT_EQ(dc.recordset()->recordCount(), 5);
+
+        // The server restarted between our read and our write: the write
+        // compares as ever, and the rows fetched again show what it holds.
+        Recordset& read = *dc.recordset();
+        ASSERT_FALSE(read.setSort(QStringLiteral("[Id]")));
+        ASSERT_FALSE(read.setValue(3, 2, 26));
+        ASSERT_TRUE(server->stop() && server->start());
+        ASSERT_TRUE(other({QStringLiteral("UPDATE recipes SET qty = 24 WHERE id = 4")}));
+        EXPECT_EQ(read.updateBatch().number, err::RowNotFound);
+        EXPECT_TRUE(read.hasPendingChanges());
+        ASSERT_FALSE(read.requery(true));
+        EXPECT_EQ(read.text(3, 2), QStringLiteral("24"));
+        ASSERT_FALSE(read.setValue(4, 2, 13));
+        ASSERT_TRUE(server->stop() && server->start());
+        const Error written = read.updateBatch();
+        EXPECT_FALSE(written) << written.description.toStdString();
+        ASSERT_TRUE(server->stop() && server->start());
+        ASSERT_TRUE(other({QStringLiteral("UPDATE recipes SET qty = 14 WHERE id = 5")}));
+        ASSERT_FALSE(read.requery());
+        EXPECT_EQ(read.text(4, 2), QStringLiteral("14"));
+        EXPECT_EQ(stored(QStringLiteral("SELECT qty FROM recipes ORDER BY id")).join(u','),
+                  QStringLiteral("31,5,8,24,14"));
+
+        // A write that loses its connection while under way is not tried again.
+        ASSERT_TRUE(other(
+            {QStringLiteral("DROP SEQUENCE IF EXISTS attempts"), QStringLiteral("CREATE SEQUENCE attempts"),
+             QStringLiteral("CREATE OR REPLACE FUNCTION cut_off() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                            "PERFORM nextval('attempts'); PERFORM pg_terminate_backend(pg_backend_pid()); "
+                            "PERFORM pg_sleep(5); RETURN NEW; END $$"),
+             QStringLiteral("CREATE TRIGGER cut_off BEFORE UPDATE ON recipes FOR EACH ROW EXECUTE FUNCTION cut_off()")}));
+        Recordset& again = *dc.recordset();
+        ASSERT_FALSE(again.setValue(0, 2, 1));
+        again.setCurrentRow(0);
+        EXPECT_NE(again.update().number, 0);
+        EXPECT_TRUE(again.hasPendingChanges());
+        EXPECT_EQ(stored(QStringLiteral("SELECT last_value FROM attempts")), QStringList{"1"});
+        ASSERT_TRUE(other({QStringLiteral("DROP TRIGGER cut_off ON recipes"),
+                           QStringLiteral("UPDATE recipes SET qty = v.q FROM (VALUES (1, 10), (2, 4), (3, 7), (4, 25), "
+                                          "(5, 12)) AS v(i, q) WHERE id = v.i")}));
+    }
 }
