@@ -19,13 +19,16 @@ namespace crt {
 
 WindowlessLayer::WindowlessLayer(QWidget* host) : QObject(host), m_host(host)
 {
-    setObjectName("crt_windowless_layer");
     host->installEventFilter(this);
 }
 
 WindowlessLayer* WindowlessLayer::find(const QWidget* host)
 {
-    return host->findChild<WindowlessLayer*>("crt_windowless_layer", Qt::FindDirectChildrenOnly);
+    for (QObject* child : host->children()) {
+        if (auto* layer = qobject_cast<WindowlessLayer*>(child))
+            return layer;
+    }
+    return nullptr;
 }
 
 WindowlessLayer& WindowlessLayer::of(QWidget* host)

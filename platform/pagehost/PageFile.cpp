@@ -57,7 +57,8 @@ bool startsBlock(const QString& trimmed)
 {
     static const QRegularExpression begin(R"(^Begin(\s|$))");
     static const QRegularExpression property(R"(^Begin\s*=)");
-    return begin.match(trimmed).hasMatch() && !property.match(trimmed).hasMatch();
+    return trimmed.startsWith(QLatin1String("Begin")) && begin.match(trimmed).hasMatch()
+        && !property.match(trimmed).hasMatch();
 }
 
 struct BlockError {
@@ -144,8 +145,11 @@ std::optional<PageRead> parsePage(const QStringList& lines, QString* error)
         }
         outside = false;
         int end = i + 1;
-        while (end < count && lines[end].trimmed() != "End" && !startsBlock(lines[end].trimmed()))
-            ++end;
+        for (; end < count; ++end) {
+            const QString t = lines[end].trimmed();
+            if (t == "End" || startsBlock(t))
+                break;
+        }
         if (end == count || lines[end].trimmed() != "End") {
             page.skipped << lineReport(i, "Begin without End");
             i = end;
