@@ -3,8 +3,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QPainter>
-#include <QStyledItemDelegate>
+#include <QTableView>
 
 namespace {
 
@@ -17,19 +18,50 @@ void drawMark(QPainter& painter, const QRect& rect, const QColor& color)
     painter.restore();
 }
 
-class FocusMarkDelegate : public QStyledItemDelegate {
+// Makes the first item current when the focus arrives while none is: a view
+// does so itself only until its current item was set once.
+class CurrentOnFocus : public QObject {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    explicit CurrentOnFocus(QAbstractItemView* view)
+        : QObject(view)
+        , m_view(view)
     {
-        QStyledItemDelegate::paint(painter, option, index);
-        if (!option.state.testFlag(QStyle::State_HasFocus))
-            return;
-        const bool selected = option.state.testFlag(QStyle::State_Selected);
-        drawMark(*painter, option.rect.adjusted(1, 1, -2, -2),
-                 option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        view->installEventFilter(this);
     }
+
+    // A click makes the clicked item current itself.
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusIn || static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason
+            || m_view->currentIndex().isValid() || !m_view->selectionModel())
+            return false;
+        // The item in the top left corner: the view does not move.
+        const bool autoScroll = m_view->hasAutoScroll();
+        m_view->setAutoScroll(false);
+        m_view->selectionModel()->setCurrentIndex(firstShown(), QItemSelectionModel::NoUpdate);
+        m_view->setAutoScroll(autoScroll);
+        return false;
+    }
+
+private:
+    QModelIndex firstShown() const
+    {
+        const QModelIndex corner = m_view->indexAt(QPoint(1, 1));
+        if (corner.isValid())
+            return corner;
+        const QAbstractItemModel* model = m_view->model();
+        if (!model)
+            return {};
+        const QModelIndex root = m_view->rootIndex();
+        const auto* table = qobject_cast<const QTableView*>(m_view);
+        for (int column = 0; column < model->columnCount(root); ++column) {
+            if (!table || !table->isColumnHidden(column))
+                return model->index(0, column, root);
+        }
+        return {};
+    }
+
+    QAbstractItemView* m_view;
 };
 
 // Drawn over the button, shown while the button has the focus.
@@ -75,9 +107,21 @@ private:
 
 } // namespace
 
+void FocusMarkDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::paint(painter, option, index);
+    if (!option.state.testFlag(QStyle::State_HasFocus))
+        return;
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    drawMark(*painter, option.rect.adjusted(1, 1, -2, -2),
+             option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+}
+
 void ShowFocusMark(QAbstractItemView* view)
 {
-    view->setItemDelegate(new FocusMarkDelegate(view));
+    if (!dynamic_cast<FocusMarkDelegate*>(view->itemDelegate()))
+        view->setItemDelegate(new FocusMarkDelegate(view));
+    new CurrentOnFocus(view);
 }
 
 void ShowFocusMark(QAbstractButton* button)

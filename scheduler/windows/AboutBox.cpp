@@ -4,6 +4,7 @@
 #include "DesignedFont.h"
 #include "desktop.h"
 #include "FileAndTextHelpers.h"
+#include "FocusMark.h"
 #include "LanguageTexts.h"
 #include "ModalWindow.h"
 #include "RunInformation.h"
@@ -120,6 +121,7 @@ TAboutform::TAboutform()
     Button3->setGeometry(251, 15, 66, 23);
     Button1->setGeometry(274, 235, 73, 25);
     Button1->setDefault(true);
+    ShowFocusMark(Button1);
     Label2->installEventFilter(this);
     Label8->installEventFilter(this);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,6 +1,7 @@
 #include "DateTimePicker.h"
 
 #include "DesignedFont.h"
+#include "FocusMark.h"
 #include "LanguageTexts.h"
 #include "RunState.h"
 #include "TypedEdit.h"
@@ -51,6 +52,7 @@ TDateTimePickForm::TDateTimePickForm()
 
     Button1->setGeometry(86, 195, 60, 20);
     Button1->setDefault(true);
+    ShowFocusMark(Button1);
     Button2->setGeometry(148, 195, 60, 20);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);

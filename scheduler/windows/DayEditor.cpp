@@ -2,6 +2,7 @@
 
 #include "DayReport.h"
 #include "DesignedFont.h"
+#include "FocusMark.h"
 #include "FileAndTextHelpers.h"
 #include "LanguageTexts.h"
 #include "MainWindowLinks.h"
@@ -162,6 +163,12 @@ TPrgEditForm::TPrgEditForm()
     for (QPushButton* button : {AddButton, ButtonSave, ButtonSaveAs})
         button->setAutoDefault(false);
     Annuler->setDefault(true);
+    ShowFocusMark(PrgEditStringGrid);
+    ShowFocusMark(Annuler);
+    // Tab follows the screen: the day's grid, then the buttons under it.
+    const QList<QWidget*> tabOrder = {PrgEditStringGrid, AddButton, ButtonSave, ButtonSaveAs, SpeedButton1, Annuler};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     connect(AddButton, &QPushButton::clicked, this, &TPrgEditForm::PrgEditStringGridDblClick);
     connect(ButtonSave, &QPushButton::clicked, this, &TPrgEditForm::ButtonSaveClick);

@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "DesignedFont.h"
+#include "FocusMark.h"
 #include "LanguageTexts.h"
 #include "winfs.h"
 
@@ -46,6 +47,8 @@ TDirselectForm::TDirselectForm()
     resize(285, 251);
     Ok->setGeometry(203, 28, 71, 25);
     Ok->setDefault(true);
+    ShowFocusMark(Ok);
+    ShowFocusMark(DirectoryListBox1);
     Annuler->setGeometry(204, 58, 71, 25);
     DriveComboBox1->setGeometry(7, 209, 183, 22);
     DriveComboBox1->addItems(driveLetters());

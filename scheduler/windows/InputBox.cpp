@@ -3,6 +3,7 @@
 #include "application.h"
 #include "DesignedFont.h"
 #include "desktop.h"
+#include "FocusMark.h"
 #include "LanguageTexts.h"
 #include "ModalWindow.h"
 #include "RunState.h"
@@ -39,6 +40,7 @@ TInputForm::TInputForm()
     DropUnwritableCharacters(InputEdit);
     Button1->setGeometry(57, 61, 75, 25);
     Button1->setDefault(true);
+    ShowFocusMark(Button1);
     Button2->setGeometry(145, 61, 75, 25);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &TInputForm::Button2Click);

@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "DesignedFont.h"
+#include "FocusMark.h"
 #include "MessageLabelFit.h"
 #include "MessageSeam.h"
 
@@ -28,6 +29,7 @@ TMsgBoxDialog::TMsgBoxDialog()
     setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(312, 136);
     OKBtn->setDefault(true);
+    ShowFocusMark(OKBtn);
     OKBtn->resize(65, 22);
     Label1->move(17, 21);
     Label1->setFont(designedFont(8));

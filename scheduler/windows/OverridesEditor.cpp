@@ -3,6 +3,7 @@
 #include "DateTimePicker.h"
 #include "DesignedFont.h"
 #include "FileAndTextHelpers.h"
+#include "FocusMark.h"
 #include "GridLeaveKeys.h"
 #include "LanguageTexts.h"
 #include "ModalWindow.h"
@@ -41,10 +42,10 @@ constexpr int Columns = 3;
 // The cells' in-place editor: what is typed reaches the cell at once, as in a
 // string grid, TAB, CR and LF typed or pasted are dropped (they would split the
 // list file), and the window watches its keys and double clicks.
-class OverrideCellDelegate : public QStyledItemDelegate {
+class OverrideCellDelegate : public FocusMarkDelegate {
 public:
     OverrideCellDelegate(QObject* parent, QObject* watcher)
-        : QStyledItemDelegate(parent)
+        : FocusMarkDelegate(parent)
         , m_watcher(watcher)
     {
     }
@@ -92,6 +93,7 @@ QTableWidget* makeGrid(QWidget* page, const QString& firstHeader, QObject* watch
     // Before the window watches the grid: the window's grid pointer is not set yet.
     LeaveGridByKeys(grid, GridLeaveKeys::Tab);
     grid->setItemDelegate(new OverrideCellDelegate(grid, watcher));
+    ShowFocusMark(grid);
     grid->installEventFilter(watcher);
     grid->viewport()->installEventFilter(watcher);
     return grid;
@@ -135,6 +137,11 @@ TDerogationForm::TDerogationForm()
     Buttondeleteline->setEnabled(false);
     for (QPushButton* button : {Button1, SaveButton, Buttondeleteline})
         button->setAutoDefault(false);
+    // Tab follows the screen: the pages, then the buttons under them.
+    const QList<QWidget*> tabOrder = {PageControl1->tabBar(), StringGrid1, StringGrid2, Buttondeleteline,
+                                      SaveButton, Button1};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     FormCreate();
 

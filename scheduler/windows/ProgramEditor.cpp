@@ -20,6 +20,7 @@
 #include "TaskLists.h"
 #include "UnwritableCharacterFilter.h"
 
+#include "FocusMark.h"
 #include "GridLeaveKeys.h"
 #include "StringGrid.h"
 #include "StringGridInplaceEdit.h"
@@ -59,9 +60,9 @@ constexpr int RowHeight = 18;
 // Cell editors of the value and sequence grids drop typed or pasted TAB, CR
 // and LF (they would split a program row) and report their released keys to
 // the window, as the grid's own keys do.
-class CellDelegate : public QStyledItemDelegate {
+class CellDelegate : public FocusMarkDelegate {
 public:
-    CellDelegate(QObject* keyWatcher, QObject* parent) : QStyledItemDelegate(parent), m_keyWatcher(keyWatcher) {}
+    CellDelegate(QObject* keyWatcher, QObject* parent) : FocusMarkDelegate(parent), m_keyWatcher(keyWatcher) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override
@@ -235,8 +236,10 @@ TPRGForm::TPRGForm()
     SeqStringGrid->setColumnWidth(0, 362);
     for (QTableWidget* grid : {StringGrid1, SeqStringGrid}) {
         grid->setItemDelegate(new CellDelegate(this, grid));
+        ShowFocusMark(grid);
         grid->installEventFilter(this);
     }
+    ShowFocusMark(ListBoxPRG);
 
     ParamStringgrid->setColCount(5);
     ParamStringgrid->setFixedCols(0);
@@ -257,6 +260,13 @@ TPRGForm::TPRGForm()
     ParamStringgrid->OnKeyUp = [this](QObject*, int& key, Qt::KeyboardModifiers) { ParamStringgridKeyUp(key); };
 
     ComboBoxTaskType->setEditable(false);
+    // Tab follows the screen: the program column, the program shown, then
+    // the row of buttons under both.
+    const QList<QWidget*> tabOrder = {NewButton,       ListBoxPRG,      ComboBoxTaskType, StringGrid1,
+                                      ParamStringgrid, SeqStringGrid,   SupprimerButton,  SaveButton,
+                                      SavesousButton,  selecttagButton, Button1};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
     Timer1->setInterval(900);
     Timer1->setSingleShot(false);
     ListBoxPRG->installEventFilter(this);

@@ -1,6 +1,7 @@
 #include "ProgramPicker.h"
 
 #include "DesignedFont.h"
+#include "FocusMark.h"
 #include "MainWindowLinks.h"
 #include "ModalWindow.h"
 #include "ScheduleFiles.h"
@@ -45,6 +46,8 @@ TPrglistForm::TPrglistForm()
     TimeEdit->setText(QStringLiteral("00:00"));
     Button1->setGeometry(240, 204, 75, 25);
     Button1->setDefault(true);
+    ShowFocusMark(Button1);
+    ShowFocusMark(ComboBox1);
     Button2->setGeometry(240, 240, 75, 25);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);

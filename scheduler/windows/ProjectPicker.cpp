@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "DesignedFont.h"
+#include "FocusMark.h"
 #include "KeyboardRowMove.h"
 #include "LanguageTexts.h"
 
@@ -23,6 +24,8 @@ TselectprojectForm::TselectprojectForm()
     resize(268, 197);
     Ok->setGeometry(188, 15, 71, 25);
     Ok->setDefault(true);
+    ShowFocusMark(Ok);
+    ShowFocusMark(ListBox1);
     Annuler->setGeometry(188, 46, 71, 25);
     ListBox1->setGeometry(11, 15, 166, 169);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);

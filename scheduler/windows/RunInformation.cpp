@@ -3,6 +3,7 @@
 #include "application.h"
 #include "DesignedFont.h"
 #include "FileAndTextHelpers.h"
+#include "FocusMark.h"
 #include "LanguageTexts.h"
 #include "profile.h"
 #include "RunState.h"
@@ -31,6 +32,7 @@ TInfoDlg::TInfoDlg()
     resize(384, 158);
     OKBtn->setGeometry(300, 8, 75, 25);
     OKBtn->setDefault(true);
+    ShowFocusMark(OKBtn);
     CancelBtn->setGeometry(300, 38, 75, 25);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);

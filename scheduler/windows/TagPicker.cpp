@@ -3,6 +3,7 @@
 #include "DbfDataSet.h"
 #include "DesignedFont.h"
 #include "FileAndTextHelpers.h"
+#include "FocusMark.h"
 #include "LanguageTexts.h"
 #include "MainWindowLinks.h"
 #include "ModalWindow.h"
@@ -129,6 +130,9 @@ TSearchTagForm::TSearchTagForm()
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setGeometry(8, 16, 235, 407);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ShowFocusMark(DBGrid1);
+    ShowFocusMark(OKButton);
+    ShowFocusMark(Button_one);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->horizontalHeader()->hide();
     DBGrid1->verticalHeader()->hide();

@@ -3,6 +3,7 @@
 #include "DesignedFont.h"
 #include "desktop.h"
 #include "DisplayAttachment.h"
+#include "FocusMark.h"
 #include "GridLeaveKeys.h"
 #include "LanguageTexts.h"
 #include "ModalWindow.h"
@@ -22,6 +23,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +45,9 @@ TGraphTabControl::TGraphTabControl(QWidget* parent)
     Tabs->setDrawBase(false);
     Tabs->setExpanding(false);
     Tabs->setUsesScrollButtons(true);
+    // Its arrows are for the mouse: the keys choose the day themselves.
+    for (QToolButton* arrow : Tabs->findChildren<QToolButton*>())
+        arrow->setFocusPolicy(Qt::NoFocus);
 }
 
 void TGraphTabControl::resizeEvent(QResizeEvent* event)
@@ -100,6 +105,7 @@ TGraphForm::TGraphForm()
     });
     Button1->setGeometry(443, 366, 75, 25);
     connect(Button1, &QPushButton::clicked, this, &TGraphForm::Button1Click);
+    ShowFocusMark(Button1);
     Panel1->setGeometry(36, 62, 483, 104);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setLineWidth(1);
@@ -138,6 +144,7 @@ TGraphForm::TGraphForm()
     StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ShowFocusMark(StringGrid1);
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setWordWrap(false);

@@ -1,6 +1,7 @@
 #include "TargetDayPicker.h"
 
 #include "DesignedFont.h"
+#include "FocusMark.h"
 #include "LanguageTexts.h"
 #include "ModalWindow.h"
 #include "RunState.h"
@@ -31,6 +32,7 @@ TEnregsousForm::TEnregsousForm()
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     Label1->setWordWrap(true);
     Button1->setDefault(true);
+    ShowFocusMark(Button1);
     placeControls();
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);

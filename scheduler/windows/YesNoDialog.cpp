@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "DesignedFont.h"
+#include "FocusMark.h"
 #include "MessageLabelFit.h"
 #include "MessageSeam.h"
 
@@ -29,6 +30,8 @@ TYesNoDialog::TYesNoDialog()
     setWindowTitle(QStringLiteral("Dialogue"));
     resize(278, 129);
     OKBtn->setDefault(true);
+    ShowFocusMark(OKBtn);
+    ShowFocusMark(CancelBtn);
     OKBtn->resize(65, 20);
     CancelBtn->resize(65, 20);
     Label1->move(17, 21);

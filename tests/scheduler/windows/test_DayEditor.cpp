@@ -8,6 +8,7 @@
 #include "ProgramPicker.h"
 #include "TargetDayPicker.h"
 #include "TimeEdit.h"
+#include "tab_walk.h"
 
 #include <Report.h>
 
@@ -159,6 +160,19 @@ TEST_F(DayEditor, KeyboardAloneReachesTheAddButtonAndPicks)
     QTest::keyClick(editor->AddButton, Qt::Key_Space);
     EXPECT_EQ(row(QStringLiteral("08:01")).title, QStringLiteral("Beta"));
     EXPECT_EQ(grid->model()->index(TimeToRow(QStringLiteral("08:01")) - 1, 1).data().toString(), QStringLiteral("Beta"));
+}
+
+// Tab goes through the controls as they stand on the screen, the day's grid
+// before the row of buttons under it, each showing the focus.
+TEST_F(DayEditor, TabVisitsTheControlsInScreenOrderAndEachShowsTheFocus)
+{
+    QApplication::setActiveWindow(editor);
+    expectTabOrder({{"day grid", editor->PrgEditStringGrid},
+                    {"Add", editor->AddButton},
+                    {"Save", editor->ButtonSave},
+                    {"Save as", editor->ButtonSaveAs},
+                    {"print", editor->SpeedButton1},
+                    {"Close", editor->Annuler}});
 }
 
 TEST_F(DayEditor, AddButtonAndNoProgramDefined)

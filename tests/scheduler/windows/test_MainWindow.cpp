@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 #include "ProgramPicker.h"
 #include "scada_installation_fixture.h"
+#include "tab_walk.h"
 #include "text_helpers.h"
 
 #include "AboutBox.h"
@@ -193,20 +194,6 @@ TEST_F(MainWindow, TheDayListOrTheTaskListWithTheFocusFramesItsCurrentItem)
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    // Dots along the top of the current item, in the colour of its text.
-    const auto dots = [](QAbstractItemView* view) {
-        const QModelIndex current = view->currentIndex();
-        if (!current.isValid())
-            return 0;
-        const QColor text = view->palette().color(
-            view->selectionModel()->isSelected(current) ? QPalette::HighlightedText : QPalette::Text);
-        const QRect item = view->visualRect(current);
-        const QImage shown = view->viewport()->grab().toImage();
-        int count = 0;
-        for (int x = item.left() + 4; x < item.right() - 4; ++x)
-            count += shown.pixelColor(x, item.top() + 1) == text;
-        return count;
-    };
     QWidget* days = form->ComboBoxPrgList;
     QWidget* tasks = form->StringGrid1;
     const struct {
@@ -216,8 +203,8 @@ TEST_F(MainWindow, TheDayListOrTheTaskListWithTheFocusFramesItsCurrentItem)
     days->setFocus();
     for (const auto& c : cases) {
         ASSERT_EQ(QApplication::focusWidget(), c.focused);
-        EXPECT_GT(dots(static_cast<QAbstractItemView*>(c.focused)), 10);
-        EXPECT_EQ(dots(static_cast<QAbstractItemView*>(c.other)), 0);
+        EXPECT_GT(focusDots(static_cast<QAbstractItemView*>(c.focused)), 10);
+        EXPECT_EQ(focusDots(static_cast<QAbstractItemView*>(c.other)), 0);
         QTest::keyClick(c.focused, Qt::Key_Tab);
     }
     form->hide();

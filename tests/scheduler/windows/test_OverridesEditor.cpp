@@ -10,6 +10,7 @@
 #include "OverridesEditor.h"
 #include "TagPicker.h"
 #include "TypedEdit.h"
+#include "tab_walk.h"
 
 #include <application.h>
 
@@ -321,14 +322,15 @@ TEST_F(OverridesEditor, TabAndShiftTabLeaveBothGridsAlsoFromAnOpenCell)
         Qt::KeyboardModifiers modifiers;
         QWidget* reached;
     } cases[] = {
-        {0, "", Qt::Key_Tab, Qt::NoModifier, form->Button1},
+        // The clear button is enabled once the row has an entry.
+        {0, "", Qt::Key_Tab, Qt::NoModifier, form->SaveButton},
         {0, "", Qt::Key_Backtab, Qt::ShiftModifier, tabBar},
-        {0, "A", Qt::Key_Tab, Qt::NoModifier, form->Button1},
-        {0, "B", Qt::Key_Backtab, Qt::ShiftModifier, form->Buttondeleteline},
-        {1, "", Qt::Key_Tab, Qt::NoModifier, form->Button1},
+        {0, "A", Qt::Key_Tab, Qt::NoModifier, form->Buttondeleteline},
+        {0, "B", Qt::Key_Backtab, Qt::ShiftModifier, tabBar},
+        {1, "", Qt::Key_Tab, Qt::NoModifier, form->SaveButton},
         {1, "", Qt::Key_Backtab, Qt::ShiftModifier, tabBar},
-        {1, "C", Qt::Key_Tab, Qt::NoModifier, form->Button1},
-        {1, "D", Qt::Key_Backtab, Qt::ShiftModifier, form->Buttondeleteline},
+        {1, "C", Qt::Key_Tab, Qt::NoModifier, form->Buttondeleteline},
+        {1, "D", Qt::Key_Backtab, Qt::ShiftModifier, tabBar},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "page " << c.page << " typed '" << c.typed << "' key " << c.key);
@@ -338,6 +340,22 @@ TEST_F(OverridesEditor, TabAndShiftTabLeaveBothGridsAlsoFromAnOpenCell)
         EXPECT_EQ(form->cell(grid, 0, 2), QString::fromLatin1(c.typed));
         EXPECT_EQ(form->PageControl1->currentIndex(), c.page);
     }
+}
+
+// Tab goes through the controls as they stand on the screen, the pages
+// before the row of buttons under them, each showing the focus: the grid
+// shows its first cell as current from its first stop.
+TEST_F(OverridesEditor, TabVisitsTheControlsInScreenOrderAndEachShowsTheFocus)
+{
+    writeBytes(kalvo("OverridesVar.lst"), "PUMP1\t01/07/2026\t08:00:00\r\n");
+    open();
+    expectTabOrder({{"pages", form->PageControl1->tabBar()},
+                    {"tag grid", form->StringGrid1},
+                    {"Clear", form->Buttondeleteline},
+                    {"Save", form->SaveButton},
+                    {"Close", form->Button1}});
+    EXPECT_EQ(form->StringGrid1->currentRow(), 0);
+    EXPECT_EQ(form->StringGrid1->currentColumn(), 0);
 }
 
 // Ctrl+Tab and Ctrl+Page Down choose the next page, Ctrl+Shift+Tab and Ctrl+Page

@@ -11,6 +11,7 @@
 #include "ProgramPicker.h"
 #include "StringGrid.h"
 #include "StringGridInplaceEdit.h"
+#include "tab_walk.h"
 #include "TagPicker.h"
 
 #include <application.h>
@@ -27,6 +28,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include "TimeEdit.h"
 #include "TypedEdit.h"
 
 namespace {
@@ -816,6 +818,42 @@ TEST_F(ProgramEditorWindow, TabGrowsTheExpressionGridTo199RowsAndAllOfThemAreSav
 // the grid and from an open cell editor, whose text the cell keeps. The
 // expression grid keeps Tab for its cells and gives Ctrl+Tab and
 // Ctrl+Shift+Tab back, also from its editor, which is always shown.
+// Tab goes through the controls as they stand on the screen, top to bottom
+// and left to right, the left column before the right one above the row of
+// buttons, and each control shows the focus while it has it.
+TEST_F(ProgramEditorWindow, TabVisitsTheControlsInScreenOrderAndEachShowsTheFocus)
+{
+    open();
+    ASSERT_EQ(QApplication::focusWidget(), form->ListBoxPRG);
+    EXPECT_GT(focusDots(form->ListBoxPRG), 10) << "the list has the focus from the start";
+    expectTabOrder({{"New", form->NewButton},
+                    {"program list", form->ListBoxPRG},
+                    {"kind", form->ComboBoxTaskType},
+                    {"value grid", form->StringGrid1},
+                    {"Delete", form->SupprimerButton},
+                    {"Save", form->SaveButton},
+                    {"Save as", form->SavesousButton},
+                    {"Close", form->Button1}});
+    form->hide();
+}
+
+// The program picker opens with the focus shown on its list's first entry,
+// and every control Tab reaches shows the focus.
+TEST_F(ProgramEditorWindow, TheProgramPickerShowsWhereTheFocusIs)
+{
+    TPrglistForm* picker = PrglistForm;
+    picker->show();
+    picker->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(picker));
+    ASSERT_EQ(QApplication::focusWidget(), picker->ComboBox1);
+    EXPECT_GT(focusDots(picker->ComboBox1), 10);
+    expectTabOrder({{"OK", picker->Button1},
+                    {"Cancel", picker->Button2},
+                    {"programs", picker->ComboBox1},
+                    {"time", picker->TimeEdit}});
+    picker->hide();
+}
+
 TEST_F(ProgramEditorWindow, TabKeysLeaveEachGridForTheNextOrPreviousControl)
 {
     program(QStringLiteral("e.prg"), {QStringLiteral("%%Expr"), QStringLiteral("E1\t1\t1\t+\t2")});
@@ -859,7 +897,7 @@ TEST_F(ProgramEditorWindow, TabKeysLeaveEachGridForTheNextOrPreviousControl)
         }
         QTest::keyClick(receiver, c.key, c.modifiers);
         QCoreApplication::processEvents();
-        EXPECT_EQ(QApplication::focusWidget(), c.forward ? static_cast<QWidget*>(form->Button1)
+        EXPECT_EQ(QApplication::focusWidget(), c.forward ? static_cast<QWidget*>(form->SupprimerButton)
                                                          : static_cast<QWidget*>(form->ComboBoxTaskType));
         EXPECT_EQ(form->cell(c.kind, 0, 2), QString::fromLatin1(c.typed));
     }

@@ -2,6 +2,7 @@
 // files of a scheduler folder, and search mode's folder argument.
 #include "MainWindow.h"
 #include "SchedulerFolderFixture.h"
+#include "tab_walk.h"
 #include "text_helpers.h"
 
 #include "LanguageTexts.h"
@@ -277,6 +278,22 @@ TEST_F(TagUsage, KeysLeaveTheGridAndChooseTheDays)
         EXPECT_EQ(form->StringGrid1->currentRow(), 0);
         EXPECT_EQ(form->TabControl1->Tabs->currentIndex(), 5);
     }
+    form->hide();
+}
+
+// Every stop of Tab shows the focus, the close button too (a dialog's button
+// with the focus is its default one, which a style only outlines), and the
+// grid its first shown cell. Day types enough for the tabs to scroll.
+TEST_F(TagUsage, EveryTabStopShowsTheFocus)
+{
+    file("jour.lst", {"Ferie", "Vacances", "Inventaire", "Maintenance", "Arret technique", "Pont"});
+    file("6Normal.Tsk", {"08:00\ta.prg"});
+    program("a", "1");
+    build();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    expectTabOrder({{"days", form->TabControl1->Tabs}, {"Close", form->Button1}, {"grid", form->StringGrid1}});
     form->hide();
 }
 
