@@ -46,6 +46,8 @@ QString joinOptions(const QString& options, const QString& more)
 // "DSN=" before any other.
 struct OdbcSource {
     QString dsn;            // the data source named, if any
+    QString driver;         // Driver= and Database= of the text, if given
+    QString database;
     bool named = false;     // a data source, a driver or a file data source
     bool timeout = false;   // the text sets the driver's Timeout
     QString text;
@@ -83,6 +85,10 @@ OdbcSource odbcSource(const QString& given)
             source.dsn = value;
             continue;
         }
+        if (key.compare(QLatin1String("Driver"), Qt::CaseInsensitive) == 0)
+            source.driver = value;
+        if (key.compare(QLatin1String("Database"), Qt::CaseInsensitive) == 0)
+            source.database = value;
         if ((key.compare(QLatin1String("Driver"), Qt::CaseInsensitive) == 0
              || key.compare(QLatin1String("FileDSN"), Qt::CaseInsensitive) == 0)
             && !value.isEmpty())
@@ -100,16 +106,34 @@ OdbcSource odbcSource(const QString& given)
     return source;
 }
 
-// Whether a data source's own entry sets an attribute, read as its driver
-// reads it (the user's odbc.ini, then the system's).
-bool sourceSets(const QString& dsn, const char* attribute)
+// An attribute of an ODBC profile entry (a data source in "odbc.ini", a
+// driver in "odbcinst.ini"), read as the driver reads it: the user's file,
+// then the system's.
+QString profileEntry(const QString& section, const char* attribute, const char* file)
 {
-    if (dsn.isEmpty())
-        return false;
-    char value[256] = {};
-    const QByteArray name = dsn.toLocal8Bit();
-    return SQLGetPrivateProfileString(name.constData(), attribute, "", value, int(sizeof value), "odbc.ini") > 0
-        && value[0] != 0;
+    if (section.isEmpty())
+        return {};
+    char value[1024] = {};
+    const QByteArray name = section.toLocal8Bit();
+    if (SQLGetPrivateProfileString(name.constData(), attribute, "", value, int(sizeof value), file) <= 0)
+        return {};
+    return QString::fromLocal8Bit(value).trimmed();
+}
+
+// SQLite's ODBC driver makes a database of whatever it is given, the
+// connection string itself (password included) where no database is named:
+// a source of that driver must name a database file that exists. The
+// driver is told by its library's name, before anything is opened.
+Error checkSqliteSource(const OdbcSource& source)
+{
+    const QString driver = source.driver.isEmpty() ? profileEntry(source.dsn, "Driver", "odbc.ini") : source.driver;
+    const QString library = profileEntry(driver, "Driver", "odbcinst.ini");
+    if (!(library.isEmpty() ? driver : library).contains(QLatin1String("sqlite"), Qt::CaseInsensitive))
+        return {};
+    const QString file = source.database.isEmpty() ? profileEntry(source.dsn, "Database", "odbc.ini") : source.database;
+    if (file == QLatin1String(":memory:") || (!file.isEmpty() && QFileInfo(file).isFile()))
+        return {};
+    return {err::Unspecified, QStringLiteral("Could not find file '%1'.").arg(maskPasswords(file))};
 }
 
 // The one item of a schema that a name means: an exact match first, else the
@@ -251,6 +275,8 @@ Error Connection::open(const QString& connectionString)
             return {err::Unspecified,
                     QStringLiteral("No ODBC data source named: the connection string needs DSN= (or Data Source=) "
                                    "with the name of a data source, or a driver's connection string.")};
+        if (const Error e = checkSqliteSource(odbc))
+            return e;
         database = odbc.text;
     }
     if (m_settings.qtDriver == QLatin1String("QSQLITE") && database != QLatin1String(":memory:")) {
@@ -311,7 +337,7 @@ Error Connection::open(const QString& connectionString)
         if (m_backend == Backend::SqliteOdbc && commandTimeout > 0 && !odbc.timeout
             && !m_settings.options.contains(QRegularExpression(QStringLiteral("(^|;)\\s*Timeout\\s*="),
                                                                QRegularExpression::CaseInsensitiveOption))
-            && !sourceSets(odbc.dsn, "Timeout")) {
+            && profileEntry(odbc.dsn, "Timeout", "odbc.ini").isEmpty()) {
             // The driver sets its own lock wait on every statement, taken
             // from the connection string; it waits twice, once more when its
             // first wait ends in vain: half the command time-out each.

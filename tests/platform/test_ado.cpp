@@ -1210,9 +1210,11 @@ protected:
         ++sources;
         recipes = QStringLiteral("Recipes%1").arg(sources);
         patient = QStringLiteral("Patient%1").arg(sources);
+        empty = QStringLiteral("Empty%1").arg(sources);
         ini.write(QStringLiteral("[%2]\nDriver=SQLite3\nDatabase=%1\n\n"
-                                 "[%3]\nDriver=SQLite3\nDatabase=%1\nTimeout=300000\n")
-                      .arg(file, recipes, patient)
+                                 "[%3]\nDriver=SQLite3\nDatabase=%1\nTimeout=300000\n\n"
+                                 "[%4]\nDriver=SQLite3\n")
+                      .arg(file, recipes, patient, empty)
                       .toUtf8());
         ini.close();
         savedIni = qgetenv("ODBCINI");
@@ -1235,14 +1237,19 @@ protected:
             + QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
-    // The strings, with NAME for the source named Recipes in odbc.ini.
-    QString named(const char* text) const { return QString::fromUtf8(text).replace(QStringLiteral("NAME"), recipes); }
+    // The strings, with NAME for the source of the recipes in odbc.ini and
+    // EMPTY for one that names no database.
+    QString named(const char* text) const
+    {
+        return QString::fromUtf8(text).replace(QStringLiteral("NAME"), recipes).replace(QStringLiteral("EMPTY"), empty);
+    }
 
     QTemporaryDir dir;
     QTemporaryDir work;
     QString file;
     QString recipes;
     QString patient;
+    QString empty;
     QByteArray savedIni;
     QString savedFolder;
 };
@@ -1264,10 +1271,14 @@ TEST_F(AdoOdbcSource, ASourceIsNamedByDsnAndAStringNamingNoneIsRefused)
     for (const char* none : {"Provider=ODBC", "Provider=ODBC;UID=rec;PWD=secret", "Provider=ODBC;DSN=;UID=rec;PWD=secret",
                              "Provider=ODBC;Database= ;PWD=secret", "Provider=ODBC;Data Source=\"UID=rec;PWD=secret\"",
                              "Provider=ODBC;Data Source=\"Driver=;PWD=secret\"",
-                             "Provider=ODBC;DSN=Missing;UID=rec;PWD=secret"}) {
+                             "Provider=ODBC;DSN=Missing;UID=rec;PWD=secret",
+                             // SQLite's driver would make a database of these.
+                             "Provider=ODBC;Data Source=\"Driver=SQLite3;PWD=secret\"",
+                             "Provider=ODBC;Data Source=\"Driver={SQLite3};Database=new.db;PWD=secret\"",
+                             "Provider=ODBC;DSN=EMPTY;UID=rec;PWD=secret"}) {
         SCOPED_TRACE(none);
         Connection c;
-        const Error e = c.open(QString::fromUtf8(none));
+        const Error e = c.open(named(none));
         EXPECT_NE(e.number, 0);
         EXPECT_FALSE(c.isOpen());
         EXPECT_FALSE(e.description.contains(QStringLiteral("secret"))) << e.description.toStdString();
