@@ -139,7 +139,7 @@ void TextBox::setText(const QString& text)
         else
             parentWidget()->update(geometry());
     }
-    const bool foldedShows = m_folded && m_look.show(text);
+    const bool foldedShows = m_folded && m_look->show(text);
     if (foldedShows || editorless()) {
         // Only the folded paint (or the box's own) shows it until anything
         // else reaches the box.
@@ -271,7 +271,7 @@ void TextBox::foldRepaints()
 {
     if (m_folded || m_multi || !isVisible())
         return;
-    if (editorless() ? !lookWithoutEditor() : !m_look.begin(*m_single) || !m_look.show(m_single->text()))
+    if (editorless() ? !lookWithoutEditor() : !look().begin(*m_single) || !m_look->show(m_single->text()))
         return;
     m_folded = true;
     m_foldedGeometry = geometry();
@@ -288,7 +288,8 @@ void TextBox::unfold()
         return;
     flushText();
     m_folded = false;
-    m_look.forget();
+    if (m_look)
+        m_look->forget();
     setAttribute(Qt::WA_UpdatesDisabled, false);
     if (m_single)
         m_single->setAttribute(Qt::WA_UpdatesDisabled, false);
@@ -301,13 +302,21 @@ void TextBox::paintFolded(const QRect& area)
     if (!m_folded || !parentWidget())
         return;
     const QWidget& shows = m_single ? static_cast<const QWidget&>(*m_single) : *this;
-    const QPoint at = pos() + (m_single ? m_single->pos() : m_look.editorRect().topLeft());
-    const QRect inEditor = area.translated(-at) & QRect(QPoint(), m_look.editorRect().size());
+    const QPoint at = pos() + (m_single ? m_single->pos() : m_look->editorRect().topLeft());
+    const QRect inEditor = area.translated(-at) & QRect(QPoint(), m_look->editorRect().size());
     if (inEditor.isEmpty())
         return;
     QPainter p(parentWidget());
     p.translate(at);
-    m_look.paint(p, shows, inEditor);
+    m_look->paint(p, shows, inEditor);
+}
+
+// Made when first painted or folded: most boxes of a large page are never shown.
+LineEditLook& TextBox::look()
+{
+    if (!m_look)
+        m_look = std::make_unique<LineEditLook>();
+    return *m_look;
 }
 
 // The look of the editor the box would make, with the text it holds.
@@ -322,7 +331,7 @@ bool TextBox::lookWithoutEditor()
     e.alignment = aligns[m_alignment] | Qt::AlignVCenter;
     e.frame = m_borderStyle == 1;
     e.readOnly = m_readOnly;
-    return m_look.begin(e) && m_look.show(m_pendingText);
+    return look().begin(e) && m_look->show(m_pendingText);
 }
 
 void TextBox::paintEvent(QPaintEvent* event)
@@ -335,10 +344,10 @@ void TextBox::paintEvent(QPaintEvent* event)
         QMetaObject::invokeMethod(this, [this] { lineEdit(); }, Qt::QueuedConnection);
         return;
     }
-    const QRect editor = m_look.editorRect();
+    const QRect editor = m_look->editorRect();
     QPainter p(this);
     p.translate(editor.topLeft());
-    m_look.paint(p, *this, (event->rect() & editor).translated(-editor.topLeft()));
+    m_look->paint(p, *this, (event->rect() & editor).translated(-editor.topLeft()));
 }
 
 // Without an editor: what only changes the box's look or place is the box's

@@ -28,6 +28,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <memory>
+
 class QPlainTextEdit;
 
 namespace crt {
@@ -88,6 +90,7 @@ private:
     LineEdit* lineEdit(Qt::FocusReason reason = Qt::OtherFocusReason) const;   // made on demand
     bool editorless() const { return !m_single && !m_multi; }
     bool lookWithoutEditor();
+    LineEditLook& look();
     bool editorlessEvent(QEvent* event);
     void applyLook();
     void unfold();
@@ -111,7 +114,7 @@ private:
     mutable bool m_flushing = false;
     mutable QString m_pendingText;
     QRect m_foldedGeometry;
-    LineEditLook m_look;
+    std::unique_ptr<LineEditLook> m_look;
 };
 
 }

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QTimerEvent>
 
 namespace crt {
 
@@ -19,8 +20,14 @@ QList<Timer*>& liveTimers()
 
 Timer::Timer(QObject* parent) : QObject(parent)
 {
-    connect(&m_timer, &QTimer::timeout, this, [this] { dropErrors([this] { emit timeout(); }); });
     liveTimers().append(this);
+}
+
+void Timer::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_timer.timerId())
+        return QObject::timerEvent(event);
+    dropErrors([this] { emit timeout(); });
 }
 
 Timer::~Timer()
@@ -49,7 +56,7 @@ void Timer::restart()
     m_elapsed = 0;
     m_timer.stop();
     if (m_enabled && m_interval > 0 && !g_driven)
-        m_timer.start(m_interval);
+        m_timer.start(m_interval, this);
 }
 
 void Timer::setDriven(bool on)

@@ -11,7 +11,7 @@
 // starts a thread.
 
 #include <QObject>
-#include <QTimer>
+#include <QBasicTimer>
 
 namespace crt {
 
@@ -33,10 +33,13 @@ public:
 signals:
     void timeout();
 
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
 private:
     void restart();
 
-    QTimer m_timer;
+    QBasicTimer m_timer;
     bool m_enabled = true;
     int m_interval = 0;
     qint64 m_elapsed = 0;  // driven mode: time since the last tick or start
