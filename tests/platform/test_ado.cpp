@@ -2121,12 +2121,13 @@ TEST_F(AdoPostgres, AReadBackThatFailsFailsTheWrite)
         }
 }
 
-// A row that fails when read (the row policy divides by zero once the row
-// is marked) fails the write with the server's error, in the compare read
-// (another client marked it) and in the read-back (the write's trigger
-// marked it) alike; nothing is written or marked written. A table of two
-// key columns is found row by row; through ODBC rows are also fetched by a
-// cursor, one at a time.
+// A row that fails when read fails the write with the server's error, in
+// the compare read (another client marked the row, and the row policy
+// divides by zero), in the read-back (the write's trigger marked it) and
+// in the read-back of a row added (its row comes back, then the trigger
+// after the insert fails); nothing is written or marked written. A table
+// of two key columns is found row by row; through ODBC rows are also
+// fetched by a cursor, one at a time.
 TEST_F(AdoPostgres, ARowThatFailsToFetchFailsTheWrite)
 {
     ASSERT_TRUE(recipedb::exec(
@@ -2138,16 +2139,23 @@ TEST_F(AdoPostgres, ARowThatFailsToFetchFailsTheWrite)
          QStringLiteral("CREATE OR REPLACE FUNCTION mark() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
                         "IF NEW.Qty = 99 THEN INSERT INTO Marks VALUES (1); END IF; RETURN NULL; END $$"),
          QStringLiteral("CREATE TRIGGER mark AFTER UPDATE ON Pair FOR EACH ROW EXECUTE FUNCTION mark()"),
+         QStringLiteral("CREATE OR REPLACE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                        "IF NEW.Qty = 98 THEN RAISE EXCEPTION 'refused after its row came back'; END IF; "
+                        "RETURN NULL; END $$"),
+         QStringLiteral("CREATE TRIGGER refuse AFTER INSERT ON Pair FOR EACH ROW EXECUTE FUNCTION refuse()"),
          QStringLiteral("ALTER TABLE Pair ENABLE ROW LEVEL SECURITY"),
          QStringLiteral("CREATE POLICY seen ON Pair FOR SELECT "
                         "USING (NOT EXISTS (SELECT 1 FROM Marks m WHERE m.B = Pair.B) OR 1 / (Qty - Qty) = 1)"),
          QStringLiteral("CREATE POLICY written ON Pair FOR UPDATE USING (true) WITH CHECK (true)"),
-         QStringLiteral("GRANT SELECT, UPDATE ON Pair TO fetcher"),
+         QStringLiteral("CREATE POLICY added ON Pair FOR INSERT WITH CHECK (true)"),
+         QStringLiteral("GRANT SELECT, INSERT, UPDATE ON Pair TO fetcher"),
          QStringLiteral("GRANT SELECT, INSERT, DELETE ON Marks TO fetcher")},
         QStringLiteral("127.0.0.1"), server->port(), server->user()));
     for (const bool viaOdbc : {false, true})
-        for (const bool readBack : {false, true}) {
-            SCOPED_TRACE(std::string(viaOdbc ? "ODBC" : "PostgreSQL") + (readBack ? ", read-back" : ", compare read"));
+        for (const char* read : {"compare read", "read-back", "row added"}) {
+            SCOPED_TRACE(std::string(viaOdbc ? "ODBC, " : "PostgreSQL, ") + read);
+            const bool readBack = read == std::string("read-back");
+            const bool added = read == std::string("row added");
             ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), server->database(),
                                        {QStringLiteral("DELETE FROM Marks"), QStringLiteral("DELETE FROM Pair"),
                                         QStringLiteral("INSERT INTO Pair VALUES (1, 1, 10), (1, 2, 20)")},
@@ -2164,17 +2172,23 @@ TEST_F(AdoPostgres, ARowThatFailsToFetchFailsTheWrite)
             Recordset rs;
             ASSERT_FALSE(rs.open(ours, QStringLiteral("[Pair]"), CmdTable));
             ASSERT_FALSE(rs.setSort(QStringLiteral("[B]")));
-            ASSERT_FALSE(rs.setValue(0, 2, readBack ? 99 : 11));
-            if (!readBack) {
+            if (added) {
+                ASSERT_FALSE(rs.addNew({1, 3, 98}));
+            } else {
+                ASSERT_FALSE(rs.setValue(0, 2, readBack ? 99 : 11));
+                rs.setCurrentRow(0);
+            }
+            if (!readBack && !added) {
                 ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), server->database(),
                                            {QStringLiteral("INSERT INTO Marks VALUES (1)")}, QStringLiteral("127.0.0.1"),
                                            server->port(), server->user()));
             }
-            rs.setCurrentRow(0);
             const Error e = rs.update();
             EXPECT_NE(e.number, 0);
             EXPECT_NE(e.number, err::RowNotFound);
-            EXPECT_TRUE(e.description.contains(QStringLiteral("division by zero"))) << e.description.toStdString();
+            EXPECT_TRUE(e.description.contains(added ? QStringLiteral("refused after its row came back")
+                                                     : QStringLiteral("division by zero")))
+                << e.description.toStdString();
             EXPECT_TRUE(rs.hasPendingChanges());
             EXPECT_FALSE(rs.writeRefused());
             EXPECT_EQ(stored(QStringLiteral("SELECT qty FROM Pair ORDER BY b")).join(u','), QStringLiteral("10,20"));
