@@ -86,13 +86,35 @@ void TMsgBoxDialog::FormShow()
         Timer1->start();
         ElapsedTicks = 0;
     }
-    const int w = Label1->width() + kAroundLabel.width();
-    const int h = Label1->height() + kAroundLabel.height();
-    resize(w, h);
-    OKBtn->move(w / 2 - OKBtn->width() / 2, h - 70);
-    MsgBoxProgressBar->setGeometry(0, h - 10, w, 10);
+    layOut();
     desktop::centreOnMainForm(this);
     KeepOnScreen(this);
+}
+
+// Width and Height are the window's outer size, frame and title bar included;
+// the button stands by them, in the client area, never lower than just above
+// the bar.
+void TMsgBoxDialog::layOut()
+{
+    m_frame = FrameExtra(this);
+    const int width = Label1->width() + kAroundLabel.width();
+    const int height = Label1->height() + kAroundLabel.height();
+    const int w = width - m_frame.width();
+    const int h = height - m_frame.height();
+    resize(w, h);
+    OKBtn->move(width / 2 - OKBtn->width() / 2, qMin(height - 70, h - 10 - 4 - OKBtn->height()));
+    MsgBoxProgressBar->setGeometry(0, h - 10, w, 10);
+}
+
+bool TMsgBoxDialog::event(QEvent* event)
+{
+    // A window manager frames the window once it is shown.
+    if (event->type() == QEvent::WindowActivate && FrameExtra(this) != m_frame) {
+        layOut();
+        desktop::centreOnMainForm(this);
+        KeepOnScreen(this);
+    }
+    return QDialog::event(event);
 }
 
 void TMsgBoxDialog::Timer1Timer()

@@ -37,7 +37,13 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void layOut();
+
+    QSize m_frame;   // the frame the layout was made for
 };
 
 extern TMsgBoxDialog* MsgBoxDialog;

@@ -129,6 +129,11 @@ void FitMessageLabel(QLabel* label, const QString& text, QSize extra)
     label->resize(std::min(label->width(), maxWidth), std::min(label->height(), maxHeight));
 }
 
+QSize FrameExtra(const QWidget* window)
+{
+    return window->frameGeometry().size() - window->size();
+}
+
 void KeepOnScreen(QWidget* window)
 {
     const QRect area = screenArea(window);

@@ -87,14 +87,26 @@ void TYesNoDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
+// Width and Height are the window's outer size, frame and title bar included;
+// the buttons stand by them, in the client area, never lower than just above
+// the bar.
+void TYesNoDialog::layOut()
+{
+    m_frame = FrameExtra(this);
+    const int width = qMax(Label1->width() + kAroundLabel.width(), 180);
+    const int height = Label1->height() + kAroundLabel.height();
+    const int w = width - m_frame.width();
+    const int h = height - m_frame.height();
+    resize(w, h);
+    const int top = qMin(height - 62, h - 6 - 4 - OKBtn->height());
+    OKBtn->move(width / 2 - OKBtn->width() / 2 - 42, top);
+    CancelBtn->move(width / 2 - OKBtn->width() / 2 + 42, top);
+    ProgressBar1->setGeometry(0, h - 6, w, 6);
+}
+
 void TYesNoDialog::FormShow()
 {
-    const int w = qMax(Label1->width() + kAroundLabel.width(), 180);
-    const int h = Label1->height() + kAroundLabel.height();
-    resize(w, h);
-    OKBtn->move(w / 2 - OKBtn->width() / 2 - 42, h - 62);
-    CancelBtn->move(w / 2 - OKBtn->width() / 2 + 42, h - 62);
-    ProgressBar1->setGeometry(0, h - 6, w, 6);
+    layOut();
     Timer1->stop();
     ProgressBar1->setVisible(TotalTicks >= 1);
     if (TotalTicks > 0) {
@@ -103,6 +115,17 @@ void TYesNoDialog::FormShow()
     }
     desktop::centreOnMainForm(this);
     KeepOnScreen(this);
+}
+
+bool TYesNoDialog::event(QEvent* event)
+{
+    // A window manager frames the window once it is shown.
+    if (event->type() == QEvent::WindowActivate && FrameExtra(this) != m_frame) {
+        layOut();
+        desktop::centreOnMainForm(this);
+        KeepOnScreen(this);
+    }
+    return QDialog::event(event);
 }
 
 void TYesNoDialog::Timer1Timer()

@@ -38,7 +38,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void layOut();
+
+    QSize m_frame;   // the frame the layout was made for
 };
 
 extern TYesNoDialog* YesNoDialog;

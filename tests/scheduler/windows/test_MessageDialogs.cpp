@@ -82,13 +82,15 @@ TEST_F(Dialogs, YesNoTakesItsTextsAndFocusesTheChosenButton)
     EXPECT_EQ(focused, YesNoDialog->CancelBtn);
 }
 
+// Width and height are the window's outer size, frame and title bar included;
+// the buttons stand by them in the client area.
 TEST_F(Dialogs, YesNoWidthFollowsTheMessageWithAMinimumOf180)
 {
     for (const QString& message : {QStringLiteral("Ok ?"), QString(80, QLatin1Char('W'))}) {
         QSize size;
         int labelWidth = 0, labelHeight = 0, okLeft = 0, cancelLeft = 0, buttonTop = 0;
         whenReady([] { return yesNoShowing(); }, [&] {
-            size = YesNoDialog->size();
+            size = YesNoDialog->frameGeometry().size();
             labelWidth = YesNoDialog->Label1->width();
             labelHeight = YesNoDialog->Label1->height();
             okLeft = YesNoDialog->OKBtn->x();
@@ -103,7 +105,7 @@ TEST_F(Dialogs, YesNoWidthFollowsTheMessageWithAMinimumOf180)
         EXPECT_EQ(cancelLeft, size.width() / 2 - 65 / 2 + 42);
         EXPECT_EQ(buttonTop, size.height() - 62);
     }
-    EXPECT_GT(YesNoDialog->width(), 180);
+    EXPECT_GT(YesNoDialog->frameGeometry().width(), 180);
 }
 
 TEST_F(Dialogs, YesNoCountdownAnswersYesAfterSecondsTimesFivePlusOneTicks)
@@ -229,7 +231,7 @@ TEST_F(Dialogs, MessagesLargerThanTheScreenOpenOnItWithTheirButtonsShown)
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const auto check = [&screen](QDialog* window, QLabel* label, std::initializer_list<QPushButton*> buttons) {
         EXPECT_TRUE(screen.contains(window->frameGeometry())) << window->frameGeometry().width();
-        EXPECT_EQ(window->width(), std::max(label->width() + 40, window == YesNoDialog ? 180 : 0));
+        EXPECT_EQ(window->frameGeometry().width(), std::max(label->width() + 40, window == YesNoDialog ? 180 : 0));
         EXPECT_LE(label->width(), screen.width() - 40);
         EXPECT_TRUE(label->text().endsWith(QChar(0x2026)));
         // Each line as it is laid out to be drawn fits the label: none loses
@@ -297,8 +299,9 @@ TEST_F(Dialogs, MessageWithoutCountdownWaitsForOk)
     bool timerOn = true;
     whenReady(messageShowing, [&] {
         timerOn = MsgBoxDialog->Timer1->isActive();
-        EXPECT_EQ(MsgBoxDialog->width(), MsgBoxDialog->Label1->width() + 40);
-        EXPECT_EQ(MsgBoxDialog->height(), MsgBoxDialog->Label1->height() + 104);
+        EXPECT_EQ(MsgBoxDialog->frameGeometry().width(), MsgBoxDialog->Label1->width() + 40);
+        EXPECT_EQ(MsgBoxDialog->frameGeometry().height(), MsgBoxDialog->Label1->height() + 104);
+        EXPECT_EQ(MsgBoxDialog->OKBtn->y(), MsgBoxDialog->frameGeometry().height() - 70);
         MsgBoxDialog->OKBtn->click();
     });
     message(QStringLiteral("Hi"), 0);
