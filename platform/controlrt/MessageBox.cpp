@@ -32,6 +32,7 @@ int askUser(const MessageBoxRequest& r)
     QMessageBox box(r.parent);
     box.setWindowTitle(r.title);
     box.setText(r.prompt);
+    box.setDetailedText(r.details);
     switch (r.icon()) {
     case mb::Critical: box.setIcon(QMessageBox::Critical); break;
     case mb::Question: box.setIcon(QMessageBox::Question); break;
@@ -72,7 +73,13 @@ int MessageBoxRequest::defaultAnswer() const
 
 int MsgBox(const QString& prompt, int buttons, const QString& title, QWidget* parent)
 {
-    MessageBoxRequest r{prompt, buttons, title.isEmpty() ? QCoreApplication::applicationName() : title, parent};
+    return MsgBox(MessageBoxRequest{prompt, buttons, title, parent, QString()});
+}
+
+int MsgBox(MessageBoxRequest r)
+{
+    if (r.title.isEmpty())
+        r.title = QCoreApplication::applicationName();
     return handler() ? handler()(r) : askUser(r);
 }
 

@@ -35,6 +35,7 @@ struct MessageBoxRequest {
     int buttons = mb::OKOnly;
     QString title;
     QWidget* parent = nullptr;
+    QString details;   // a longer text the box shows in a scrolling area on request
 
     QList<int> answers() const;   // the buttons' answers, in order
     int defaultAnswer() const;
@@ -46,6 +47,7 @@ using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
 // An empty title shows the application's name.
 int MsgBox(const QString& prompt, int buttons = mb::OKOnly, const QString& title = QString(),
            QWidget* parent = nullptr);
+int MsgBox(MessageBoxRequest request);
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);  // returns the previous one
 
 class AnsweringMessageBoxes {

@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace crt {
 
 namespace {
@@ -33,7 +35,7 @@ QString quoted(const QString& s)
     return out + '"';
 }
 
-std::optional<QString> unquoted(const QString& s)
+std::optional<QString> unquoted(QStringView s)
 {
     if (s.size() < 2 || !s.startsWith('"') || !s.endsWith('"'))
         return std::nullopt;
@@ -57,26 +59,26 @@ std::optional<QString> unquoted(const QString& s)
     return out;
 }
 
-std::optional<QVariant> parseFont(const QString& inner)
+std::optional<QVariant> parseFont(QStringView inner)
 {
     // "Name", size, weight, charset[, flags]
     static const QRegularExpression form(R"(^("(?:[^"\\]|\\.)*")\s*,\s*([^,]+),\s*(-?\d+)\s*,\s*(-?\d+)((?:\s*,\s*\w+)*)$)");
     const auto m = form.match(inner.trimmed());
     if (!m.hasMatch())
         return std::nullopt;
-    const auto name = unquoted(m.captured(1));
+    const auto name = unquoted(m.capturedView(1));
     bool sizeOk = false;
-    const double size = m.captured(2).trimmed().toDouble(&sizeOk);
-    if (!name || !sizeOk || !(size > 0))
+    const double size = m.capturedView(2).trimmed().toDouble(&sizeOk);
+    if (!name || !sizeOk || !StdFont::takesSize(size))
         return std::nullopt;
     FontRef f = StdFont::create(*name, size);
-    f->setWeight(qint16(m.captured(3).toInt()));
-    f->setCharset(qint16(m.captured(4).toInt()));
-    for (const QString& flag : m.captured(5).split(',', Qt::SkipEmptyParts)) {
-        const QString t = flag.trimmed();
-        if (t == "Italic") f->setItalic(true);
-        else if (t == "Underline") f->setUnderline(true);
-        else if (t == "Strikethrough") f->setStrikethrough(true);
+    f->setWeight(qint16(m.capturedView(3).toInt()));
+    f->setCharset(qint16(m.capturedView(4).toInt()));
+    for (const QStringView flag : m.capturedView(5).split(u',', Qt::SkipEmptyParts)) {
+        const QStringView t = flag.trimmed();
+        if (t == u"Italic") f->setItalic(true);
+        else if (t == u"Underline") f->setUnderline(true);
+        else if (t == u"Strikethrough") f->setStrikethrough(true);
         else return std::nullopt;
     }
     return QVariant::fromValue(f);
@@ -182,37 +184,38 @@ QString PropertyBag::valueText(const QVariant& v)
     return quoted(v.toString());
 }
 
-std::optional<QVariant> PropertyBag::parseValue(const QString& text)
+std::optional<QVariant> PropertyBag::parseValue(QStringView text)
 {
-    const QString t = text.trimmed();
-    if (t == "True" || t == "False")
-        return QVariant::fromValue(t == "True");
-    if (t == "Nothing")
+    const QStringView t = text.trimmed();
+    if (t == u"True" || t == u"False")
+        return QVariant::fromValue(t == u"True");
+    if (t == u"Nothing")
         return QVariant();
-    if (t.startsWith('"'))
+    if (t.startsWith(u'"'))
         if (const auto s = unquoted(t))
             return QVariant::fromValue(*s);
-    if (t.startsWith("&H") && t.endsWith('&')) {
-        if (const auto c = parseOleColor(t))
+    if (t.startsWith(u"&H") && t.endsWith(u'&')) {
+        if (const auto c = parseOleColor(t.toString()))
             return QVariant::fromValue(*c);
         return std::nullopt;
     }
-    if (t.startsWith("Font(") && t.endsWith(')'))
+    if (t.startsWith(u"Font(") && t.endsWith(u')'))
         return parseFont(t.mid(5, t.size() - 6));
-    if (t.startsWith("Picture(") && t.endsWith(')')) {
+    if (t.startsWith(u"Picture(") && t.endsWith(u')')) {
         const PictureRef p = StdPicture::fromPng(QByteArray::fromBase64(t.mid(8, t.size() - 9).toLatin1()));
         if (!p)
             return std::nullopt;
         return QVariant::fromValue(p);
     }
     if (t.size() >= 2) {
-        const QString number = t.left(t.size() - 1);
+        const QStringView number = t.left(t.size() - 1);
         bool ok = false;
         switch (t.back().unicode()) {
         case '%': { const int v = number.toInt(&ok); if (ok && v == qint16(v)) return QVariant::fromValue(qint16(v)); break; }
         case '&': { const int v = number.toInt(&ok); if (ok) return QVariant::fromValue(qint32(v)); break; }
-        case '!': { const float v = number.toFloat(&ok); if (ok) return QVariant::fromValue(v); break; }
-        case '#': { const double v = number.toDouble(&ok); if (ok) return QVariant::fromValue(v); break; }
+        // Only finite numbers: no nan, inf or overflow.
+        case '!': { const float v = number.toFloat(&ok); if (ok && std::isfinite(v)) return QVariant::fromValue(v); break; }
+        case '#': { const double v = number.toDouble(&ok); if (ok && std::isfinite(v)) return QVariant::fromValue(v); break; }
         }
     }
     return std::nullopt;
@@ -228,13 +231,18 @@ QStringList PropertyBag::toText() const
 
 PropertyBag PropertyBag::readText(const QStringList& lines, QList<qsizetype>* unread)
 {
+    return readText(QList<QStringView>(lines.begin(), lines.end()), unread);
+}
+
+PropertyBag PropertyBag::readText(const QList<QStringView>& lines, QList<qsizetype>* unread)
+{
     static const QRegularExpression form(R"(^\s*([A-Za-z_][A-Za-z0-9_]*)\s*=\s*(.*)$)");
     PropertyBag bag;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i].trimmed().isEmpty())
             continue;
         const auto m = form.match(lines[i]);
-        const auto value = m.hasMatch() ? parseValue(m.captured(2)) : std::nullopt;
+        const auto value = m.hasMatch() ? parseValue(m.capturedView(2)) : std::nullopt;
         if (value)
             bag.set(m.captured(1), *value);
         else if (unread)

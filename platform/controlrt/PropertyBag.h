@@ -24,6 +24,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 
 #include <optional>
@@ -56,9 +57,10 @@ public:
     static std::optional<PropertyBag> fromText(const QStringList& lines, QString* error = nullptr);
     // The lines that read; the index of each line that does not goes to `unread`.
     static PropertyBag readText(const QStringList& lines, QList<qsizetype>* unread);
+    static PropertyBag readText(const QList<QStringView>& lines, QList<qsizetype>* unread);
 
     static QString valueText(const QVariant& value);
-    static std::optional<QVariant> parseValue(const QString& text);
+    static std::optional<QVariant> parseValue(QStringView text);
 
     bool operator==(const PropertyBag& other) const;
 

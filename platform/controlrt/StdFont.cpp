@@ -64,9 +64,14 @@ void StdFont::assign(T& member, const T& value)
 
 void StdFont::setName(const QString& name) { assign(m_name, name); }
 
+bool StdFont::takesSize(double size)
+{
+    return size > 0 && size <= 2160;
+}
+
 void StdFont::setSize(double size)
 {
-    if (!(size > 0) || size > 2160)
+    if (!takesSize(size))
         throw RuntimeError(err::InvalidPropertyValue);
     assign(m_size, size);
 }

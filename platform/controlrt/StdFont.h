@@ -36,7 +36,8 @@ public:
     qint16 charset() const { return m_charset; }
 
     void setName(const QString& name);
-    void setSize(double size);          // error 380 for a size not above 0 or above 2160
+    void setSize(double size);          // error 380 for a size takesSize refuses
+    static bool takesSize(double size); // above 0, at most 2160
     void setBold(bool bold);            // weight 700 or 400
     void setWeight(qint16 weight);
     void setItalic(bool on);

@@ -12,8 +12,18 @@ void printLine(const QString& line)
     std::fflush(stdout);
 }
 
+namespace {
+int errors = 0;
+}
+
+int errorsPrinted()
+{
+    return errors;
+}
+
 void printError(const QString& subject, int number, const QString& description)
 {
+    ++errors;
     printLine(QString("error %1 %2 %3").arg(subject).arg(number).arg(description));
 }
 

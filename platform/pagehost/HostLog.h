@@ -9,5 +9,7 @@ namespace pagehost {
 
 void printLine(const QString& line);
 void printError(const QString& subject, int number, const QString& description);
+// How many error lines were printed (a script that printed one failed).
+int errorsPrinted();
 
 }

@@ -114,15 +114,22 @@ void HostWindow::loadPage()
 
 namespace {
 
-// The reports of a load in the order of their lines.
-QStringList byLine(QStringList reports)
+QString count(qsizetype n, const char* one, const char* many)
 {
-    const auto line = [](const QString& report) {
-        return report.section(' ', 1, 1).section(':', 0, 0).toLongLong();
-    };
-    std::stable_sort(reports.begin(), reports.end(),
-                     [&](const QString& a, const QString& b) { return line(a) < line(b); });
-    return reports;
+    return QString("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+// The reports listed in a load's message, one a line, up to a number a
+// reader goes through.
+QString reportList(const QList<LoadReport>& reports)
+{
+    constexpr qsizetype listed = 1000;
+    QStringList lines;
+    for (qsizetype i = 0; i < std::min(reports.size(), listed); ++i)
+        lines << reports[i].toString();
+    if (reports.size() > listed)
+        lines << QString("and %1 more").arg(reports.size() - listed);
+    return lines.join('\n');
 }
 
 }
@@ -130,13 +137,30 @@ QStringList byLine(QStringList reports)
 void HostWindow::openPage(const QString& path)
 {
     const Page::LoadResult loaded = m_page->load(path);
-    if (!loaded.loaded)
-        crt::MsgBox(loaded.error, crt::mb::Critical, "pagehost", this);
-    else if (!loaded.skipped.isEmpty() || !loaded.refused.isEmpty())
-        crt::MsgBox(tr("These parts of %1 could not be loaded and were left out; saving the page leaves them "
-                       "out of the file:\n%2")
-                            .arg(path, byLine(loaded.skipped + loaded.refused).join('\n')),
-                    crt::mb::Exclamation, "pagehost", this);
+    if (!loaded.loaded) {
+        crt::MsgBox(tr("The page could not be loaded from %1: %2.").arg(path, loaded.error), crt::mb::Critical,
+                    "pagehost", this);
+        return;
+    }
+    const QList<LoadReport> reports = loaded.reports();
+    if (reports.isEmpty())
+        return;
+    const int controls = loaded.controlsLeftOut();
+    const qsizetype others = reports.size() - controls;
+    QStringList parts;
+    if (controls)
+        parts << count(controls, "control", "controls");
+    if (others)
+        parts << count(others, controls ? "other line" : "line", controls ? "other lines" : "lines");
+    crt::MessageBoxRequest box;
+    box.prompt = tr("Parts of %1 could not be loaded and were left out: %2. Saving the page leaves them out of the "
+                    "file. The details name each by its line.")
+                         .arg(path, parts.join(tr(" and ")));
+    box.details = reportList(reports);
+    box.buttons = crt::mb::Exclamation;
+    box.title = "pagehost";
+    box.parent = this;
+    crt::MsgBox(box);
 }
 
 bool HostWindow::mayDropPage()

@@ -27,7 +27,9 @@ public:
     void fitToPage();
 
     // Loads the page file; what it could not load (parts of the file the
-    // parser left out, controls the page refused) is named in one message box.
+    // parser left out, controls the page refused) is counted in one message
+    // box, whose details list each by its line. A page that cannot be
+    // loaded is named with the reason.
     void openPage(const QString& path);
     void setAskToSave(bool ask) { m_askToSave = ask; }
 

@@ -1,5 +1,6 @@
 #include "Page.h"
 
+#include "ControlName.h"
 #include "HostLog.h"
 #include "PropertySheet.h"
 #include "Variant.h"
@@ -7,6 +8,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QScopedValueRollback>
+
+#include <algorithm>
 
 namespace pagehost {
 
@@ -82,6 +85,8 @@ Page::~Page()
 crt::Control& Page::addControl(const QString& name, const QString& progId, QPointF place,
                                std::optional<QSizeF> size, const crt::PropertyBag* stored, bool visible)
 {
+    if (!isControlName(name))
+        throw crt::RuntimeError(crt::err::InvalidPropertyValue, "not a control name");
     if (find(name))
         throw crt::RuntimeError(0, "a control of that name is on the page");
     crt::checkPositionTwips(place.x(), place.y());
@@ -103,7 +108,10 @@ crt::Control& Page::addControl(const QString& name, const QString& progId, QPoin
     hosted->control = control;
     control->setObjectName(name);
     control->setSite(hosted->site.get());
-    connect(control, &crt::Control::eventRaised, this, [name](crt::ControlEvent& e) {
+    connect(control, &crt::Control::eventRaised, this, [this, name](crt::ControlEvent& e) {
+        // What a control raises while it is created and loaded is not printed.
+        if (m_adding || m_loading)
+            return;
         QString line = QString("event %1.%2").arg(name, e.name.isEmpty() ? QString::number(e.number) : e.name);
         for (const QVariant& arg : e.args)
             line += ' ' + crt::displayText(arg);
@@ -191,7 +199,7 @@ int Page::save(const QString& path, QString* reason)
 Page::LoadResult Page::load(const QString& path)
 {
     LoadResult result;
-    const auto page = readPageFile(path, &result.error);
+    const auto page = readPageFile(path, &result.error, &result.errorNumber);
     if (!page)
         return result;
     clear();
@@ -200,8 +208,8 @@ Page::LoadResult Page::load(const QString& path)
         try {
             addControl(e.name, e.progId, QPointF(e.left, e.top), QSizeF(e.width, e.height), &e.bag, e.visible);
         } catch (const crt::RuntimeError& err) {
-            printError(e.name, err.number(), err.description());
-            result.refused << QString("line %1: %2: %3").arg(e.line).arg(e.name, err.description());
+            printError(readableText(e.name, 40), err.number(), readableText(err.description(), 120));
+            result.refused << LoadReport{e.line, e.line, e.name, err.description(), QString()};
         }
     }
     m_loading = false;
@@ -212,11 +220,27 @@ Page::LoadResult Page::load(const QString& path)
     return result;
 }
 
+QList<LoadReport> Page::LoadResult::reports() const
+{
+    QList<LoadReport> all = skipped + refused;
+    std::stable_sort(all.begin(), all.end(), [](const LoadReport& a, const LoadReport& b) { return a.line < b.line; });
+    return all;
+}
+
+int Page::LoadResult::controlsLeftOut() const
+{
+    return int(std::count_if(skipped.begin(), skipped.end(), [](const LoadReport& r) { return r.block > 0; })
+               + refused.size());
+}
+
 void printLoadErrors(const QString& path, const Page::LoadResult& result)
 {
-    const QStringList errors = result.loaded ? result.skipped : QStringList{result.error};
-    for (const QString& error : errors)
-        printError(path, crt::err::FileNotFound, error);
+    if (!result.loaded) {
+        printError(path, result.errorNumber, result.error);
+        return;
+    }
+    for (const LoadReport& report : result.skipped)
+        printError(path, crt::err::FileNotFound, report.toString());
 }
 
 crt::PropertySheet* Page::openPropertySheet(HostedControl& hosted)

@@ -8,6 +8,9 @@
 // (HostLog). The page owns its controls and their sites; the loader outlives
 // them.
 //
+// A name keeps the rule of isControlName (ControlName.h); addControl refuses
+// any other with error 380.
+//
 // Names are found without regard to case: through a table keyed by the
 // name's case folding (QString::toCaseFolded), the folding of a case-blind
 // QString compare.
@@ -15,7 +18,8 @@
 // The page knows whether it changed since it was last saved or loaded: a
 // control added, a property sheet's OK or Apply, and every notification a
 // control sends once it is on the page change it; what a control notifies
-// while it is created or loaded does not, and is not reported.
+// while it is created or loaded does not, and is not reported; nor is an
+// event a control raises then, or while a page file is loaded.
 
 #include "Control.h"
 #include "ControlLoader.h"
@@ -72,12 +76,17 @@ public:
 
     struct LoadResult {
         bool loaded = false;   // false: the file is no page, nothing was replaced
-        QString error;
-        QStringList skipped;   // "line N: what" per part of the file that could not be read
-        QStringList refused;   // "line N: NAME: why" per control read that the page could not take
+        QString error;         // why not, naming no file
+        int errorNumber = 0;   // its runtime error
+        QList<LoadReport> skipped;   // per part of the file that could not be read
+        QList<LoadReport> refused;   // per control read that the page could not take
+
+        QList<LoadReport> reports() const;   // both, in the order of their lines
+        int controlsLeftOut() const;
     };
-    // Replaces the page's controls; controls that cannot be created are
-    // reported (printed as errors) and left out.
+    // Replaces the page's controls; controls that cannot be created (a name
+    // isControlName refuses among them) are reported (printed as errors) and
+    // left out.
     LoadResult load(const QString& path);
 
     bool isChanged() const { return m_changed; }
@@ -110,8 +119,8 @@ private:
     bool m_loading = false;   // a page file is being loaded
 };
 
-// One "error FILE 53 ..." line for a page that did not load, else one per
-// control block left out.
+// One "error FILE N REASON" line for a page that did not load, else one
+// "error FILE 53 line ..." per part of the file left out.
 void printLoadErrors(const QString& path, const Page::LoadResult& result);
 
 }

@@ -1,5 +1,6 @@
 #include "PageFile.h"
 
+#include "ControlName.h"
 #include "Numeric.h"
 #include "RuntimeError.h"
 #include "winfs.h"
@@ -7,11 +8,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <variant>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pagehost {
 
@@ -43,85 +49,99 @@ QStringList pageText(const QList<PageEntry>& entries)
     return lines;
 }
 
+QString LoadReport::toString() const
+{
+    QString out = QString("line %1: ").arg(line);
+    if (!name.isEmpty())
+        out += readableText(name, 40) + ": ";
+    out += readableText(reason, 120);
+    if (!text.isEmpty())
+        out += ": " + readableText(text, 60);
+    return out;
+}
+
 namespace {
 
-QString lineReport(int line, const QString& what)   // line 0-based
+// Lines are read as views into the text, trimmed once: a long line is not
+// copied.
+using Lines = QList<QStringView>;
+
+// What a report keeps of a line: its start, as much as it shows.
+QString startOf(QStringView line)
 {
-    return QString("line %1: %2").arg(line + 1).arg(what);
+    return line.left(200).toString();
 }
 
 // "Begin" as the first word, and not as the key of a property line
 // ("Begin = 5"): the line starts a control block, whether or not the rest of
 // it reads. No other line of a block starts so.
-bool startsBlock(const QString& trimmed)
+bool startsBlock(QStringView trimmed)
 {
     static const QRegularExpression begin(R"(^Begin(\s|$))");
     static const QRegularExpression property(R"(^Begin\s*=)");
-    return trimmed.startsWith(QLatin1String("Begin")) && begin.match(trimmed).hasMatch()
-        && !property.match(trimmed).hasMatch();
+    return trimmed.startsWith(u"Begin") && begin.match(trimmed).hasMatch() && !property.match(trimmed).hasMatch();
 }
 
 struct BlockError {
     int line;   // 0-based
-    QString what;
+    QString reason;
+    QString text;
 };
 
 // Reads the control block of lines [begin, end), its Begin line first and
 // its End line at `end`. A property line the bag cannot read is left out of
 // the bag and reported in `unread`; any other fault leaves the block out.
-std::variant<PageEntry, BlockError> readBlock(const QStringList& lines, int begin, int end, QStringList& unread)
+std::variant<PageEntry, BlockError> readBlock(const Lines& lines, int begin, int end, QList<LoadReport>& unread)
 {
     static const QRegularExpression beginLine(R"(^Begin\s+(\S+)\s+(\S+)$)");
     static const QRegularExpression field(R"(^(Left|Top|Width|Height|Visible)\s*=\s*(\S+)$)");
-    const auto b = beginLine.match(lines[begin].trimmed());
+    const auto b = beginLine.match(lines[begin]);
     PageEntry e;
     e.progId = b.captured(1);
     e.name = b.captured(2);
     e.line = begin + 1;
-    QStringList bagLines;   // of every BeginProperty section, read as one bag
+    Lines bagLines;   // of every BeginProperty section, read as one bag
     QList<int> bagLineNumbers;
     for (int i = begin + 1; i < end; ++i) {
-        const QString l = lines[i].trimmed();
+        const QStringView l = lines[i];
         if (l.isEmpty())
             continue;
-        if (l == "BeginProperty") {
+        if (l == u"BeginProperty") {
             const int properties = i;
-            for (++i; i < end && lines[i].trimmed() != "EndProperty"; ++i) {
+            for (++i; i < end && lines[i] != u"EndProperty"; ++i) {
                 bagLines << lines[i];
                 bagLineNumbers << i;
             }
             if (i == end)
-                return BlockError{properties, "BeginProperty without EndProperty"};
+                return BlockError{properties, "BeginProperty without EndProperty", QString()};
             continue;
         }
         const auto f = field.match(l);
         if (!f.hasMatch())
-            return BlockError{i, "unexpected " + l};
+            return BlockError{i, "unexpected line", startOf(l)};
         bool ok = true;
-        const QString key = f.captured(1), value = f.captured(2);
-        if (key == "Visible") {
-            ok = value == "True" || value == "False";
-            e.visible = value == "True";
+        const QStringView key = f.capturedView(1), value = f.capturedView(2);
+        if (key == u"Visible") {
+            ok = value == u"True" || value == u"False";
+            e.visible = value == u"True";
         } else {
             const double v = value.toDouble(&ok);
-            (key == "Left" ? e.left : key == "Top" ? e.top : key == "Width" ? e.width : e.height) = v;
+            (key == u"Left" ? e.left : key == u"Top" ? e.top : key == u"Width" ? e.width : e.height) = v;
         }
         if (!ok)
-            return BlockError{i, "bad value " + value};
+            return BlockError{i, "bad value", startOf(l)};
     }
     QList<qsizetype> bad;
     e.bag = crt::PropertyBag::readText(bagLines, &bad);
     for (const qsizetype k : bad)
-        unread << lineReport(bagLineNumbers[k], "bad property line: " + bagLines[k].trimmed());
+        unread << LoadReport{bagLineNumbers[k] + 1, 0, e.name, "bad property line", startOf(bagLines[k])};
     return e;
 }
 
-}
-
-std::optional<PageRead> parsePage(const QStringList& lines, QString* error)
+std::optional<PageRead> parseLines(const Lines& lines, QString* error)
 {
-    static const QRegularExpression beginLine(R"(^Begin\s+\S+\s+\S+$)");
-    if (lines.isEmpty() || lines.first().trimmed() != Header) {
+    static const QRegularExpression beginLine(R"(^Begin\s+\S+\s+(\S+)$)");
+    if (lines.isEmpty() || lines.first() != QLatin1String(Header)) {
         if (error)
             *error = "line 1: not a page file";
         return std::nullopt;
@@ -131,13 +151,15 @@ std::optional<PageRead> parsePage(const QStringList& lines, QString* error)
     const int count = int(lines.size());
     int i = 1;
     while (i < count) {
-        const QString l = lines[i].trimmed();
+        const QStringView l = lines[i];
         const bool begins = startsBlock(l);
-        if (!begins || !beginLine.match(l).hasMatch()) {
+        const auto b = begins ? beginLine.match(l) : QRegularExpressionMatch();
+        if (!b.hasMatch()) {
             // Blank lines belong to no run; a Begin line that does not
-            // read starts a run of its own.
+            // read starts a run of its own, and leaves its control out.
             if (!l.isEmpty() && (!outside || begins)) {
-                page.skipped << lineReport(i, "expected Begin PROGID NAME");
+                page.skipped << LoadReport{i + 1, begins ? i + 1 : 0, QString(), "expected Begin PROGID NAME",
+                                           startOf(l)};
                 outside = true;
             }
             ++i;
@@ -145,45 +167,103 @@ std::optional<PageRead> parsePage(const QStringList& lines, QString* error)
         }
         outside = false;
         int end = i + 1;
-        for (; end < count; ++end) {
-            const QString t = lines[end].trimmed();
-            if (t == "End" || startsBlock(t))
-                break;
-        }
-        if (end == count || lines[end].trimmed() != "End") {
-            page.skipped << lineReport(i, "Begin without End");
+        while (end < count && lines[end] != u"End" && !startsBlock(lines[end]))
+            ++end;
+        if (end == count || lines[end] != u"End") {
+            page.skipped << LoadReport{i + 1, i + 1, b.captured(1), "Begin without End", QString()};
             i = end;
             continue;
         }
         const auto block = readBlock(lines, i, end, page.skipped);
-        if (const auto* e = std::get_if<PageEntry>(&block))
+        if (const auto* e = std::get_if<PageEntry>(&block)) {
             page.entries << *e;
-        else
-            page.skipped << lineReport(std::get<BlockError>(block).line, std::get<BlockError>(block).what);
+        } else {
+            const auto& fault = std::get<BlockError>(block);
+            page.skipped << LoadReport{fault.line + 1, i + 1, b.captured(1), fault.reason, fault.text};
+        }
         i = end + 1;
     }
     return page;
 }
 
-std::optional<PageRead> readPage(const QByteArray& bytes, QString* error)
-{
-    QStringList lines = QString::fromUtf8(bytes).split('\n');
-    for (QString& l : lines) {
-        if (l.endsWith('\r'))
-            l.chop(1);
-    }
-    return parsePage(lines, error);
 }
 
-std::optional<PageRead> readPageFile(const QString& path, QString* error)
+std::optional<PageRead> parsePage(const QStringList& lines, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return std::nullopt;
+    Lines views;
+    views.reserve(lines.size());
+    for (const QString& l : lines)
+        views << QStringView(l).trimmed();
+    return parseLines(views, error);
+}
+
+std::optional<PageRead> readPage(const QByteArray& bytes, QString* error)
+{
+    const QString text = QString::fromUtf8(bytes);
+    Lines lines = QStringView(text).split(u'\n');
+    for (QStringView& l : lines)
+        l = l.trimmed();   // a CR of a CR LF line end with it
+    return parseLines(lines, error);
+}
+
+namespace {
+
+// 0 and the file's bytes, or the runtime error and the reason. What is no
+// regular file is refused before it is opened (opening a device may act) and
+// again once open, without waiting on a FIFO.
+int readRegularFile(const QString& path, QByteArray& bytes, QString& reason)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const auto failed = [&reason](int error) {
+        reason = QString::fromLocal8Bit(std::strerror(error));
+        return error == ENOENT || error == ENOTDIR ? crt::err::FileNotFound : crt::err::PathFileAccess;
+    };
+    const auto notRegular = [&reason] {
+        reason = QStringLiteral("not a regular file");
+        return crt::err::PathFileAccess;
+    };
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return failed(errno);
+    if (!S_ISREG(st.st_mode))
+        return notRegular();
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return failed(errno);
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    if (::fstat(fd, &st) != 0)
+        return failed(errno);
+    if (!S_ISREG(st.st_mode))
+        return notRegular();
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return failed(EIO);
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        reason = file.errorString();
+        return crt::err::PathFileAccess;
     }
-    return readPage(file.readAll(), error);
+    return 0;
+}
+
+}
+
+std::optional<PageRead> readPageFile(const QString& path, QString* error, int* errorNumber)
+{
+    QByteArray bytes;
+    QString reason;
+    int number = readRegularFile(path, bytes, reason);
+    std::optional<PageRead> page;
+    if (!number) {
+        page = readPage(bytes, &reason);
+        if (!page)
+            number = crt::err::FileNotFound;
+    }
+    if (error)
+        *error = reason;
+    if (errorNumber)
+        *errorNumber = number;
+    return page;
 }
 
 QByteArray pageBytes(const QList<PageEntry>& entries)

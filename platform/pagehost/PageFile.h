@@ -24,7 +24,12 @@
 // block starts at that Begin line. A block that cannot be read is left out; a
 // property line the bag cannot read is left out of the bag and the control is
 // read without it. Each run of lines outside any block (a stray End included)
-// is reported once, by its first line. Every report names its line.
+// is reported once, by its first line. Every report names its line; a block
+// left out is reported once, and its report names its Begin line too. What a
+// report quotes of the file is cut to a readable length.
+//
+// Only a regular file is read: a folder, FIFO, device or socket is refused
+// ("not a regular file") without waiting on it.
 
 #include "PropertyBag.h"
 
@@ -48,12 +53,27 @@ struct PageEntry {
     int line = 0;   // of its Begin in the file read (from 1), 0 when not read
 };
 
-struct PageRead {
-    QList<PageEntry> entries;
-    QStringList skipped;   // "line N: what" per block, run of lines or property line left out
+// What a load left out: a control block, a run of lines outside the blocks, a
+// property line, or a control the page refused.
+struct LoadReport {
+    int line = 0;    // the line at fault, from 1
+    int block = 0;   // the Begin line of the control left out; 0 when none was
+    QString name;    // the control's name, when its Begin line gives one
+    QString reason;
+    QString text;    // the start of the line at fault, when it says more than the reason
+
+    // "line N: NAME: reason: text", each part cut to a readable length.
+    QString toString() const;
 };
 
-std::optional<PageRead> readPageFile(const QString& path, QString* error);
+struct PageRead {
+    QList<PageEntry> entries;
+    QList<LoadReport> skipped;   // by line: per block, run of lines or property line left out
+};
+
+// On failure `error` gets the reason and `errorNumber` the runtime error: 53
+// (file not found), 75 (path/file access error: no regular file, no access).
+std::optional<PageRead> readPageFile(const QString& path, QString* error, int* errorNumber = nullptr);
 std::optional<PageRead> readPage(const QByteArray& bytes, QString* error);   // a file's bytes
 // 0, or the runtime error of a failed save: 61 (disk full) or 75 (path/file
 // access error, also for a target that is no regular file); `reason` then

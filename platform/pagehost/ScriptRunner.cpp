@@ -1,5 +1,6 @@
 #include "ScriptRunner.h"
 
+#include "ControlName.h"
 #include "Dispatch.h"
 #include "ModalForm.h"
 #include "HostLog.h"
@@ -15,6 +16,8 @@
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QTextStream>
+
+#include <algorithm>
 
 namespace pagehost {
 
@@ -34,6 +37,7 @@ std::pair<QString, QString> splitTarget(const QString& target)
     return {target.left(dot), target.mid(dot + 1)};
 }
 
+// nullopt for text that is no font; error 380 for a size no font takes.
 std::optional<crt::FontRef> parseFont(const QString& text)
 {
     const QStringList parts = text.split(',');
@@ -41,9 +45,10 @@ std::optional<crt::FontRef> parseFont(const QString& text)
         return std::nullopt;
     bool ok = false;
     const double size = parts[1].trimmed().toDouble(&ok);
-    if (!ok || !(size > 0))
+    if (!ok)
         return std::nullopt;
-    crt::FontRef f = crt::StdFont::create(parts[0].trimmed(), size);
+    crt::FontRef f = crt::StdFont::create(parts[0].trimmed());
+    f->setSize(size);   // 380 for a size no font takes
     for (int i = 2; i < parts.size(); ++i) {
         const QString flag = parts[i].trimmed();
         if (flag.compare("Bold", Qt::CaseInsensitive) == 0) f->setBold(true);
@@ -71,17 +76,6 @@ void sendMouse(QWidget* w, QEvent::Type type, QPoint pos)
     QApplication::sendEvent(w, &e);
 }
 
-}
-
-bool isControlName(const QString& name)
-{
-    if (name.isEmpty())
-        return false;
-    for (const QChar c : name) {
-        if (c.isSpace() || c.category() == QChar::Other_Control || c == '.' || c == '"')
-            return false;
-    }
-    return true;
 }
 
 namespace {
@@ -132,6 +126,27 @@ QStringList splitArguments(const QString& text)
     if (has)
         out << current;
     return out;
+}
+
+namespace {
+
+// The first argument as written: up to the first blank outside quotes, or up
+// to the first blank when a quote is left open.
+QString writtenArgument(const QString& text)
+{
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '"')
+            quoted = !quoted;
+        else if (isBlank(text[i]) && !quoted)
+            return text.left(i);
+    }
+    if (!quoted)
+        return text;
+    const auto blank = std::find_if(text.begin(), text.end(), isBlank);
+    return text.left(blank - text.begin());
+}
+
 }
 
 ScriptRunner::ScriptRunner(Page& page) : m_page(page)
@@ -195,7 +210,11 @@ bool ScriptRunner::run(const QString& rawLine)
     if (command == "quit") {
         return false;
     } else if (command == "new") {
-        if (args.size() == 4 || args.size() == 6)
+        // A name holds no quote: one there is no quoting.
+        const QString written = writtenArgument(rest);
+        if (written.contains('"'))
+            refuseName(written);
+        else if (args.size() == 4 || args.size() == 6)
             create(args);
         else
             printError("script", 0, "new needs 4 or 6 arguments: " + line);
@@ -291,13 +310,18 @@ bool ScriptRunner::run(const QString& rawLine)
     return true;
 }
 
+void ScriptRunner::refuseName(const QString& name)
+{
+    printError("script", crt::err::InvalidPropertyValue,
+               QString("not a control name: %1 (a name is not empty and holds no white space, control or "
+                       "format character, \".\" or '\"')")
+                       .arg(readableText(name, 80)));
+}
+
 void ScriptRunner::create(const QStringList& args)
 {
     if (!isControlName(args[0])) {
-        printError("script", crt::err::InvalidPropertyValue,
-                   QString("not a control name: \"%1\" (a name is not empty and holds no white space, control "
-                           "character, \".\" or '\"')")
-                           .arg(oneLine(args[0])));
+        refuseName(args[0]);
         return;
     }
     QList<double> geometry;

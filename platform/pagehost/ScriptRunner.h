@@ -4,8 +4,7 @@
 //
 //   new NAME PROGID LEFT TOP WIDTH HEIGHT   create, site and show (twips)
 //   new NAME PROGID LEFT TOP the same in the designed size of its class;
-//                            a NAME is not empty and holds no white space,
-//                            control character, "." or '"'
+//                            a NAME keeps the rule of ControlName.h
 //   resize NAME WIDTH HEIGHT | hide NAME | show NAME
 //   set NAME.Prop VALUE      the rest of the line, read by the property's type:
 //                            numbers, True/False, colours as decimal or &HBBGGRR,
@@ -25,7 +24,8 @@
 //                            a modal form takes a queued ok or cancel instead
 //   pages NAME               opens the property sheet; prints "pages NAME: P1 | P2..."
 //   save FILE | load FILE | grab NAME FILE.png   load leaves out what it
-//                            cannot read: "error FILE 53 line N: ..." each
+//                            cannot read: "error FILE 53 line N: ..." each,
+//                            and refuses what is no regular file (75)
 //   wait MS                  lets MS milliseconds of timer time pass
 //   quit
 //
@@ -39,7 +39,8 @@
 // NAME.Prop for property and method calls, NAME for a control-level failure
 // (429 for a class that cannot be created, 424 for an unknown control name),
 // the file for save and load, and "script" for a line that is no command
-// (0) or a name "new" refuses (380). The script always goes on.
+// (0) or a name "new" refuses (380). The script always goes on; pagehost
+// then ends with status 1.
 //
 // Arguments are separated by blanks and tabs; other white space belongs to
 // the argument.
@@ -70,6 +71,7 @@ public:
 
 private:
     void create(const QStringList& args);
+    void refuseName(const QString& name);
     void setProperty(const QString& target, const QString& value);
     void getProperty(const QString& target);
     void callMethod(const QString& target, const QStringList& args);
@@ -84,7 +86,5 @@ private:
 // tabs only: other white space is part of an argument.
 std::pair<QString, QString> splitCommand(const QString& line);
 QStringList splitArguments(const QString& text);
-// A name a control can take in a script and keep in a page file.
-bool isControlName(const QString& name);
 
 }

@@ -10,7 +10,9 @@
 // offscreen platform stands in, except for a window opened for a user (no
 // script), which ends at once saying so. The usage and the registration
 // never connect to a display. A help request (F1 in a property page)
-// prints "help FILE CONTEXT".
+// prints "help FILE CONTEXT". A script ends with status 1 when anything
+// failed (an "error" line was printed: a command, or loading --page), 2
+// when it cannot be read.
 #include "Help.h"
 #include "HostLog.h"
 #include "HostWindow.h"
@@ -119,6 +121,8 @@ int main(int argc, char** argv)
             } else {
                 QTextStream in(&file);
                 runner.runAll(in);
+                if (pagehost::errorsPrinted())
+                    code = 1;
             }
             page->clear();
         } else {

@@ -3,7 +3,9 @@
 #include "PageFile.h"
 #include "fuzzing.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cmath>
 
@@ -21,12 +23,20 @@ bool sameEntry(const pagehost::PageEntry& a, const pagehost::PageEntry& b)
         && a.bag.toText() == b.bag.toText();
 }
 
-// Every report names a line of the file.
-bool namesALine(const QString& report, qsizetype lineCount)
+// The Begin lines of the input (from 1), each with its words: a line whose
+// first word is "Begin" (parted by ASCII blanks, as a page file parts words)
+// and that is no property line "Begin = ...".
+QHash<int, QStringList> beginLines(const QByteArray& bytes)
 {
-    static const QRegularExpression form(QStringLiteral("^line (\\d+): "));
-    const auto m = form.match(report);
-    return m.hasMatch() && m.captured(1).toLongLong() >= 1 && m.captured(1).toLongLong() <= lineCount;
+    static const QRegularExpression blanks(QStringLiteral("[ \t\n\v\f\r]+"));
+    QHash<int, QStringList> out;
+    const QStringList lines = QString::fromUtf8(bytes).split(u'\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QStringList words = lines[i].trimmed().split(blanks);
+        if (words[0] == u"Begin" && !(words.size() > 1 && words[1].startsWith(u'=')))
+            out.insert(int(i + 1), words);
+    }
+    return out;
 }
 
 } // namespace
@@ -40,11 +50,28 @@ int fuzzPageFile(const uint8_t* data, size_t size)
         VX_FUZZ_CHECK(!error.isEmpty());
         return 0;
     }
+    // Every report names a line of the file; each Begin line of the input is
+    // an entry read with its ProgID and name, or a report of a block left out.
     const qsizetype lineCount = bytes.count('\n') + 1;
-    for (const QString& report : first->skipped)
-        VX_FUZZ_CHECK(namesALine(report, lineCount));
-    for (const pagehost::PageEntry& e : first->entries)
-        VX_FUZZ_CHECK(e.line >= 2 && e.line <= lineCount);
+    const QHash<int, QStringList> begins = beginLines(bytes);
+    QSet<int> accounted;
+    for (const pagehost::LoadReport& report : first->skipped) {
+        VX_FUZZ_CHECK(report.line >= 2 && report.line <= lineCount);
+        VX_FUZZ_CHECK(report.toString().startsWith(QStringLiteral("line %1: ").arg(report.line)));
+        if (report.block) {
+            VX_FUZZ_CHECK(begins.contains(report.block));
+            VX_FUZZ_CHECK(!accounted.contains(report.block));
+            accounted.insert(report.block);
+        }
+    }
+    for (const pagehost::PageEntry& e : first->entries) {
+        VX_FUZZ_CHECK(begins.contains(e.line));
+        VX_FUZZ_CHECK(!accounted.contains(e.line));
+        accounted.insert(e.line);
+        const QStringList& words = begins[e.line];
+        VX_FUZZ_CHECK(words.size() == 3 && words[1] == e.progId && words[2] == e.name);
+    }
+    VX_FUZZ_CHECK(accounted.size() == begins.size());
 
     const QByteArray printed = pagehost::pageBytes(first->entries);
     const auto second = pagehost::readPage(printed, nullptr);

@@ -1,6 +1,7 @@
 #pragma once
-// Fuzz entry point of the page-file reader alone (see fuzzing.h): a page read,
-// printed and read again reads back whole.
+// Fuzz entry point of the page-file reader alone (see fuzzing.h): each Begin
+// line of the input is a control read or a block reported as left out, and a
+// page read, printed and read again reads back whole.
 #include <cstddef>
 #include <cstdint>
 

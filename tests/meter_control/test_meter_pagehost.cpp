@@ -84,7 +84,8 @@ TEST_F(MeterInPageHost, ScriptSetsValuesAndGrabsTheNeedleWhereTheValueSays)
                            "set m1.Value -25\n"
                            "grab m1 vminus25.png\n"
                            "quit\n";
-    ASSERT_EQ(pagehost({"--script", "-"}, script), 0) << err.toStdString();
+    // Two commands fail: the script ends with status 1.
+    ASSERT_EQ(pagehost({"--script", "-"}, script), 1) << err.toStdString();
     const QStringList expected = {
         "m1.Xmid = 1080",
         "m1.Ymid = 1345",

@@ -184,9 +184,19 @@ TEST(PropertyBag, ReadsConvertToTheDefaultsKindOrFail)
 TEST(PropertyBag, RejectsMalformedLines)
 {
     for (const char* line : {"NoEquals", "X = \"open", "X = 12", "X = 70000%", "X = Font(\"A\", x, 1, 0)",
-                             "X = Picture(notpng)"}) {
+                             "X = Picture(notpng)",
+                             // Numbers that are not finite, sizes no font takes.
+                             "X = nan!", "X = nan#", "X = inf!", "X = -inf#", "X = 1e39!", "X = 1e309#",
+                             "X = Font(\"A\", 1e308, 400, 0)", "X = Font(\"A\", 2160.5, 400, 0)",
+                             "X = Font(\"A\", inf, 400, 0)", "X = Font(\"A\", 0, 400, 0)"}) {
         QString error;
         EXPECT_FALSE(PropertyBag::fromText({line}, &error)) << line;
         EXPECT_TRUE(error.contains("bad property line")) << line;
     }
+    // The largest of each kind still reads.
+    const auto largest = PropertyBag::fromText({"S = 3.4e38!", "D = -1.7e308#", "F = Font(\"A\", 2160, 400, 0)"});
+    ASSERT_TRUE(largest);
+    EXPECT_EQ(largest->read<float>("S", 0), 3.4e38f);
+    EXPECT_EQ(largest->read<double>("D", 0), -1.7e308);
+    EXPECT_EQ(largest->read<FontRef>("F", FontRef())->size(), 2160);
 }

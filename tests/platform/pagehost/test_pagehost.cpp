@@ -213,6 +213,7 @@ TEST_F(PageHost, MessageBoxesTakeQueuedAnswersOrTheirDefault)
                                   "error script 0 answer takes yes, no, ok, cancel, abort, retry or ignore: answer maybe"}));
 }
 
+// The script ends with status 1 once a command failed.
 TEST_F(PageHost, EveryFailurePrintsOneErrorLineAndTheScriptGoesOn)
 {
     // A registered class whose library is no library.
@@ -234,6 +235,7 @@ TEST_F(PageHost, EveryFailurePrintsOneErrorLineAndTheScriptGoesOn)
                          "jump G\n"
                          "load missing.page\n"
                          "get G.Level\n");
+    EXPECT_EQ(r.code, 1) << "a script that failed";
     ASSERT_EQ(r.out.size(), 12) << r.out.join('\n').toStdString();
     EXPECT_TRUE(r.out[0].startsWith("error A 429 ActiveX component can't create object: Nope.Control is not registered"));
     EXPECT_TRUE(r.out[1].startsWith("error B 429 ActiveX component can't create object: ")) << r.out[1].toStdString();
@@ -248,8 +250,12 @@ TEST_F(PageHost, EveryFailurePrintsOneErrorLineAndTheScriptGoesOn)
         "error script 0 unknown command: jump G",
     };
     EXPECT_EQ(r.out.mid(2, 8), rest);
-    EXPECT_TRUE(r.out[10].startsWith("error missing.page 53 ")) << r.out[10].toStdString();
+    EXPECT_EQ(r.out[10], "error missing.page 53 No such file or directory");
     EXPECT_EQ(r.out[11], "G.Level = 0");
+
+    // One failing command is enough; a script without one ends with 0.
+    EXPECT_EQ(script("new G SampleCtl.Gauge 0 0\nget G.Caption\nget G.Nothing\nget G.Caption\n").code, 1);
+    EXPECT_EQ(script("new G SampleCtl.Gauge 0 0\nget G.Caption\n").code, 0);
 }
 
 TEST_F(PageHost, SavedPageLoadsBackToTheSameBag)
@@ -280,7 +286,7 @@ TEST_F(PageHost, SavedPageLoadsBackToTheSameBag)
 
     // --page loads the page before the script runs.
     const HostRun second = pagehost({"--page", path("one.page"), "--script", "-"}, "get G1.Value\nget G2.BackColor\n");
-    EXPECT_EQ(second.out, QStringList({"event G1.Change", "G1.Value = 0.5", "G2.BackColor = &H80000018&"}));
+    EXPECT_EQ(second.out, QStringList({"G1.Value = 0.5", "G2.BackColor = &H80000018&"}));
 }
 
 TEST_F(PageHost, UnregisterRemovesTheClasses)
@@ -355,7 +361,7 @@ TEST_F(PageHost, GeometryOutOfRangeIsRefused)
                                          "new M Dialvo.RuroVizur -300 0 2400 1800\n%1\n"
                                          "get X.Caption\nget G.Caption\n")
                                          .arg(c.command));
-        EXPECT_EQ(r.code, 0) << c.command;
+        EXPECT_EQ(r.code, 1) << c.command;
         EXPECT_TRUE(r.out.contains(c.error)) << c.command << ": " << r.out.join('|').toStdString();
         EXPECT_TRUE(r.out.contains("error X 424 Object required")) << c.command;
         EXPECT_TRUE(r.out.filter("G.Caption = ").size() == 1) << c.command;
@@ -413,14 +419,19 @@ TEST_F(PageHost, NewWithoutASizeKeepsTheDesignedSize)
     }
 }
 
-// Names the page file or the script cannot carry are refused by new; other
-// names, whatever their characters, are taken and kept.
+// Names the page file or the script cannot carry, or that look like another
+// name, are refused by new (shown with what they hide); other names,
+// whatever their characters, are taken and kept.
 TEST_F(PageHost, NewRefusesNamesThePageCannotHold)
 {
     const QString refused[] = {"\"\"", "\"two words\"", "\"tab\tname\"", "\"no\u00A0break\"", "\"line\u2028end\"",
                                "bell\u0007", "\"c1\u0085\"", "a.b", ".",
                                // Only blanks and tabs part arguments.
-                               "no\u00A0break", "line\u2028end", "c1\u0085x", "ideo\u3000space", "\u00A0lead"};
+                               "no\u00A0break", "line\u2028end", "c1\u0085x", "ideo\u3000space", "\u00A0lead",
+                               // A quote is no quoting in a name.
+                               "A\"B", "q\"q\"", "\"Tank1\"",
+                               // Format characters: names that look alike are not.
+                               "zero\u200Bwidth", "b\uFEFFom", "rtl\u200Fmark", "\u202Eoverride", "iso\u2066late"};
     QString lines;
     for (const QString& name : refused)
         lines += "new " + name + " SampleCtl.Gauge 0 0\n";
@@ -432,6 +443,8 @@ TEST_F(PageHost, NewRefusesNamesThePageCannotHold)
     for (const QString& e : errors)
         EXPECT_TRUE(e.startsWith("error script 380 not a control name: ")) << e.toStdString();
     EXPECT_TRUE(errors[1].contains("\"two words\"")) << errors[1].toStdString();
+    EXPECT_TRUE(errors[14].contains(": A\"B (")) << errors[14].toStdString();
+    EXPECT_TRUE(errors[17].contains(": zero<U+200B>width (")) << errors[17].toStdString();
     EXPECT_TRUE(r.out.contains("Tank-1.Caption = Gauge"));
     EXPECT_TRUE(r.out.contains("Ré☃.Caption = snow"));
     const QString saved = fileText(path("names.page"));
@@ -460,9 +473,11 @@ TEST_F(PageHost, LoadSkipsTheBlocksItCannotRead)
     other.write("Begin SampleCtl.Gauge F\nEnd\n");
     other.close();
     const QStringList skipped{
-        "line 6: expected Begin PROGID NAME",  "line 10: bad value wide",
-        "line 13: BeginProperty without EndProperty", "line 22: expected Begin PROGID NAME",
-        "line 24: Begin without End",
+        "line 6: expected Begin PROGID NAME: Begin SampleCtl.Gauge two words",
+        "line 10: B: bad value: Width = wide",
+        "line 13: C: BeginProperty without EndProperty",
+        "line 22: expected Begin PROGID NAME: Left = 5",
+        "line 24: E: Begin without End",
     };
     const QString gets = "get A.Caption\nget D.Caption\nget B.Caption\nget C.Caption\nget E.Caption\n";
     const QStringList loaded{"A.Caption = Gauge", "D.Caption = D", "error B 424 Object required",
@@ -496,18 +511,18 @@ TEST_F(PageHost, LoadKeepsEveryBlockItCanRead)
          "Begin SampleCtl.Gauge M1\nEnd\n"                                               // 2
          "# a note someone typed\n"                                                      // 4
          "Begin SampleCtl.Gauge M2\n   BeginProperty\n      Caption = \"two\"\n   EndProperty\nEnd\n",
-         {"line 4: expected Begin PROGID NAME"},
+         {"line 4: expected Begin PROGID NAME: # a note someone typed"},
          {"M1.Caption = Gauge", "M2.Caption = two"}},
         {"a run of stray lines, stray Ends among them",
          "Begin SampleCtl.Gauge M1\nEnd\n"                                               // 2
          "End\n   Left = 5\n\nEnd\n"                                                     // 4
          "Begin SampleCtl.Gauge M2\n   BeginProperty\n      Caption = \"two\"\n   EndProperty\nEnd\n",
-         {"line 4: expected Begin PROGID NAME"},
+         {"line 4: expected Begin PROGID NAME: End"},
          {"M1.Caption = Gauge", "M2.Caption = two"}},
         {"a block without End, then a whole block",
          "Begin SampleCtl.Gauge M1\n   Left = 0\n"                                       // 2
          "Begin SampleCtl.Gauge M2\n   BeginProperty\n      Caption = \"two\"\n   EndProperty\nEnd\n",
-         {"line 2: Begin without End"},
+         {"line 2: M1: Begin without End"},
          {"error M1 424 Object required", "M2.Caption = two"}},
         {"a block with unreadable property lines",
          "Begin SampleCtl.Gauge M1\n   BeginProperty\n"                                  // 2
@@ -515,9 +530,9 @@ TEST_F(PageHost, LoadKeepsEveryBlockItCanRead)
          "      Font = Font(\"Arial\", nan, 400, 0)\n      Picture = Picture(!notpng!)\n"  // 6
          "      Level = 40%\n   EndProperty\nEnd\n"
          "Begin SampleCtl.Gauge M2\nEnd\n",
-         {"line 5: bad property line: MaxValue = 70000%",
-          "line 6: bad property line: Font = Font(\"Arial\", nan, 400, 0)",
-          "line 7: bad property line: Picture = Picture(!notpng!)"},
+         {"line 5: M1: bad property line: MaxValue = 70000%",
+          "line 6: M1: bad property line: Font = Font(\"Arial\", nan, 400, 0)",
+          "line 7: M1: bad property line: Picture = Picture(!notpng!)"},
          {"M1.Caption = one", "M1.MaxValue = 100", "M1.Level = 40", "M2.Caption = Gauge"}},
         {"two property sections in one block",
          "Begin SampleCtl.Gauge M1\n   BeginProperty\n      Caption = \"one\"\n   EndProperty\n"
@@ -539,4 +554,91 @@ TEST_F(PageHost, LoadKeepsEveryBlockItCanRead)
             gets += "get " + (g.startsWith("error ") ? g.section(' ', 1, 1) + ".Caption" : g.section(' ', 0, 0)) + '\n';
         EXPECT_EQ(script("load rows.page\n" + gets).out, expected + c.got) << c.what;
     }
+}
+
+// What a page file holds that the page cannot take is left out and named:
+// names the name rule refuses (the control, as what its name hides), numbers
+// that are not finite and font sizes no font takes (the property line). What
+// is no regular file is refused by its name without waiting on it, and the
+// page stays as it was.
+TEST_F(PageHost, LoadLeavesOutWhatThePageCannotTake)
+{
+    ASSERT_EQ(pagehost({"register", bin("libDialvo.so")}).code, 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.page")).constData(), 0644), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.page"));
+    const auto named = [](const QString& name) {
+        return QString("Begin SampleCtl.Gauge %1\nEnd\n").arg(name);
+    };
+    const auto meter = [](const QString& property) {
+        return QString("Begin Dialvo.RuroVizur M\n   BeginProperty\n      %1\n   EndProperty\nEnd\n").arg(property);
+    };
+    const struct {
+        const char* what;
+        QString load;   // the page file written when `page` is not empty
+        QString page;   // after the header line; the control Ok follows
+        QStringList out;
+    } cases[] = {
+        {"a FIFO", "pipe.page", {}, {"error pipe.page 75 not a regular file"}},
+        {"a device", "/dev/zero", {}, {"error /dev/zero 75 not a regular file"}},
+        {"a folder", "folder.page", {}, {"error folder.page 75 not a regular file"}},
+        {"a dot", "rows.page", named("a.b"), {"error a.b 380 not a control name"}},
+        {"a quote", "rows.page", named("q\"q"), {"error q\"q 380 not a control name"}},
+        {"a no-break space", "rows.page", named("no\u00A0break"), {"error no<U+00A0>break 380 not a control name"}},
+        {"a line separator", "rows.page", named("line\u2028end"), {"error line<U+2028>end 380 not a control name"}},
+        {"a zero-width space", "rows.page", named("zero\u200Bwidth"),
+         {"error zero<U+200B>width 380 not a control name"}},
+        {"a byte-order mark", "rows.page", named("b\uFEFFom"), {"error b<U+FEFF>om 380 not a control name"}},
+        {"a bidi mark", "rows.page", named("rtl\u200F"), {"error rtl<U+200F> 380 not a control name"}},
+        {"a control character", "rows.page", named("bell\u0007"), {"error bell<U+0007> 380 not a control name"}},
+        {"Value = nan", "rows.page", meter("Value = nan!"),
+         {"error rows.page 53 line 4: M: bad property line: Value = nan!", "M.Value = 0"}},
+        {"Value = inf", "rows.page", meter("Value = -inf!"),
+         {"error rows.page 53 line 4: M: bad property line: Value = -inf!", "M.Value = 0"}},
+        {"a single that overflows", "rows.page", meter("Value = 1e39!"),
+         {"error rows.page 53 line 4: M: bad property line: Value = 1e39!", "M.Value = 0"}},
+        {"a font size no font takes", "rows.page", meter("CaptionFont = Font(\"Arial\", 1e308, 400, 0)"),
+         {"error rows.page 53 line 4: M: bad property line: CaptionFont = Font(\"Arial\", 1e308, 400, 0)",
+          "M.Value = 0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.page.isEmpty()) {
+            QFile page(path(c.load));
+            ASSERT_TRUE(page.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            page.write(("VexoraPage 1\n" + c.page + "Begin SampleCtl.Gauge Ok\nEnd\n").toUtf8());
+        }
+        const bool read = !c.page.isEmpty();
+        const HostRun r = script("new Kept SampleCtl.Gauge 0 0\nload " + c.load + "\n" +
+                                 (c.page.contains("Begin Dialvo") ? "get M.Value\n" : "") +
+                                 "get Kept.Caption\nget Ok.Caption\n");
+        EXPECT_EQ(r.code, 1);
+        const QStringList rest = read ? QStringList{"error Kept 424 Object required", "Ok.Caption = Gauge"}
+                                      : QStringList{"Kept.Caption = Gauge", "error Ok 424 Object required"};
+        EXPECT_EQ(r.out, c.out + rest);
+    }
+
+    // --page names what is no regular file too, and a script goes on.
+    const HostRun fifo = pagehost({"--page", path("pipe.page"), "--script", "-"}, "get Kept.Caption\n");
+    EXPECT_EQ(fifo.out, QStringList({"error " + path("pipe.page") + " 75 not a regular file",
+                                     "error Kept 424 Object required"}));
+}
+
+// Nothing a control raises while it is created and loaded is printed, by
+// --page or by load; what it raises afterwards is.
+TEST_F(PageHost, LoadingAPagePrintsNoEvent)
+{
+    ASSERT_EQ(pagehost({"register", bin("libDialvo.so")}).code, 0);
+    QString build;
+    for (int i = 1; i <= 20; ++i)
+        build += QString("new M%1 Dialvo.RuroVizur %2 0\nset M%1.Value %1.5\nset M%1.AlarmHigh True\n"
+                         "set M%1.AlarmFlashEnabled True\nset M%1.AlarmUpperBoundary 10\n")
+                         .arg(i)
+                         .arg(i * 2200);
+    ASSERT_EQ(script(build + "save meters.page\n").code, 0);
+    ASSERT_TRUE(fileText(path("meters.page")).contains("Value = 20.5!"));
+    const HostRun paged = pagehost({"--page", path("meters.page"), "--script", "-"},
+                                   "get M20.Value\nset M20.Value 3\n");
+    EXPECT_EQ(paged.out, QStringList({"M20.Value = 20.5", "event M20.Change", "changed M20.Value"}));
+    const HostRun loaded = script("load meters.page\nload meters.page\nget M1.Value\n");
+    EXPECT_EQ(loaded.out, QStringList({"M1.Value = 1.5"}));
 }

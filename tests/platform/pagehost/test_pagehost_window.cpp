@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -96,7 +99,8 @@ protected:
 };
 
 // Answers the modal windows as they come up, in order, with keys sent to
-// each; `shown` records each one's text (a file dialog: its title). A modal
+// each; `shown` records each one's text (a file dialog: its title; a message
+// box with details: its text, a line end and the details). A modal
 // window no answer was queued for is recorded as "unexpected ..." and closed.
 class ModalKeys : public QObject {
 public:
@@ -147,6 +151,8 @@ private:
         m_waits = 0;
         const auto* box = qobject_cast<QMessageBox*>(w);
         shown << (box ? box->text() : w->windowTitle());
+        if (box && !box->detailedText().isEmpty())
+            shown.last() += '\n' + box->detailedText();
         if (m_answers.isEmpty()) {
             shown.last().prepend("unexpected ");
             if (auto* dialog = qobject_cast<QDialog*>(w))
@@ -321,12 +327,13 @@ TEST_F(PageHostWindow, LoadAsksFirstAndLeavesTheLoadedPageUnchanged)
         EXPECT_TRUE(keys.allAnswered());
         ASSERT_EQ(keys.shown.size(), 3) << keys.shown.join('|').toStdString();
         EXPECT_EQ(keys.shown.mid(0, 2), QStringList({SaveChanges, QStringLiteral("Load page")}));
-        EXPECT_TRUE(keys.shown[2].endsWith(QString("meter.page could not be loaded and were left out; saving the "
-                                                   "page leaves them out of the file:\n"
-                                                   "line %1: expected Begin PROGID NAME\nline %2: bad value x")
-                                                   .arg(saved + 1)
-                                                   .arg(saved + 4)))
-                << keys.shown[2].toStdString();
+        EXPECT_EQ(keys.shown[2], QString("Parts of %1 could not be loaded and were left out: 2 controls. Saving the "
+                                         "page leaves them out of the file. The details name each by its line.\n"
+                                         "line %2: expected Begin PROGID NAME: Begin Dialvo.RuroVizur two words\n"
+                                         "line %3: Late: bad value: Left = x")
+                                         .arg(path("meter.page"))
+                                         .arg(saved + 1)
+                                         .arg(saved + 4));
     }
     EXPECT_EQ(page->controls().size(), 1u);
     EXPECT_NE(page->find(QStringLiteral("Saved")), nullptr);
@@ -338,8 +345,8 @@ TEST_F(PageHostWindow, LoadAsksFirstAndLeavesTheLoadedPageUnchanged)
     }
 }
 
-// Every control a page file holds and the page cannot take is named in the
-// one warning Load... shows, by its line and why; a control whose properties
+// Every control a page file holds and the page cannot take is counted in the
+// one warning Load... shows and named in its details, by its line and why; a control whose properties
 // cannot be read is removed whole. The readable ones load.
 TEST_F(PageHostWindow, LoadNamesEveryControlItLeavesOut)
 {
@@ -363,11 +370,12 @@ TEST_F(PageHostWindow, LoadNamesEveryControlItLeavesOut)
     EXPECT_TRUE(keys.allAnswered());
     ASSERT_EQ(keys.shown.size(), 2) << keys.shown.join('|').toStdString();
     const QString warning = keys.shown[1];
-    EXPECT_TRUE(warning.startsWith("These parts of " + path("faults.page") + " could not be loaded")) << warning.toStdString();
-    EXPECT_TRUE(warning.contains("saving the page leaves them out of the file")) << warning.toStdString();
+    EXPECT_TRUE(warning.startsWith("Parts of " + path("faults.page") + " could not be loaded and were left out: 6 "
+                                   "controls. Saving the page leaves them out of the file."))
+            << warning.toStdString();
     const QStringList named = warning.section('\n', 1).split('\n');
     const QStringList expected{
-            "line 6: bad value wide",
+            "line 6: Unread: bad value: Width = wide",
             "line 8: Tank: a control of that name is on the page",
             "line 11: TANK: a control of that name is on the page",
             "line 13: Ghost: ",
@@ -385,6 +393,130 @@ TEST_F(PageHostWindow, LoadNamesEveryControlItLeavesOut)
     EXPECT_EQ(page->find(QStringLiteral("Tank"))->left, 120);
     EXPECT_EQ(page->findChildren<crt::Control*>(Qt::FindDirectChildrenOnly).size(), 2);
     EXPECT_FALSE(page->isChanged());
+}
+
+// The one warning of a load fits the screen whatever the page holds: a
+// summary with the reports in its details, each cut to a readable length,
+// its OK button inside it with the details shown or not. A page of ten
+// meters, 50 controls left out and two lines of 1 MB opens in at most twice
+// the time of the same page without those lines (one run, printed).
+TEST_F(PageHostWindow, TheLoadWarningFitsTheScreen)
+{
+    showActive();
+    const QByteArray megabyte(1 << 20, 'x');
+    const auto write = [this, &megabyte](const QString& name, bool longLines) {
+        QByteArray page = "VexoraPage 1\n";
+        for (int i = 1; i <= 50; ++i) {
+            page += i % 2 ? QByteArray("Begin Nowhere.Thing Gone") + QByteArray::number(i) + "\nEnd\n"
+                          : QByteArray("Begin Dialvo.RuroVizur a.b") + QByteArray::number(i) + "\nEnd\n";
+        }
+        if (longLines)
+            page += megabyte + '\n';
+        // Ten meters that load, the first with a property line of 1 MB.
+        for (int i = 0; i < 10; ++i) {
+            page += "Begin Dialvo.RuroVizur " + (i ? "M" + QByteArray::number(i) : QByteArray("Kept")) +
+                    "\n   Left = " + QByteArray::number(i * 2400) + "\n   BeginProperty\n      Value = 5!\n"
+                    "      AlarmHigh = True\n";
+            if (longLines && i == 0)
+                page += "      Caption = \"" + megabyte + '\n';
+            page += "   EndProperty\nEnd\n";
+        }
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(page);
+    };
+    write(QStringLiteral("plain.page"), false);
+    write(QStringLiteral("long.page"), true);
+
+    const QRect screen = window->screen()->availableGeometry();
+    // The box is inside the screen and its OK button inside the box.
+    const auto fits = [&screen](QMessageBox& box) {
+        const QAbstractButton* ok = box.button(QMessageBox::Ok);
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(screen.contains(box.frameGeometry())) << box.frameGeometry().width() << 'x'
+                                                          << box.frameGeometry().height();
+        EXPECT_TRUE(ok->isVisible());
+        EXPECT_TRUE(box.rect().contains(QRect(ok->mapTo(&box, QPoint(0, 0)), ok->size())));
+    };
+    const struct {
+        const char* file;
+        const char* summary;
+        qsizetype reports;
+    } cases[] = {
+        {"plain.page", "50 controls", 50},
+        {"long.page", "50 controls and 2 other lines", 52},
+    };
+    qint64 took[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.file);
+        QElapsedTimer clock;
+        QStringList details;
+        ModalKeys keys;
+        keys.queue([&](QWidget& w) {
+            took[i] = clock.elapsed();
+            auto& box = static_cast<QMessageBox&>(w);
+            fits(box);
+            QAbstractButton* more = nullptr;
+            const auto* buttons = box.findChild<QDialogButtonBox*>();
+            for (QAbstractButton* b : buttons->buttons()) {
+                if (buttons->buttonRole(b) == QDialogButtonBox::ActionRole)
+                    more = b;
+            }
+            ASSERT_NE(more, nullptr);
+            QTest::mouseClick(more, Qt::LeftButton);
+            const auto* area = box.findChild<QTextEdit*>();
+            ASSERT_NE(area, nullptr);
+            EXPECT_TRUE(area->isVisible());
+            details = area->toPlainText().split('\n');
+            fits(box);
+            QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        clock.start();
+        window->openPage(path(QString::fromLatin1(c.file)));
+        EXPECT_TRUE(keys.allAnswered());
+        ASSERT_EQ(keys.shown.size(), 1);
+        EXPECT_TRUE(keys.shown[0].startsWith(QString("Parts of %1 could not be loaded and were left out: %2. Saving "
+                                                     "the page leaves them out of the file.")
+                                                     .arg(path(QString::fromLatin1(c.file)), c.summary)))
+                << keys.shown[0].left(300).toStdString();
+        EXPECT_EQ(details.size(), c.reports);
+        EXPECT_EQ(details.value(0), "line 2: Gone1: ActiveX component can't create object: Nowhere.Thing is not "
+                                    "registered");
+        EXPECT_EQ(details.value(1), "line 4: a.b2: not a control name");
+        for (const QString& line : details)
+            EXPECT_LE(line.size(), 250) << line.left(100).toStdString();
+        ASSERT_NE(page->find(QStringLiteral("Kept")), nullptr);
+    }
+    std::printf("load warning shown after %lld ms (two 1 MB lines) and %lld ms (without)\n", took[1], took[0]);
+    ::testing::Test::RecordProperty("warning_ms_long_lines", int(took[1]));
+    ::testing::Test::RecordProperty("warning_ms_plain", int(took[0]));
+    EXPECT_LE(took[1], 2 * std::max<qint64>(took[0], 250));
+}
+
+// A page that cannot be opened is named, with the reason, in the window's box.
+TEST_F(PageHostWindow, APageThatCannotBeOpenedIsNamed)
+{
+    showActive();
+    page->addControl(QStringLiteral("Kept"), QStringLiteral("SampleCtl.Gauge"), QPointF(0, 0), std::nullopt);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.page")));
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"folder.page", "not a regular file"},
+        {"missing.page", "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ModalKeys keys;
+        keys.queue(ModalKeys::key(Qt::Key_Return));
+        window->openPage(path(QString::fromLatin1(c.file)));
+        EXPECT_TRUE(keys.allAnswered());
+        EXPECT_EQ(keys.shown, QStringList(QString("The page could not be loaded from %1: %2.")
+                                                  .arg(path(QString::fromLatin1(c.file)), c.reason)));
+        EXPECT_NE(page->find(QStringLiteral("Kept")), nullptr);
+    }
 }
 
 // What changes the page, each step taken on a page just saved.
