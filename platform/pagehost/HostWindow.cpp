@@ -119,6 +119,12 @@ QString count(qsizetype n, const char* one, const char* many)
     return QString("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
 }
 
+// A path as a message names it: a long one keeps its start and its end.
+QString shownPath(const QString& path)
+{
+    return path.size() <= 160 ? path : path.left(60) + QChar(0x2026) + path.right(99);
+}
+
 // The reports listed in a load's message, one a line, up to a number a
 // reader goes through.
 QString reportList(const QList<LoadReport>& reports)
@@ -138,8 +144,8 @@ void HostWindow::openPage(const QString& path)
 {
     const Page::LoadResult loaded = m_page->load(path);
     if (!loaded.loaded) {
-        crt::MsgBox(tr("The page could not be loaded from %1: %2.").arg(path, loaded.error), crt::mb::Critical,
-                    "pagehost", this);
+        crt::MsgBox(tr("The page could not be loaded from %1: %2.").arg(shownPath(path), loaded.error),
+                    crt::mb::Critical, "pagehost", this);
         return;
     }
     const QList<LoadReport> reports = loaded.reports();
@@ -155,7 +161,7 @@ void HostWindow::openPage(const QString& path)
     crt::MessageBoxRequest box;
     box.prompt = tr("Parts of %1 could not be loaded and were left out: %2. Saving the page leaves them out of the "
                     "file. The details name each by its line.")
-                         .arg(path, parts.join(tr(" and ")));
+                         .arg(shownPath(path), parts.join(tr(" and ")));
     box.details = reportList(reports);
     box.buttons = crt::mb::Exclamation;
     box.title = "pagehost";

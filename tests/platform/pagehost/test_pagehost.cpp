@@ -230,13 +230,14 @@ TEST_F(PageHost, EveryFailurePrintsOneErrorLineAndTheScriptGoesOn)
                          "set G.Level 40000\n"
                          "set G.BorderStyle 2\n"
                          "set G.LabelFont Arial\n"
+                         "set G.LabelFont Arial,1e308\n"
                          "call G.Add 1\n"
                          "get X.Caption\n"
                          "jump G\n"
                          "load missing.page\n"
                          "get G.Level\n");
     EXPECT_EQ(r.code, 1) << "a script that failed";
-    ASSERT_EQ(r.out.size(), 12) << r.out.join('\n').toStdString();
+    ASSERT_EQ(r.out.size(), 13) << r.out.join('\n').toStdString();
     EXPECT_TRUE(r.out[0].startsWith("error A 429 ActiveX component can't create object: Nope.Control is not registered"));
     EXPECT_TRUE(r.out[1].startsWith("error B 429 ActiveX component can't create object: ")) << r.out[1].toStdString();
     const QStringList rest{
@@ -245,13 +246,14 @@ TEST_F(PageHost, EveryFailurePrintsOneErrorLineAndTheScriptGoesOn)
         "error G.Level 6 Overflow",
         "error G.BorderStyle 380 Invalid property value",
         "error G.LabelFont 13 Type mismatch",
+        "error G.LabelFont 380 Invalid property value",   // a size no font takes
         "error G.Add 449 Argument not optional",
         "error X 424 Object required",
         "error script 0 unknown command: jump G",
     };
-    EXPECT_EQ(r.out.mid(2, 8), rest);
-    EXPECT_EQ(r.out[10], "error missing.page 53 No such file or directory");
-    EXPECT_EQ(r.out[11], "G.Level = 0");
+    EXPECT_EQ(r.out.mid(2, 9), rest);
+    EXPECT_EQ(r.out[11], "error missing.page 53 No such file or directory");
+    EXPECT_EQ(r.out[12], "G.Level = 0");
 
     // One failing command is enough; a script without one ends with 0.
     EXPECT_EQ(script("new G SampleCtl.Gauge 0 0\nget G.Caption\nget G.Nothing\nget G.Caption\n").code, 1);
