@@ -1976,47 +1976,47 @@ TEST_F(AdoPostgres, ARowWrittenAgainIsFoundThoughTheServerRoundedItsValue)
 
 TEST_F(AdoPostgres, UnqualifiedNamesFollowTheSearchPath)
 {
-  for (const bool viaOdbc : {false, true}) {
-    SCOPED_TRACE(viaOdbc ? "ODBC" : "PostgreSQL");
-    Connection names;
-    ASSERT_FALSE(names.open(viaOdbc ? odbcConnectionString(QStringLiteral("names"))
-                                    : connectionString(QStringLiteral("names"))));
-    struct Case {
-        const char* source;
-        int type;
-        int error;
-        int records;
-        bool updatable;
-    };
-    const Case cases[] = {
-        {"[Recipes]", CmdTable, 0, 5, true},            // public, not aaa before it
-        {"[aaa.recipes]", CmdTable, 0, 1, true},
-        {"[AAA.Recipes]", CmdTable, 0, 1, true},
-        {"[Parameters]", CmdTable, err::ObjectNotFound, 0, false},   // never a catalogue view
-        {"[information_schema.sql_features]", CmdTable, 0, -1, false},
-        {"[GetRecipe](5)", CmdStoredProc, 0, 4, false},
-        {"[aaa.getrecipe](5)", CmdStoredProc, 0, 1, false},
-        {"[a.b]", CmdTable, 0, 1, true},
-        {"[it's]", CmdTable, 0, 1, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.source);
-        Recordset rs;
-        EXPECT_EQ(rs.open(names, QString::fromUtf8(c.source), c.type).number, c.error);
-        if (c.records >= 0) {
-            EXPECT_EQ(rs.recordCount(), c.records);
+    for (const bool viaOdbc : {false, true}) {
+        SCOPED_TRACE(viaOdbc ? "ODBC" : "PostgreSQL");
+        Connection names;
+        ASSERT_FALSE(names.open(viaOdbc ? odbcConnectionString(QStringLiteral("names"))
+                                        : connectionString(QStringLiteral("names"))));
+        struct Case {
+            const char* source;
+            int type;
+            int error;
+            int records;
+            bool updatable;
+        };
+        const Case cases[] = {
+            {"[Recipes]", CmdTable, 0, 5, true},            // public, not aaa before it
+            {"[aaa.recipes]", CmdTable, 0, 1, true},
+            {"[AAA.Recipes]", CmdTable, 0, 1, true},
+            {"[Parameters]", CmdTable, err::ObjectNotFound, 0, false},   // never a catalogue view
+            {"[information_schema.sql_features]", CmdTable, 0, -1, false},
+            {"[GetRecipe](5)", CmdStoredProc, 0, 4, false},
+            {"[aaa.getrecipe](5)", CmdStoredProc, 0, 1, false},
+            {"[a.b]", CmdTable, 0, 1, true},
+            {"[it's]", CmdTable, 0, 1, true},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.source);
+            Recordset rs;
+            EXPECT_EQ(rs.open(names, QString::fromUtf8(c.source), c.type).number, c.error);
+            if (c.records >= 0) {
+                EXPECT_EQ(rs.recordCount(), c.records);
+            }
+            EXPECT_EQ(rs.supports(cursor::Update), c.updatable);
         }
-        EXPECT_EQ(rs.supports(cursor::Update), c.updatable);
+        Recordset quoted;
+        ASSERT_FALSE(quoted.open(names, QStringLiteral("[it's]"), CmdTable));
+        ASSERT_FALSE(quoted.setValue(0, 1, QStringLiteral("written")));
+        ASSERT_FALSE(quoted.updateBatch());
+        EXPECT_EQ(stored(QStringLiteral("SELECT v FROM \"it's\""), QStringLiteral("names")), QStringList{"written"});
+        ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), QStringLiteral("names"),
+                                   {QStringLiteral("UPDATE \"it's\" SET v = 'quote'")}, QStringLiteral("127.0.0.1"),
+                                   server->port(), server->user()));
     }
-    Recordset quoted;
-    ASSERT_FALSE(quoted.open(names, QStringLiteral("[it's]"), CmdTable));
-    ASSERT_FALSE(quoted.setValue(0, 1, QStringLiteral("written")));
-    ASSERT_FALSE(quoted.updateBatch());
-    EXPECT_EQ(stored(QStringLiteral("SELECT v FROM \"it's\""), QStringLiteral("names")), QStringList{"written"});
-    ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), QStringLiteral("names"),
-                               {QStringLiteral("UPDATE \"it's\" SET v = 'quote'")}, QStringLiteral("127.0.0.1"),
-                               server->port(), server->user()));
-  }
 }
 
 TEST_F(AdoPostgres, ColumnsThatDifferOnlyInCaseKeepApart)

@@ -341,37 +341,126 @@ TEST_F(RecipeData, AWriteThatTimesOutIsReportedAndKept)
     EXPECT_EQ(stored(QStringLiteral("SELECT Qty FROM Recipes WHERE Id = 1")), QStringList{"42"});
 }
 
-TEST(RecipeDataPostgres, StoredProcedureAndTableThroughTheControl)
-{
-    PgServer server;
-    VX_SKIP_WITHOUT_PG(server.available());
-    QStringList s = recipedb::recipeStatements();
-    s << QStringLiteral("CREATE FUNCTION \"GetRecipe\"(minqty integer) RETURNS SETOF Recipes LANGUAGE sql STABLE AS "
-                        "$$ SELECT * FROM Recipes WHERE Qty >= minqty ORDER BY Id $$");
-    ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), server.database(), s, QStringLiteral("127.0.0.1"), server.port(),
-                               server.user()));
-    AnsweringMessageBoxes boxes;
-    RecipeMngr control;
-    control.setSizeTwips(12540, 4995);
-    control.show();
-    control.setShowErrorMsg(true);
-    control.setDBConString1(QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=%1;UID=%2;Database=%3")
-                                .arg(server.port())
-                                .arg(server.user(), server.database()));
-    control.setCommandType(4);
-    control.setStoredProcName(QStringLiteral("GetRecipe;1"));
-    control.setStoredProcArgs(QStringLiteral("(5)"));
-    control.setRecordSource1(QStringLiteral("GetRecipe;1"));
-    EXPECT_EQ(control.RecordCount(), 4);
-    EXPECT_EQ(control.ColumnCount(), 5);
-    EXPECT_FALSE(control.Supports(QStringLiteral("Update")));
-    control.setStoredProcArgs(QStringLiteral("(20)"));
-    control.Refresh();
-    EXPECT_EQ(control.RecordCount(), 1);
+// One throwaway server for the tests below, with the recipes and a procedure.
+class RecipeDataPostgres : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        pg = new PgServer;
+        QStringList s = recipedb::recipeStatements();
+        s << QStringLiteral("CREATE FUNCTION \"GetRecipe\"(minqty integer) RETURNS SETOF Recipes LANGUAGE sql STABLE AS "
+                            "$$ SELECT * FROM Recipes WHERE Qty >= minqty ORDER BY Id $$");
+        ready = pg->available()
+            && recipedb::exec(QStringLiteral("QPSQL"), pg->database(), s, QStringLiteral("127.0.0.1"), pg->port(),
+                              pg->user());
+    }
+    static void TearDownTestSuite()
+    {
+        delete pg;
+        pg = nullptr;
+    }
+    void SetUp() override { VX_SKIP_WITHOUT_PG(ready); }
 
-    control.setCommandType(2);
-    control.setRecordSource1(QStringLiteral("Recipes"));
-    EXPECT_EQ(control.RecordCount(), 5);
-    EXPECT_TRUE(control.Supports(QStringLiteral("UpdateBatch")));
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    static inline PgServer* pg = nullptr;
+    static inline bool ready = false;
+    PgServer& server = *pg;
+};
+
+TEST_F(RecipeDataPostgres, StoredProcedureAndTableThroughTheControl)
+{
+    // Natively and through ODBC alike.
+    for (const bool viaOdbc : {false, true}) {
+        SCOPED_TRACE(viaOdbc ? "ODBC" : "PostgreSQL");
+        AnsweringMessageBoxes boxes;
+        RecipeMngr control;
+        control.setSizeTwips(12540, 4995);
+        control.show();
+        control.setShowErrorMsg(true);
+        control.setDBConString1(
+            (viaOdbc ? QStringLiteral("Provider=ODBC;Data Source=\"Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=%1;"
+                                      "UID=%2;Database=%3\"")
+                     : QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=%1;UID=%2;Database=%3"))
+                .arg(server.port())
+                .arg(server.user(), server.database()));
+        control.setCommandType(4);
+        control.setStoredProcName(QStringLiteral("GetRecipe;1"));
+        control.setStoredProcArgs(QStringLiteral("(5)"));
+        control.setRecordSource1(QStringLiteral("GetRecipe;1"));
+        EXPECT_EQ(control.RecordCount(), 4);
+        EXPECT_EQ(control.ColumnCount(), 5);
+        EXPECT_FALSE(control.Supports(QStringLiteral("Update")));
+        control.setStoredProcArgs(QStringLiteral("(20)"));
+        control.Refresh();
+        EXPECT_EQ(control.RecordCount(), 1);
+
+        control.setCommandType(2);
+        control.setRecordSource1(QStringLiteral("Recipes"));
+        EXPECT_EQ(control.RecordCount(), 5);
+        EXPECT_TRUE(control.Supports(QStringLiteral("UpdateBatch")));
+        EXPECT_TRUE(boxes.shown().isEmpty());
+    }
+}
+
+// The server restarted between our read and our write, natively and through
+// ODBC: the control connects again, its write goes through and Refresh shows
+// what the server holds. While the server is down UpdateBatch reports the
+// driver's error and the edit stays pending; Refresh says nothing and
+// leaves the grid as it was.
+TEST_F(RecipeDataPostgres, AServerRestartedBetweenReadAndWriteIsConnectedAgain)
+{
+    auto other = [&](const QStringList& sql) {
+        return recipedb::exec(QStringLiteral("QPSQL"), server.database(), sql, QStringLiteral("127.0.0.1"), server.port(),
+                              server.user());
+    };
+    for (const bool viaOdbc : {false, true}) {
+        SCOPED_TRACE(viaOdbc ? "ODBC" : "PostgreSQL");
+        ASSERT_TRUE(other({QStringLiteral("UPDATE recipes SET qty = 10 WHERE id = 1"),
+                           QStringLiteral("UPDATE recipes SET qty = 4 WHERE id = 2")}));
+        crt::AnsweringMessageBoxes boxes;
+        RecipeMngr control;
+        control.setSizeTwips(12540, 4995);
+        control.show();
+        control.setShowErrorMsg(true);
+        control.setDBConString1(
+            (viaOdbc ? QStringLiteral("Provider=ODBC;Data Source=\"Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=%1;"
+                                      "UID=%2;Database=%3\"")
+                     : QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=%1;UID=%2;Database=%3"))
+                .arg(server.port())
+                .arg(server.user(), server.database()));
+        control.setCommandType(2);
+        control.setRecordSource1(QStringLiteral("Recipes"));
+        ASSERT_EQ(control.RecordCount(), 5);
+        ado::DataGrid& grid = *control.dbgRecipeTable;
+        ASSERT_FALSE(control.Adodc1->recordset()->setSort(QStringLiteral("[Id]")));
+        auto shown = [&](int row) { return grid.view()->model()->index(row, 2).data().toString(); };
+        grid.view()->selectionModel()->setCurrentIndex(grid.view()->model()->index(0, 2), QItemSelectionModel::NoUpdate);
+        typeInto(grid, QStringLiteral("31"));
+
+        ASSERT_TRUE(server.stop());
+        control.UpdateBatch();
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_TRUE(boxes.shown()[0].prompt.contains(QStringLiteral("connect"), Qt::CaseInsensitive))
+            << boxes.shown()[0].prompt.toStdString();
+        EXPECT_TRUE(control.DataChanged());
+        control.Refresh();
+        EXPECT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(shown(0), QStringLiteral("31"));
+
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(other({QStringLiteral("UPDATE recipes SET qty = 5 WHERE id = 2")}));
+        control.UpdateBatch();
+        EXPECT_EQ(boxes.shown().size(), 1u);
+        EXPECT_FALSE(control.DataChanged());
+        EXPECT_EQ(recipedb::column(QStringLiteral("QPSQL"), server.database(),
+                                   QStringLiteral("SELECT qty FROM recipes WHERE id = 1"), QStringLiteral("127.0.0.1"),
+                                   server.port(), server.user()),
+                  QStringList{"31"});
+        EXPECT_EQ(shown(1), QStringLiteral("5")) << "the refresh after the write";
+
+        ASSERT_TRUE(server.stop() && server.start());
+        ASSERT_TRUE(other({QStringLiteral("UPDATE recipes SET qty = 6 WHERE id = 2")}));
+        control.Refresh();
+        EXPECT_EQ(shown(1), QStringLiteral("6"));
+        EXPECT_EQ(boxes.shown().size(), 1u);
+    }
 }

@@ -557,121 +557,132 @@ TEST(RecipePagesPostgres, ListsOverloadsViewsAndBuildsArgumentTemplates)
       << QStringLiteral("CREATE TABLE \"Recipes\" (id integer PRIMARY KEY)");
     ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), server.database(), s, QStringLiteral("127.0.0.1"), server.port(),
                                server.user()));
-    AnsweringMessageBoxes boxes;
-    RecipeMngr control;
-    control.setDBConString1(QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=%1;UID=%2;Password=secret;Database=%3")
-                                .arg(server.port())
-                                .arg(server.user(), server.database()));
-    control.setCommandType(4);
-    control.setStoredProcName(QStringLiteral("GetRecipe;2"));
-    control.setStoredProcArgs(QStringLiteral("(5, 'x')"));
-    Connection page;
-    page.setSelectedControls({&control});
-    EXPECT_FALSE(page.Changed());
-    QStringList tables, procs;
-    for (int i = 0; i < page.cboSchemaList[0]->listCount(); ++i)
-        tables << page.cboSchemaList[0]->list(i);
-    for (int i = 0; i < page.cboSchemaList[1]->listCount(); ++i)
-        procs << page.cboSchemaList[1]->list(i);
-    EXPECT_EQ(tables, (QStringList{"other.extra", "other.recipes", "Recipes", "big", "log", "recipes"}));
-    EXPECT_EQ(procs, (QStringList{"GetRecipe;1", "GetRecipe;2", "split_batch;1", "unnamed;1"}));
-    EXPECT_EQ(page.ProviderName, QStringLiteral("PostgreSQL"));
-    EXPECT_EQ(page.cboSchemaList[1]->text(), QStringLiteral("GetRecipe;2"));
-    EXPECT_EQ(page.tStoredProcParams->text(), QStringLiteral("(5, 'x')")) << "the load-time pick fills nothing";
-
-    struct Case {
-        const char* proc;
-        const char* text;
-        qint32 count;
-    };
-    const Case cases[] = {
-        {"GetRecipe;1", "('minqty')", 1},  {"GetRecipe;2", "('minqty','batch')", 2}, {"GetRecipe", "('minqty')", 1},
-        {"split_batch;1", "('a','c')", 2}, {"unnamed;1", "('$1','$2')", 2},           {"NoSuch;1", "()", 0},
-    };
-    for (const Case& c : cases) {
-        QString proc = QString::fromUtf8(c.proc);
-        qint32 count = -1;
-        EXPECT_EQ(page.GetUnknownCommand(proc, count), QString::fromUtf8(c.text)) << c.proc;
-        EXPECT_EQ(count, c.count) << c.proc;
-    }
-    const DispResult viaDispatch = invokeMethod(page, u"GetUnknownCommand", {QStringLiteral("split_batch;1"), 0});
-    EXPECT_FALSE(viaDispatch.error.has_value());
-    EXPECT_EQ(viaDispatch.value.toString(),
-              QStringLiteral("('a','c')"));
-
-    page.cboSchemaList[1]->setListIndex(2);   // the designer picks split_batch
-    EXPECT_TRUE(page.Changed());
-    EXPECT_EQ(page.tStoredProcParams->text(), QStringLiteral("('a','c')"));
-    QString name = QStringLiteral("getrecipe;1");
-    page.SetSchemaList1(name);
-    EXPECT_EQ(page.cboSchemaList[1]->text(), QStringLiteral("GetRecipe;1"));
-    name = QStringLiteral("nothing");
-    page.SetSchemaList1(name);
-    ASSERT_FALSE(boxes.shown().isEmpty());
-    EXPECT_EQ(boxes.shown().last().prompt, QStringLiteral("Error setting text"));
-    EXPECT_EQ(boxes.shown().last().buttons, mb::OKOnly);
-    for (const MessageBoxRequest& r : boxes.shown())
-        EXPECT_FALSE(r.prompt.contains(QLatin1String("secret")));
-
-    page.ApplyChanges();
-    EXPECT_EQ(control.StoredProcName(), QStringLiteral("GetRecipe;1"));
-    EXPECT_EQ(control.StoredProcArgs(), QStringLiteral("('minqty')")) << "the text put into the list picks it";
-    EXPECT_EQ(control.DBProvider(), QStringLiteral("PostgreSQL"));
-
-    // Tables whose names differ only in case: the page shows and applies
-    // the one the control names; a name that only matches several without
-    // regard to case is not listed.
-    control.setCommandType(2);
-    const std::pair<const char*, const char*> tablesShown[] = {
-        {"Recipes", "Recipes"}, {"recipes", "recipes"}, {"BIG", "big"}, {"RECIPES", nullptr}};
-    for (const auto& [source, shown] : tablesShown) {
-        SCOPED_TRACE(source);
-        control.setRecordSource1(QString::fromUtf8(source));
-        const int before = int(boxes.shown().size());
-        Connection tablePage;
-        tablePage.setSelectedControls({&control});
-        if (!shown) {
-            ASSERT_EQ(boxes.shown().size(), before + 1);
-            EXPECT_EQ(boxes.shown().last().prompt,
-                      QStringLiteral("Record Source: \"RECIPES\" doesn't exist.\nPlease check the connection string."));
-            continue;
-        }
-        EXPECT_EQ(boxes.shown().size(), before);
-        EXPECT_EQ(tablePage.cboSchemaList[0]->text(), QString::fromUtf8(shown));
-        tablePage.txtRecordSource->setText(QStringLiteral("changed"));   // any change lets Apply write
-        ASSERT_TRUE(tablePage.Changed());
-        tablePage.ApplyChanges();
-        EXPECT_EQ(control.RecordSource1(), QString::fromUtf8(shown));
-    }
-
-    // Build on a procedure page with only the password changed: the procedure
-    // and its argument text stay, no template is filled. A procedure no
-    // longer listed falls back to the first, and its template fills the box.
-    control.setCommandType(4);
-    control.setStoredProcName(QStringLiteral("split_batch;1"));
-    control.setStoredProcArgs(QStringLiteral("(7, 8)"));
-    Connection procPage;
-    procPage.setSelectedControls({&control});
-    ASSERT_EQ(procPage.tStoredProcParams->text(), QStringLiteral("(7, 8)"));
-    const struct {
-        const char* password;
-        const char* proc;
-        const char* args;
-    } builds[] = {{"other", "split_batch;1", "(7, 8)"}, {"third", "GetRecipe;1", "('minqty')"}};
-    for (const auto& row : builds) {
-        SCOPED_TRACE(row.proc);
-        ModalAnswer answer([&](QDialog& form) {
-            dynamic_cast<ConnectionDialog&>(form).txtPassword->setText(QString::fromUtf8(row.password));
-            return int(QDialog::Accepted);
-        });
-        static_cast<QPushButton*>(procPage.cmdConnSetup)->click();
-        EXPECT_TRUE(procPage.Changed());
-        EXPECT_EQ(procPage.cboSchemaList[1]->text(), QString::fromUtf8(row.proc));
-        EXPECT_EQ(procPage.tStoredProcParams->text(), QString::fromUtf8(row.args));
-        procPage.ApplyChanges();
-        EXPECT_EQ(control.StoredProcName(), QString::fromUtf8(row.proc));
-        EXPECT_EQ(control.StoredProcArgs(), QString::fromUtf8(row.args));
-        ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), server.database(), {QStringLiteral("DROP FUNCTION IF EXISTS split_batch")},
+    // Natively and through ODBC alike; each pass drops split_batch at its end.
+    for (const bool viaOdbc : {false, true}) {
+        SCOPED_TRACE(viaOdbc ? "ODBC" : "PostgreSQL");
+        ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), server.database(),
+                                   {QStringLiteral("CREATE OR REPLACE FUNCTION split_batch(IN a integer, OUT b integer, "
+                                                   "INOUT c integer) LANGUAGE sql AS $$ SELECT a, c $$")},
                                    QStringLiteral("127.0.0.1"), server.port(), server.user()));
+        AnsweringMessageBoxes boxes;
+        RecipeMngr control;
+        control.setDBConString1(
+            (viaOdbc ? QStringLiteral("Provider=ODBC;Data Source=\"Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=%1;"
+                                      "UID=%2;Database=%3\";Password=secret")
+                     : QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=%1;UID=%2;Password=secret;Database=%3"))
+                .arg(server.port())
+                .arg(server.user(), server.database()));
+        control.setCommandType(4);
+        control.setStoredProcName(QStringLiteral("GetRecipe;2"));
+        control.setStoredProcArgs(QStringLiteral("(5, 'x')"));
+        Connection page;
+        page.setSelectedControls({&control});
+        EXPECT_FALSE(page.Changed());
+        QStringList tables, procs;
+        for (int i = 0; i < page.cboSchemaList[0]->listCount(); ++i)
+            tables << page.cboSchemaList[0]->list(i);
+        for (int i = 0; i < page.cboSchemaList[1]->listCount(); ++i)
+            procs << page.cboSchemaList[1]->list(i);
+        EXPECT_EQ(tables, (QStringList{"other.extra", "other.recipes", "Recipes", "big", "log", "recipes"}));
+        EXPECT_EQ(procs, (QStringList{"GetRecipe;1", "GetRecipe;2", "split_batch;1", "unnamed;1"}));
+        EXPECT_EQ(page.ProviderName, (viaOdbc ? QStringLiteral("ODBC") : QStringLiteral("PostgreSQL")));
+        EXPECT_EQ(page.cboSchemaList[1]->text(), QStringLiteral("GetRecipe;2"));
+        EXPECT_EQ(page.tStoredProcParams->text(), QStringLiteral("(5, 'x')")) << "the load-time pick fills nothing";
+
+        struct Case {
+            const char* proc;
+            const char* text;
+            qint32 count;
+        };
+        const Case cases[] = {
+            {"GetRecipe;1", "('minqty')", 1},  {"GetRecipe;2", "('minqty','batch')", 2}, {"GetRecipe", "('minqty')", 1},
+            {"split_batch;1", "('a','c')", 2}, {"unnamed;1", "('$1','$2')", 2},           {"NoSuch;1", "()", 0},
+        };
+        for (const Case& c : cases) {
+            QString proc = QString::fromUtf8(c.proc);
+            qint32 count = -1;
+            EXPECT_EQ(page.GetUnknownCommand(proc, count), QString::fromUtf8(c.text)) << c.proc;
+            EXPECT_EQ(count, c.count) << c.proc;
+        }
+        const DispResult viaDispatch = invokeMethod(page, u"GetUnknownCommand", {QStringLiteral("split_batch;1"), 0});
+        EXPECT_FALSE(viaDispatch.error.has_value());
+        EXPECT_EQ(viaDispatch.value.toString(),
+                  QStringLiteral("('a','c')"));
+
+        page.cboSchemaList[1]->setListIndex(2);   // the designer picks split_batch
+        EXPECT_TRUE(page.Changed());
+        EXPECT_EQ(page.tStoredProcParams->text(), QStringLiteral("('a','c')"));
+        QString name = QStringLiteral("getrecipe;1");
+        page.SetSchemaList1(name);
+        EXPECT_EQ(page.cboSchemaList[1]->text(), QStringLiteral("GetRecipe;1"));
+        name = QStringLiteral("nothing");
+        page.SetSchemaList1(name);
+        ASSERT_FALSE(boxes.shown().isEmpty());
+        EXPECT_EQ(boxes.shown().last().prompt, QStringLiteral("Error setting text"));
+        EXPECT_EQ(boxes.shown().last().buttons, mb::OKOnly);
+        for (const MessageBoxRequest& r : boxes.shown())
+            EXPECT_FALSE(r.prompt.contains(QLatin1String("secret")));
+
+        page.ApplyChanges();
+        EXPECT_EQ(control.StoredProcName(), QStringLiteral("GetRecipe;1"));
+        EXPECT_EQ(control.StoredProcArgs(), QStringLiteral("('minqty')")) << "the text put into the list picks it";
+        EXPECT_EQ(control.DBProvider(), (viaOdbc ? QStringLiteral("ODBC") : QStringLiteral("PostgreSQL")));
+
+        // Tables whose names differ only in case: the page shows and applies
+        // the one the control names; a name that only matches several without
+        // regard to case is not listed.
+        control.setCommandType(2);
+        const std::pair<const char*, const char*> tablesShown[] = {
+            {"Recipes", "Recipes"}, {"recipes", "recipes"}, {"BIG", "big"}, {"RECIPES", nullptr}};
+        for (const auto& [source, shown] : tablesShown) {
+            SCOPED_TRACE(source);
+            control.setRecordSource1(QString::fromUtf8(source));
+            const int before = int(boxes.shown().size());
+            Connection tablePage;
+            tablePage.setSelectedControls({&control});
+            if (!shown) {
+                ASSERT_EQ(boxes.shown().size(), before + 1);
+                EXPECT_EQ(boxes.shown().last().prompt,
+                          QStringLiteral("Record Source: \"RECIPES\" doesn't exist.\nPlease check the connection string."));
+                continue;
+            }
+            EXPECT_EQ(boxes.shown().size(), before);
+            EXPECT_EQ(tablePage.cboSchemaList[0]->text(), QString::fromUtf8(shown));
+            tablePage.txtRecordSource->setText(QStringLiteral("changed"));   // any change lets Apply write
+            ASSERT_TRUE(tablePage.Changed());
+            tablePage.ApplyChanges();
+            EXPECT_EQ(control.RecordSource1(), QString::fromUtf8(shown));
+        }
+
+        // Build on a procedure page with only the password changed: the procedure
+        // and its argument text stay, no template is filled. A procedure no
+        // longer listed falls back to the first, and its template fills the box.
+        control.setCommandType(4);
+        control.setStoredProcName(QStringLiteral("split_batch;1"));
+        control.setStoredProcArgs(QStringLiteral("(7, 8)"));
+        Connection procPage;
+        procPage.setSelectedControls({&control});
+        ASSERT_EQ(procPage.tStoredProcParams->text(), QStringLiteral("(7, 8)"));
+        const struct {
+            const char* password;
+            const char* proc;
+            const char* args;
+        } builds[] = {{"other", "split_batch;1", "(7, 8)"}, {"third", "GetRecipe;1", "('minqty')"}};
+        for (const auto& row : builds) {
+            SCOPED_TRACE(row.proc);
+            ModalAnswer answer([&](QDialog& form) {
+                dynamic_cast<ConnectionDialog&>(form).txtPassword->setText(QString::fromUtf8(row.password));
+                return int(QDialog::Accepted);
+            });
+            static_cast<QPushButton*>(procPage.cmdConnSetup)->click();
+            EXPECT_TRUE(procPage.Changed());
+            EXPECT_EQ(procPage.cboSchemaList[1]->text(), QString::fromUtf8(row.proc));
+            EXPECT_EQ(procPage.tStoredProcParams->text(), QString::fromUtf8(row.args));
+            procPage.ApplyChanges();
+            EXPECT_EQ(control.StoredProcName(), QString::fromUtf8(row.proc));
+            EXPECT_EQ(control.StoredProcArgs(), QString::fromUtf8(row.args));
+            ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), server.database(), {QStringLiteral("DROP FUNCTION IF EXISTS split_batch")},
+                                       QStringLiteral("127.0.0.1"), server.port(), server.user()));
+        }
     }
 }
