@@ -43,7 +43,18 @@ TextBox::TextBox(QWidget* parent, OnDemand) : QWidget(parent), TwipsPlacement(th
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setCursor(Qt::IBeamCursor);
-    setFont(StdFont::create());
+}
+
+// The box's own font object, as the box was made with one: a box that is
+// given another before anything asks never makes it.
+FontRef TextBox::font() const
+{
+    if (!m_font) {
+        auto* self = const_cast<TextBox*>(this);
+        m_font = StdFont::create();
+        self->m_fontConnection = connect(m_font.get(), &StdFont::changed, self, [self] { self->applyLook(); });
+    }
+    return m_font;
 }
 
 void TextBox::makeLineEdit()
@@ -234,7 +245,7 @@ void TextBox::applyLook()
         return;
     }
     QWidget* e = editor();
-    const QFont font = m_font->qfont();
+    const QFont font = this->font()->qfont();
     if (!e->testAttribute(Qt::WA_SetFont) || e->font() != font)
         e->setFont(font);
     const QColor base = toQColor(m_backColor), text = toQColor(m_foreColor);
@@ -325,7 +336,7 @@ bool TextBox::lookWithoutEditor()
     static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
     LineEditLook::Editorless e;
     e.widget = this;
-    e.font = m_font->qfont();
+    e.font = font()->qfont();
     e.base = toQColor(m_backColor);
     e.text = toQColor(m_foreColor);
     e.alignment = aligns[m_alignment] | Qt::AlignVCenter;

@@ -51,7 +51,7 @@ public:
     void setBackColor(OleColor color);
     OleColor foreColor() const { return m_foreColor; }
     void setForeColor(OleColor color);
-    FontRef font() const { return m_font; }
+    FontRef font() const;
     void setFont(FontRef font);            // shared; nullptr: error 424
     bool locked() const;
     void setLocked(bool on);
@@ -102,7 +102,7 @@ private:
     qint16 m_borderStyle = 1;
     OleColor m_backColor = 0x80000005;
     OleColor m_foreColor = 0x80000008;
-    FontRef m_font;
+    mutable FontRef m_font;   // made when first needed by a box without an editor
     QMetaObject::Connection m_fontConnection;
     bool m_afterDouble = false;
     bool m_readOnly = false;   // without an editor

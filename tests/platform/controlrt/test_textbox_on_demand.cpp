@@ -107,6 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
                      b.setText(QString::fromUtf8("\xce\xa9 \xce\xbc"));
                      b.setFont(StdFont::create("MS Serif", 10));
                  }},
+        LookCase{"own_font_changed", [](TextBox& b) {
+                     b.setText("12.5");
+                     b.font()->setSize(12);
+                     b.font()->setItalic(true);
+                 }},
         LookCase{"disabled", [](TextBox& b) {
                      b.setText("off");
                      b.setEnabled(false);
@@ -117,6 +122,18 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         LookCase{"text_too_long", [](TextBox& b) { b.setText("a text far too long for the box to hold"); }, true}),
     [](const testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
+
+TEST(OnDemandLook, FollowsItsOwnFontWhenShown)
+{
+    Pair p([](TextBox& b) { b.setText("12.5"); });
+    const QImage before = p.looks().second;
+    for (TextBox* b : {p.eager, p.onDemand})
+        b->font()->setSize(12);
+    const auto [eager, onDemand] = p.looks();
+    EXPECT_FALSE(onDemand == before);
+    EXPECT_TRUE(eager == onDemand);
+    EXPECT_FALSE(p.onDemand->hasEditor());
+}
 
 TEST(OnDemandLook, FollowsTheWindowsActivation)
 {
