@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QScreen>
+#include <QThread>
 #include <QWindow>
 #include "x11.h"
 
@@ -179,11 +180,14 @@ void Application::mainFormCloseSettled(int close)
 }
 
 // exit(), not quit(): in Qt 6 quit() first closes every visible window, and
-// a form's close handler would then run for an end nobody asked it for.
+// a form's close handler would then run for an end nobody asked it for. As
+// quit() does, only while a message loop runs: outside one, exit() would end
+// the next loop as soon as it starts.
 void Application::terminate()
 {
     m_terminated = true;
-    QCoreApplication::exit(0);
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 bool Application::eventFilter(QObject* watched, QEvent* event)

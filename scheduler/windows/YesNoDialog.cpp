@@ -50,7 +50,8 @@ bool TYesNoDialog::ask(const QString& caption, const QString& message, int secon
     if (!YesNoDialog)
         desktop::application().createForm(YesNoDialog);
     TYesNoDialog* dialog = YesNoDialog;
-    while (dialog->isVisible()) {
+    // Once the run ends no loop waits any more, and the open question stays shown.
+    while (dialog->isVisible() && !desktop::application().terminated()) {
         QEventLoop turn;
         connect(dialog, &QDialog::finished, &turn, &QEventLoop::quit);
         turn.exec();

@@ -178,6 +178,22 @@ TEST_F(Dialogs, QuestionAskedWhileTheYesNoWindowIsOpenWaitsItsTurn)
     EXPECT_EQ(shown, QStringList({QStringLiteral("first"), QStringLiteral("second")}));
 }
 
+// The end of the run, asked for while a question waits behind an open one,
+// answers both No and leaves nothing waiting.
+TEST_F(Dialogs, TheEndOfTheRunAnswersAQuestionWaitingBehindAnotherNo)
+{
+    std::vector<bool> answers;
+    QTimer::singleShot(0, [&] {
+        whenReady([] { return yesNoShowing(QStringLiteral("First")); }, [&] {
+            whenReady([] { return true; }, [] { desktop::application().terminate(); });
+            answers.push_back(ask(QStringLiteral("Second")));
+        });
+        answers.push_back(ask(QStringLiteral("First")));
+    });
+    QApplication::exec();
+    EXPECT_EQ(answers, (std::vector<bool>{false, false}));
+}
+
 TEST_F(Dialogs, YesNoWindowIsCreatedOnceAndKept)
 {
     whenReady([] { return yesNoShowing(); }, [] { YesNoDialog->accept(); });
