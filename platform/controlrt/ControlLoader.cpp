@@ -6,6 +6,7 @@
 #include "StandardColorPage.h"
 #include "StandardFontPage.h"
 
+#include <QFileInfo>
 #include <QLibrary>
 
 namespace crt {
@@ -40,6 +41,11 @@ QLibrary& ControlLoader::library(const QString& path)
         lib = std::make_shared<QLibrary>(path);
         lib->setLoadHints(QLibrary::ResolveAllSymbolsHint);
     }
+    // QLibrary tries names of its own beside a file that is missing and
+    // reports the last of them: a missing file is said here.
+    if (!lib->isLoaded() && !QFileInfo::exists(path))
+        cantCreate(path + " is no longer there (moved or removed since it was registered); register the library "
+                          "again where it is now");
     if (!lib->isLoaded() && !lib->load())
         cantCreate(lib->errorString());
     return *lib;

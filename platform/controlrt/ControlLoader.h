@@ -5,10 +5,11 @@
 //
 // Failures throw RuntimeError 429 ("ActiveX component can't create object")
 // with a description that says what failed: a ProgID not registered, a
-// library that does not load or lacks the entry point, a class the library
-// does not offer. Libraries stay loaded as long as the loader lives (Qt
-// objects of a library must not outlive its code); the caller owns the
-// objects it creates and must delete them before the loader.
+// library that is gone (named as registered), does not load or lacks the
+// entry point, a class the library does not offer. Libraries stay loaded as
+// long as the loader lives (Qt objects of a library must not outlive its
+// code); the caller owns the objects it creates and must delete them before
+// the loader.
 
 #include "ControlRegistry.h"
 

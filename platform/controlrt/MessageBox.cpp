@@ -1,6 +1,6 @@
 #include "MessageBox.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -71,6 +71,32 @@ int MessageBoxRequest::defaultAnswer() const
     return a.value(index, a.first());
 }
 
+namespace {
+
+// The window a box given no parent belongs to: the modal dialog or the
+// window that is active, else the one window the application shows.
+QWidget* ownerWindow()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    QWidget* only = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (!w->isVisible() || (type != Qt::Window && type != Qt::Dialog))
+            continue;
+        if (only)
+            return nullptr;
+        only = w;
+    }
+    return only;
+}
+
+}
+
 int MsgBox(const QString& prompt, int buttons, const QString& title, QWidget* parent)
 {
     return MsgBox(MessageBoxRequest{prompt, buttons, title, parent, QString()});
@@ -80,6 +106,8 @@ int MsgBox(MessageBoxRequest r)
 {
     if (r.title.isEmpty())
         r.title = QCoreApplication::applicationName();
+    if (!r.parent)
+        r.parent = ownerWindow();
     return handler() ? handler()(r) : askUser(r);
 }
 

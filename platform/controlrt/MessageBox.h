@@ -2,7 +2,9 @@
 // Message boxes, all through one seam. MsgBox takes the old platform's
 // button and icon flags and returns its answer codes. By default a modal
 // QMessageBox asks the user; a handler installed with setMessageBoxHandler
-// (tests, pagehost) answers instead, so nothing blocks.
+// (tests, pagehost) answers instead, so nothing blocks. A box given no
+// parent opens over the window it belongs to: the active one, else the one
+// window the application shows.
 //
 // AnsweringMessageBoxes is such a handler: it records every box shown and
 // answers from a queue of answers; a box whose turn finds no answer queued

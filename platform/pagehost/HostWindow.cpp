@@ -10,9 +10,11 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 
 #include <algorithm>
 
@@ -33,7 +35,7 @@ HostWindow::HostWindow(Page* page) : m_page(page)
     pageMenu->addAction(tr("&Load..."), this, &HostWindow::loadPage);
     pageMenu->addSeparator();
     pageMenu->addAction(tr("&Quit"), this, &QWidget::close);
-    resize(800, 600);
+    fitToPage();
     connect(page, &Page::resized, this, &HostWindow::fitToPage);
 }
 
@@ -42,13 +44,46 @@ void HostWindow::fitToPage()
     const int frame = 2 * m_scroll->frameWidth();
     QSize wanted = m_page->size() + QSize(frame, frame + menuBar()->sizeHint().height());
     wanted = wanted.expandedTo(QSize(800, 600));
-    if (const QScreen* s = screen()) {
-        const QRect free = s->availableGeometry();
-        const QSize chrome = frameGeometry().size() - size();
-        wanted = wanted.boundedTo(free.size() - chrome);
-    }
+    m_fittedChrome = chrome();
+    if (const QScreen* s = screen())
+        wanted = wanted.boundedTo(s->availableGeometry().size() - m_fittedChrome);
     if (wanted != size())
         resize(wanted);
+}
+
+void HostWindow::placeOnScreen()
+{
+    const QScreen* s = screen();
+    if (!s)
+        return;
+    const QRect free = s->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QPoint inside(std::max(free.left(), std::min(frame.left(), free.right() + 1 - frame.width())),
+                        std::max(free.top(), std::min(frame.top(), free.bottom() + 1 - frame.height())));
+    if (inside != frame.topLeft())
+        move(inside);
+}
+
+void HostWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    fitToPage();
+    placeOnScreen();
+}
+
+// A window manager frames the window once it is shown: it is fitted again
+// to leave room for the frame.
+void HostWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    if (isVisible() && chrome() != m_fittedChrome) {
+        QMetaObject::invokeMethod(this, [this] {
+            fitToPage();
+            placeOnScreen();
+        }, Qt::QueuedConnection);
+    }
 }
 
 void HostWindow::fillAddMenu()

@@ -22,8 +22,8 @@ class HostWindow : public QMainWindow {
 public:
     explicit HostWindow(Page* page);
 
-    // Large enough to show the whole page, up to the screen's free area;
-    // the page scrolls beyond.
+    // Large enough to show the whole page, its frame never larger than the
+    // screen's free area; the page scrolls beyond.
     void fitToPage();
 
     // Loads the page file; what it could not load (parts of the file the
@@ -35,6 +35,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void fillAddMenu();
@@ -42,12 +44,15 @@ private:
     bool savePage();   // false when cancelled or failed
     void loadPage();
     bool mayDropPage();
+    QSize chrome() const { return frameGeometry().size() - size(); }
+    void placeOnScreen();   // the frame inside the screen's free area
 
     Page* m_page;
     QMenu* m_addMenu;
     QMenu* m_propertiesMenu;
     QScrollArea* m_scroll;
     bool m_askToSave = true;
+    QSize m_fittedChrome;   // the window frame fitToPage() last allowed for
 };
 
 }

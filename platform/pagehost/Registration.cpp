@@ -19,7 +19,13 @@ void complain(const QString& text)
 int registerLibrary(const QString& path, bool unregister)
 {
     const char* entry = unregister ? "DllUnregisterServer" : "DllRegisterServer";
-    QLibrary library(QFileInfo(path).absoluteFilePath());
+    const QFileInfo file(path);
+    if (!file.exists()) {
+        // QLibrary would try names of its own and report the last of them.
+        complain(QString("%1 is no control library: there is no such file").arg(path));
+        return 2;
+    }
+    QLibrary library(file.absoluteFilePath());
     if (!library.load()) {
         complain(QString("%1 is no control library: %2").arg(path, library.errorString()));
         return 2;

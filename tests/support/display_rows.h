@@ -10,9 +10,9 @@
 // answering (on a free display it picks itself), which takes only clients
 // holding its cookie, and a socket that answers as a Wayland server would.
 #include "unanswered_display.h"
+#include "xvfb_server.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QString>
 #include <QTemporaryDir>
@@ -20,10 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -56,15 +56,15 @@ public:
         write(cookiePath(), QByteArray("\xff\xff", 2) + field({}) + field({}) + field("MIT-MAGIC-COOKIE-1")
                                 + field(cookie));
         write(emptyPath(), {});
-        startServer();
+        m_server = std::make_unique<XvfbServer>(
+            QStringList{"-auth", cookiePath(), "-screen", "0", "320x240x24"});
+        m_display = m_server->display();
         startWaylandSocket();
     }
     ~DeadDisplays()
     {
         if (m_wayland >= 0)
             ::close(m_wayland);
-        m_server.kill();
-        m_server.waitForFinished(5000);
     }
     DeadDisplays(const DeadDisplays&) = delete;
     DeadDisplays& operator=(const DeadDisplays&) = delete;
@@ -123,28 +123,6 @@ private:
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
 
-    // Xvfb picks a free display and writes its number to the pipe.
-    void startServer()
-    {
-        int pipe[2];
-        ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
-        ::fcntl(pipe[1], F_SETFD, 0);   // Xvfb inherits the end it writes to
-        m_server.setProgram(QStringLiteral("Xvfb"));
-        m_server.setArguments({"-displayfd", QString::number(pipe[1]), "-auth", cookiePath(), "-nolisten", "tcp",
-                               "-screen", "0", "320x240x24"});
-        m_server.setStandardOutputFile(QProcess::nullDevice());
-        m_server.setStandardErrorFile(QProcess::nullDevice());
-        m_server.start();
-        ::close(pipe[1]);
-        QByteArray number;
-        char c;
-        while (::read(pipe[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(pipe[0]);
-        ASSERT_FALSE(number.isEmpty()) << "Xvfb did not start";
-        m_display = ':' + QString::fromLatin1(number);
-    }
-
     void startWaylandSocket()
     {
         const QByteArray path = QFile::encodeName(m_dir.filePath(QStringLiteral("wayland-live")));
@@ -159,7 +137,7 @@ private:
     }
 
     QTemporaryDir m_dir;
-    QProcess m_server;
+    std::unique_ptr<XvfbServer> m_server;
     QString m_display;
     int m_wayland = -1;
 };

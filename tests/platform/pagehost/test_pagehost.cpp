@@ -3,11 +3,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+#include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "pagehost_run.h"
 #include "display_rows.h"
+#include "xvfb_server.h"
 #include "../../scheduler/FileSizeLimit.h"
 
 #include <optional>
@@ -66,6 +71,29 @@ TEST_F(PageHost, RegisterRefusesWhatIsNoControlLibrary)
     EXPECT_EQ(noEntry.code, 2);
     EXPECT_TRUE(noEntry.err.contains("has no DllRegisterServer")) << noEntry.err.toStdString();
     EXPECT_FALSE(fileText(registry()).contains("libcontrolrt"));
+    const HostRun missing = pagehost({"register", path("gone/libSampleCtl.so")});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_TRUE(missing.err.endsWith("pagehost: " + path("gone/libSampleCtl.so")
+                                     + " is no control library: there is no such file\n"))
+        << missing.err.toStdString();
+}
+
+// A registered library moved away with its prefix: creating one of its
+// controls names the path registered and says to register again, which mends it.
+TEST_F(PageHost, ALibraryGoneSinceItWasRegisteredIsNamedAsRegistered)
+{
+    ASSERT_TRUE(QDir().mkpath(path("prefix/lib")));
+    ASSERT_TRUE(QFile::copy(bin("libSampleCtl.so"), path("prefix/lib/libSampleCtl.so")));
+    ASSERT_EQ(pagehost({"register", path("prefix/lib/libSampleCtl.so")}).code, 0);
+    ASSERT_TRUE(QDir().rename(path("prefix"), path("moved")));
+    const HostRun gone = script("new G1 SampleCtl.Gauge 0 0 2400 1800\n");
+    EXPECT_EQ(gone.out.value(0), "error G1 429 ActiveX component can't create object: " + path("prefix/lib/libSampleCtl.so")
+                                     + " is no longer there (moved or removed since it was registered); register the "
+                                       "library again where it is now")
+        << gone.err.toStdString();
+    ASSERT_EQ(pagehost({"register", path("moved/lib/libSampleCtl.so")}).code, 0);
+    const HostRun again = script("new G1 SampleCtl.Gauge 0 0 2400 1800\nget G1.Caption\n");
+    EXPECT_EQ(again.out, QStringList{"G1.Caption = Gauge"}) << again.err.toStdString();
 }
 
 TEST_F(PageHost, HelpPrintsTheUsageAndSucceedsAWrongArgumentFails)
@@ -129,6 +157,49 @@ TEST_F(PageHost, WithoutADisplayThatAnswersOnlyTheUsersWindowIsRefused)
         EXPECT_FALSE(fileText(registry()).contains("SampleCtl.Gauge"));
         EXPECT_EQ(run({"register", bin("libSampleCtl.so")}).code, 0);
         EXPECT_TRUE(fileText(registry()).contains("SampleCtl.Gauge"));
+    }
+}
+
+// On an 800 x 600 screen with a panel along its top the window, for an
+// empty page and for one wider than the screen, lies in the free area the
+// window manager names (here without one; the panel's reservation alone).
+TEST_F(PageHost, OnASmallScreenTheWindowStaysInTheFreeArea)
+{
+    XvfbServer server({"-noreset", "-screen", "0", "800x600x24"});
+    ASSERT_FALSE(server.display().isEmpty());
+    const auto x = [&](const QString& program, const QStringList& args) {
+        QProcess p;
+        p.start(program, QStringList{"-display", server.display()} + args);
+        EXPECT_TRUE(p.waitForFinished(20000));
+        return QString::fromLocal8Bit(p.readAllStandardOutput());
+    };
+    x("xprop", {"-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA", "0,40,800,520"});
+    ASSERT_TRUE(x("xprop", {"-root", "_NET_WORKAREA"}).contains("0, 40, 800, 520"));
+    ASSERT_EQ(script("new Wide SampleCtl.Gauge 0 0 12540 4995\nsave wide.page\n").code, 0);
+    const QRect free(0, 40, 800, 520);
+    for (const QStringList& args : {QStringList{}, QStringList{"--page", path("wide.page")}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QProcess host;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        env.remove("WAYLAND_DISPLAY");
+        env.insert("DISPLAY", server.display());
+        env.insert("VX_CONTROL_REGISTRY", registry());
+        host.setProcessEnvironment(env);
+        host.start(bin("pagehost"), args);
+        // The window's place and size as the server has it.
+        const QRegularExpression line(R"re("pagehost": \("pagehost" "pagehost"\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+))re");
+        QRect shown;
+        for (int i = 0; i < 200 && !free.contains(shown); ++i) {
+            const QRegularExpressionMatch m = line.match(x("xwininfo", {"-root", "-tree"}));
+            if (m.hasMatch())
+                shown = QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
+            else
+                QThread::msleep(100);
+        }
+        EXPECT_TRUE(free.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+        host.terminate();
+        EXPECT_TRUE(host.waitForFinished(20000));
     }
 }
 

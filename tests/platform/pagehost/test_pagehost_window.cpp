@@ -3,6 +3,7 @@
 // from the menu keeps its designed size; a changed page is not dropped
 // without asking; names are found without regard to case.
 #include "Dispatch.h"
+#include "MessageBox.h"
 #include "HostWindow.h"
 #include "Page.h"
 #include "PropertySheet.h"
@@ -20,6 +21,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTest>
@@ -200,6 +203,74 @@ TEST_F(PageHostWindow, ThePageAndItsWindowFitTheControls)
     EXPECT_GE(window->width(), std::min(free.width() - 20, 1000));
     EXPECT_LE(window->frameGeometry().width(), std::max(free.width(), before.width()));
     page->clear();
+}
+
+// However large the page, the window's frame stays inside the screen's free
+// area, and the page scrolls for the rest: in the directions it is larger.
+TEST_F(PageHostWindow, TheWindowNeverOutgrowsTheScreensFreeAreaTheRestScrolls)
+{
+    window->show();
+    const QRect free = window->screen()->availableGeometry();
+    auto* scroll = window->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    const auto frameInside = [&] {
+        return (QString("%1,%2 %3x%4").arg(window->frameGeometry().x()).arg(window->frameGeometry().y())
+                    .arg(window->frameGeometry().width()).arg(window->frameGeometry().height())).toStdString();
+    };
+    EXPECT_TRUE(free.contains(window->frameGeometry())) << frameInside();
+    const struct {
+        double width, height;   // twips
+        bool across, down;      // the scroll bars shown
+    } cases[] = {
+        {12540, 4995, true, false},   // the recipe demo's control, wider than the screen
+        {3000, 20000, false, true},
+        {20000, 20000, true, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(n);
+        page->clear();
+        page->addControl(QStringLiteral("G%1").arg(++n), QStringLiteral("SampleCtl.Gauge"), QPointF(0, 0),
+                         QSizeF(c.width, c.height));
+        QApplication::processEvents();
+        EXPECT_TRUE(free.contains(window->frameGeometry())) << frameInside();
+        EXPECT_EQ(scroll->horizontalScrollBar()->isVisible(), c.across);
+        EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), c.down);
+    }
+}
+
+// A box a control raises without naming a window, like the host's own
+// boxes, opens over the window it belongs to: the page's, or a modal dialog
+// over it.
+TEST_F(PageHostWindow, MessageBoxesOpenOverTheirWindow)
+{
+    window->move(120, 80);
+    showActive();
+    QDialog sheet(window.get());
+    sheet.setGeometry(QRect(window->geometry().topLeft() + QPoint(200, 150), QSize(300, 200)));
+    ModalKeys modal;
+    QList<QPair<const QWidget*, bool>> owners;   // each box's parent, and whether it opened over it
+    const auto noteOwner = [&](QWidget& box) {
+        const QWidget* owner = box.parentWidget() ? box.parentWidget()->window() : nullptr;
+        owners.append({owner, owner && owner->frameGeometry().contains(box.frameGeometry().center())});
+        QTest::keyClick(&box, Qt::Key_Return);
+    };
+    modal.queue(noteOwner);
+    crt::MsgBox(QStringLiteral("from a control"), crt::mb::OKOnly);
+    // The control's dialog, modal over the window, raises one in its turn.
+    modal.queue([&](QWidget&) {
+        QTimer::singleShot(0, [&] {
+            modal.queue(noteOwner);
+            crt::MsgBox(QStringLiteral("from a control's dialog"), crt::mb::Exclamation);
+            sheet.accept();
+        });
+    });
+    sheet.exec();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return owners.size() == 2; }, 10000)) << modal.shown.join(" | ").toStdString();
+    EXPECT_EQ(owners.value(0).first, window.get());
+    EXPECT_TRUE(owners.value(0).second);
+    EXPECT_EQ(owners.value(1).first, &sheet);
+    EXPECT_TRUE(owners.value(1).second);
 }
 
 TEST_F(PageHostWindow, AControlAddedFromTheMenuGoesBelowTheLowestAtItsLeftEdge)
