@@ -28,11 +28,13 @@ void FollowRuntimeWindow()
         const WId current = desktop::parentWindow(main);
         const WId found = desktop::findWindowByClass(VxDspClass);
         if (found == 0 && current != InitialParentWindow) {
-            // The SCADA display is gone: leave a current program list behind.
-            if (ProjectOpen && !ReadOnlyMode)
-                WriteProgramListFile();
+            // The SCADA display is gone: back to the desktop, where a box
+            // about the write below has a window to stand over, leave a
+            // current program list behind, and end. The end closes no form.
             desktop::setParentWindow(main, InitialParentWindow);
             CurrentParentWindow = InitialParentWindow;
+            if (ProjectOpen && !ReadOnlyMode)
+                WriteProgramListFile();
             app.terminate();
         }
         if (found != desktop::parentWindow(main)) {
