@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 bool keyIs(const QString& key, std::initializer_list<const char*> names)
@@ -64,19 +66,24 @@ ConnectionDialog::ConnectionDialog(const QString& connectionString, QWidget* par
     m_original = connectionString;
     const ado::ConnectionSettings settings = ado::parseConnectionString(connectionString);
     cboProvider->setCurrentIndex(qMax(0, cboProvider->findText(settings.providerName)));
-    const bool sqlite = settings.qtDriver == QLatin1String("QSQLITE");
-    for (const ado::ConnectionPair& p : ado::connectionPairs(connectionString)) {
+    const QList<ado::ConnectionPair> pairs = ado::connectionPairs(connectionString);
+    m_hasDsn = std::any_of(pairs.begin(), pairs.end(), [](const ado::ConnectionPair& p) { return keyIs(p.key, {"DSN"}); });
+    for (const ado::ConnectionPair& p : pairs) {
         m_pairs.append({p.key, p.value});
-        if (QLineEdit* input = inputFor(p.key, sqlite))
+        if (QLineEdit* input = inputFor(p.key, settings.providerName))
             input->setText(p.value);
     }
     providerChanged();
 }
 
-QLineEdit* ConnectionDialog::inputFor(const QString& key, bool sqlite) const
+QLineEdit* ConnectionDialog::inputFor(const QString& key, const QString& provider) const
 {
+    // ODBC names its data source by DSN= where the string has that key.
+    const bool odbc = provider == QLatin1String("ODBC");
+    if (keyIs(key, {"DSN"}))
+        return odbc ? txtDatabase : nullptr;
     if (keyIs(key, {"Data Source", "Database"}))
-        return sqlite ? txtFile : txtDatabase;
+        return provider == QLatin1String("SQLite") ? txtFile : odbc && m_hasDsn ? nullptr : txtDatabase;
     if (keyIs(key, {"Server", "Host"}))
         return txtHost;
     if (keyIs(key, {"Port"}))
@@ -117,7 +124,7 @@ QString ConnectionDialog::connectionString() const
             pairs.append({key, same ? value : provider});
             continue;
         }
-        const QLineEdit* input = inputFor(key, sqlite);
+        const QLineEdit* input = inputFor(key, provider);
         if (!input) {
             pairs.append({key, value});
             continue;

@@ -33,8 +33,9 @@ private:
     void browse();
     void testConnection();
     void providerChanged();
-    QLineEdit* inputFor(const QString& key, bool sqlite) const;
+    QLineEdit* inputFor(const QString& key, const QString& provider) const;
 
     QString m_original;
+    bool m_hasDsn = false;
     QList<std::pair<QString, QString>> m_pairs;   // as opened: key, value
 };

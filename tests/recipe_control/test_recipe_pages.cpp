@@ -485,6 +485,21 @@ TEST_F(RecipePages, TheDialogKeepsWhatItDoesNotShowAndQuotesWhatNeedsIt)
     EXPECT_EQ(ado::parseConnectionString(built).password, QStringLiteral(" it's \"x\" "));
     EXPECT_TRUE(ado::isValidConnectionString(built));
 
+    // An ODBC data source shows as the database, named by DSN= where given.
+    const std::tuple<const char*, const char*, const char*> odbc[] = {
+        {"Provider=ODBC;DSN=Recipes;UID=rec", "Recipes", "Provider=ODBC;DSN=Other;UID=rec"},
+        {"Provider=ODBC;Database=x;DSN=Recipes", "Recipes", "Provider=ODBC;Database=x;DSN=Other"},
+        {"Provider=ODBC;Database=Recipes", "Recipes", "Provider=ODBC;Database=Other"},
+    };
+    for (const auto& [given, shown, edited] : odbc) {
+        SCOPED_TRACE(given);
+        ConnectionDialog source{QString::fromUtf8(given)};
+        EXPECT_EQ(source.txtDatabase->text(), QString::fromUtf8(shown));
+        source.txtDatabase->setText(QStringLiteral("Other"));
+        EXPECT_EQ(source.connectionString(), QString::fromUtf8(edited));
+        EXPECT_EQ(ado::parseConnectionString(source.connectionString()).database, QStringLiteral("Other"));
+    }
+
     // The file chooser goes through the modal seam.
     ConnectionDialog sqlite(QStringLiteral("Provider=SQLite"));
     ModalAnswer answer([&](QDialog& form) {
