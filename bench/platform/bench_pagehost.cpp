@@ -11,6 +11,11 @@
 // BM_LoadPageOwnScales loads meters whose scales all differ, so that each
 // draws its own face.
 //
+// BM_OpenPageReport/1 opens, from the window, a page of ten meters, 50
+// controls left out and two lines of 1 MB, up to its load warning shown;
+// BM_OpenPageReport/0 the same page without the long lines (its peer, run in
+// a process of its own like the loads).
+//
 // Each load or peer is measured in a process that has loaded or built
 // nothing before: run one benchmark a process (--benchmark_filter), e.g.
 //   bench_pagehost --benchmark_filter=BM_LoadPage/2000/
@@ -35,6 +40,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -180,6 +186,67 @@ void BM_LoadPageOwnScales(benchmark::State& state)
     loadPage(state, true);
 }
 BENCHMARK(BM_LoadPageOwnScales)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A page whose load leaves 50 controls out, with or without two lines of 1 MB.
+QByteArray reportedPage(bool longLines)
+{
+    const QByteArray megabyte(1 << 20, 'x');
+    QByteArray page = "VexoraPage 1\n";
+    for (int i = 1; i <= 50; ++i) {
+        page += i % 2 ? "Begin Nowhere.Thing Gone" + QByteArray::number(i) + "\nEnd\n"
+                      : "Begin Dialvo.RuroVizur a.b" + QByteArray::number(i) + "\nEnd\n";
+    }
+    if (longLines)
+        page += megabyte + '\n';
+    for (int i = 0; i < 10; ++i) {
+        page += "Begin Dialvo.RuroVizur M" + QByteArray::number(i) + "\n   Left = " + QByteArray::number(i * 2400) +
+                "\n   BeginProperty\n      Value = 5!\n";
+        if (longLines && i == 0)
+            page += "      Caption = \"" + megabyte + '\n';
+        page += "   EndProperty\nEnd\n";
+    }
+    return page;
+}
+
+void BM_OpenPageReport(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("reported.page"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(reportedPage(state.range(0) != 0)) < 0 || !file.flush()) {
+        state.SkipWithError("the page could not be written");
+        return;
+    }
+    file.close();
+    crt::ControlLoader loader;
+    auto* page = new pagehost::Page(loader);
+    pagehost::HostWindow window(page);
+    showAndWait(window);
+    for (auto _ : state) {
+        // The warning is timed until it is shown, then closed.
+        bool shown = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                if (!shown) {
+                    state.PauseTiming();
+                    shown = true;
+                }
+                box->close();
+            }
+        });
+        closer.start(0);
+        window.openPage(path);
+        if (!shown)
+            state.SkipWithError("no warning was shown");
+        else
+            state.ResumeTiming();
+        state.PauseTiming();
+        page->clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenPageReport)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The peer: plain widgets of the meter's designed size that paint one face
 // (an arc, 26 ticks, 6 labels and a title ribbon), drawn into a pixmap once

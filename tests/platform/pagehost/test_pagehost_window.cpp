@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -468,9 +467,8 @@ TEST_F(PageHostWindow, LoadNamesEveryControlItLeavesOut)
 
 // The one warning of a load fits the screen whatever the page holds: a
 // summary with the reports in its details, each cut to a readable length,
-// its OK button inside it with the details shown or not. A page of ten
-// meters, 50 controls left out and two lines of 1 MB opens in at most twice
-// the time of the same page without those lines (one run, printed).
+// its OK button inside it with the details shown or not. (What the long
+// lines cost is bench_pagehost's BM_OpenPageReport.)
 TEST_F(PageHostWindow, TheLoadWarningFitsTheScreen)
 {
     showActive();
@@ -517,15 +515,11 @@ TEST_F(PageHostWindow, TheLoadWarningFitsTheScreen)
         {"plain.page", "50 controls", 50},
         {"long.page", "50 controls and 2 other lines", 52},
     };
-    qint64 took[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        const auto& c = cases[i];
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        QElapsedTimer clock;
         QStringList details;
         ModalKeys keys;
         keys.queue([&](QWidget& w) {
-            took[i] = clock.elapsed();
             auto& box = static_cast<QMessageBox&>(w);
             fits(box);
             QAbstractButton* more = nullptr;
@@ -543,7 +537,6 @@ TEST_F(PageHostWindow, TheLoadWarningFitsTheScreen)
             fits(box);
             QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
         });
-        clock.start();
         window->openPage(path(QString::fromLatin1(c.file)));
         EXPECT_TRUE(keys.allAnswered());
         ASSERT_EQ(keys.shown.size(), 1);
@@ -559,10 +552,6 @@ TEST_F(PageHostWindow, TheLoadWarningFitsTheScreen)
             EXPECT_LE(line.size(), 250) << line.left(100).toStdString();
         ASSERT_NE(page->find(QStringLiteral("Kept")), nullptr);
     }
-    std::printf("load warning shown after %lld ms (two 1 MB lines) and %lld ms (without)\n", took[1], took[0]);
-    ::testing::Test::RecordProperty("warning_ms_long_lines", int(took[1]));
-    ::testing::Test::RecordProperty("warning_ms_plain", int(took[0]));
-    EXPECT_LE(took[1], 2 * std::max<qint64>(took[0], 250));
 }
 
 // A page that cannot be opened is named, with the reason, in the window's box.
