@@ -2098,14 +2098,7 @@ TEST_F(AdoPostgres, AReadBackThatFailsFailsTheWrite)
         for (const bool batch : {false, true}) {
             SCOPED_TRACE(std::string(viaOdbc ? "ODBC" : "PostgreSQL") + (batch ? ", UpdateBatch" : ", Update"));
             Connection ours;
-            ASSERT_FALSE(ours.open(
-                viaOdbc ? QStringLiteral("Provider=ODBC;Data Source=\"Driver=PostgreSQL Unicode;Server=127.0.0.1;"
-                                         "Port=%1;Database=%2;UID=guard\"")
-                              .arg(server->port())
-                              .arg(server->database())
-                        : QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=%1;User ID=guard;Database=%2")
-                              .arg(server->port())
-                              .arg(server->database())));
+            ASSERT_FALSE(ours.open(server->connectionString(viaOdbc, QStringLiteral("guard"))));
             Recordset rs;
             ASSERT_FALSE(rs.open(ours, QStringLiteral("[Guarded]"), CmdTable));
             const int row = rowOfId(rs, 1);
@@ -2162,13 +2155,7 @@ TEST_F(AdoPostgres, ARowThatFailsToFetchFailsTheWrite)
                                        QStringLiteral("127.0.0.1"), server->port(), server->user()));
             Connection ours;
             ASSERT_FALSE(ours.open(
-                viaOdbc ? QStringLiteral("Provider=ODBC;Data Source=\"Driver=PostgreSQL Unicode;Server=127.0.0.1;"
-                                         "Port=%1;Database=%2;UID=fetcher;UseDeclareFetch=1;Fetch=1\"")
-                              .arg(server->port())
-                              .arg(server->database())
-                        : QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=%1;User ID=fetcher;Database=%2")
-                              .arg(server->port())
-                              .arg(server->database())));
+                server->connectionString(viaOdbc, QStringLiteral("fetcher"), QStringLiteral(";UseDeclareFetch=1;Fetch=1"))));
             Recordset rs;
             ASSERT_FALSE(rs.open(ours, QStringLiteral("[Pair]"), CmdTable));
             ASSERT_FALSE(rs.setSort(QStringLiteral("[B]")));

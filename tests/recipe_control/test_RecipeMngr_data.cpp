@@ -376,12 +376,7 @@ TEST_F(RecipeDataPostgres, StoredProcedureAndTableThroughTheControl)
         control.setSizeTwips(12540, 4995);
         control.show();
         control.setShowErrorMsg(true);
-        control.setDBConString1(
-            (viaOdbc ? QStringLiteral("Provider=ODBC;Data Source=\"Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=%1;"
-                                      "UID=%2;Database=%3\"")
-                     : QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=%1;UID=%2;Database=%3"))
-                .arg(server.port())
-                .arg(server.user(), server.database()));
+        control.setDBConString1(server.connectionString(viaOdbc));
         control.setCommandType(4);
         control.setStoredProcName(QStringLiteral("GetRecipe;1"));
         control.setStoredProcArgs(QStringLiteral("(5)"));
@@ -421,12 +416,7 @@ TEST_F(RecipeDataPostgres, AServerRestartedBetweenReadAndWriteIsConnectedAgain)
         control.setSizeTwips(12540, 4995);
         control.show();
         control.setShowErrorMsg(true);
-        control.setDBConString1(
-            (viaOdbc ? QStringLiteral("Provider=ODBC;Data Source=\"Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=%1;"
-                                      "UID=%2;Database=%3\"")
-                     : QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=%1;UID=%2;Database=%3"))
-                .arg(server.port())
-                .arg(server.user(), server.database()));
+        control.setDBConString1(server.connectionString(viaOdbc));
         control.setCommandType(2);
         control.setRecordSource1(QStringLiteral("Recipes"));
         ASSERT_EQ(control.RecordCount(), 5);

@@ -581,12 +581,7 @@ TEST(RecipePagesPostgres, ListsOverloadsViewsAndBuildsArgumentTemplates)
                                    QStringLiteral("127.0.0.1"), server.port(), server.user()));
         AnsweringMessageBoxes boxes;
         RecipeMngr control;
-        control.setDBConString1(
-            (viaOdbc ? QStringLiteral("Provider=ODBC;Data Source=\"Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=%1;"
-                                      "UID=%2;Database=%3\";Password=secret")
-                     : QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=%1;UID=%2;Password=secret;Database=%3"))
-                .arg(server.port())
-                .arg(server.user(), server.database()));
+        control.setDBConString1(server.connectionString(viaOdbc) + QStringLiteral(";Password=secret"));
         control.setCommandType(4);
         control.setStoredProcName(QStringLiteral("GetRecipe;2"));
         control.setStoredProcArgs(QStringLiteral("(5, 'x')"));

@@ -78,6 +78,20 @@ public:
     bool available() const { return m_started; }
     int port() const { return m_port; }
     QString user() const { return QStringLiteral("vx"); }
+
+    // The recipe control's connection string for this server, natively or
+    // through ODBC's PostgreSQL driver; `odbcExtra` goes into the driver's part.
+    QString connectionString(bool viaOdbc, const QString& login = {}, const QString& odbcExtra = {}) const
+    {
+        const QString who = login.isEmpty() ? user() : login;
+        return viaOdbc ? QStringLiteral("Provider=ODBC;Data Source=\"Driver=PostgreSQL Unicode;Server=127.0.0.1;"
+                                        "Port=%1;Database=%2;UID=%3%4\"")
+                             .arg(port())
+                             .arg(database(), who, odbcExtra)
+                       : QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=%1;User ID=%2;Database=%3")
+                             .arg(port())
+                             .arg(who, database());
+    }
     QString database() const { return QStringLiteral("postgres"); }
 
 private:
