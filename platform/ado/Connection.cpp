@@ -120,17 +120,50 @@ QString profileEntry(const QString& section, const char* attribute, const char* 
     return QString::fromLocal8Bit(value).trimmed();
 }
 
+// The text Qt's ODBC driver hands the driver manager for a database name,
+// user and password.
+QString odbcConnectText(const QString& database, const QString& user, const QString& password)
+{
+    QString text = database.contains(QLatin1String(".dsn"), Qt::CaseInsensitive) ? QStringLiteral("FILEDSN=") + database
+        : database.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive)
+            || database.contains(QLatin1String("SERVER="), Qt::CaseInsensitive)
+        ? database
+        : QStringLiteral("DSN=") + database;
+    if (!user.isEmpty())
+        text += QStringLiteral(";UID=") + user;
+    if (!password.isEmpty())
+        text += QStringLiteral(";PWD=") + password;
+    return text;
+}
+
+// A value as SQLite's ODBC driver reads it from its connection string: the
+// first part whose key is the name, split at every ";", braces or not.
+QString sqliteDriverValue(const QString& text, QLatin1String key)
+{
+    for (const QString& part : text.split(u';')) {
+        const qsizetype eq = part.indexOf(u'=');
+        if (eq >= 0 && part.left(eq).compare(key, Qt::CaseInsensitive) == 0)
+            return part.mid(eq + 1);
+    }
+    return {};
+}
+
 // SQLite's ODBC driver makes a database of whatever it is given, the
 // connection string itself (password included) where no database is named:
-// a source of that driver must name a database file that exists. The
-// driver is told by its library's name, before anything is opened.
-Error checkSqliteSource(const OdbcSource& source)
+// a source of that driver must name a database file that exists, and the
+// driver must read that name from the text it is handed (a value in braces
+// holding "Database=" would name another). The driver is told by its
+// library's name, before anything is opened.
+Error checkSqliteSource(const OdbcSource& source, const QString& handed)
 {
     const QString driver = source.driver.isEmpty() ? profileEntry(source.dsn, "Driver", "odbc.ini") : source.driver;
     const QString library = profileEntry(driver, "Driver", "odbcinst.ini");
     if (!(library.isEmpty() ? driver : library).contains(QLatin1String("sqlite"), Qt::CaseInsensitive))
         return {};
     const QString file = source.database.isEmpty() ? profileEntry(source.dsn, "Database", "odbc.ini") : source.database;
+    const QString read = sqliteDriverValue(handed, QLatin1String("Database"));
+    if (!read.isEmpty() && read != source.database)
+        return {err::BadConnectionString, QStringLiteral("Format of the initialization string is not valid.")};
     if (file == QLatin1String(":memory:") || (!file.isEmpty() && QFileInfo(file).isFile()))
         return {};
     return {err::Unspecified, QStringLiteral("Could not find file '%1'.").arg(maskPasswords(file))};
@@ -275,7 +308,7 @@ Error Connection::open(const QString& connectionString)
             return {err::Unspecified,
                     QStringLiteral("No ODBC data source named: the connection string needs DSN= (or Data Source=) "
                                    "with the name of a data source, or a driver's connection string.")};
-        if (const Error e = checkSqliteSource(odbc))
+        if (const Error e = checkSqliteSource(odbc, odbcConnectText(odbc.text, m_settings.user, m_settings.password)))
             return e;
         database = odbc.text;
     }

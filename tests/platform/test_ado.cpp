@@ -1257,7 +1257,8 @@ protected:
 TEST_F(AdoOdbcSource, ASourceIsNamedByDsnAndAStringNamingNoneIsRefused)
 {
     for (const char* text : {"Provider=ODBC;DSN=NAME", "Provider=ODBC;DSN=NAME;UID=rec;PWD=secret",
-                             "Provider=ODBC;Database=NAME", "Provider=ODBC;Data Source=\"DSN=NAME;UID=rec\""}) {
+                             "Provider=ODBC;Database=NAME", "Provider=ODBC;Data Source=\"DSN=NAME;UID=rec\"",
+                             "provider = odbc ; dsn = {NAME} ; Pwd = {se;cr=et}"}) {
         SCOPED_TRACE(text);
         Connection c;
         const Error e = c.open(named(text));
@@ -1275,7 +1276,10 @@ TEST_F(AdoOdbcSource, ASourceIsNamedByDsnAndAStringNamingNoneIsRefused)
                              // SQLite's driver would make a database of these.
                              "Provider=ODBC;Data Source=\"Driver=SQLite3;PWD=secret\"",
                              "Provider=ODBC;Data Source=\"Driver={SQLite3};Database=new.db;PWD=secret\"",
-                             "Provider=ODBC;DSN=EMPTY;UID=rec;PWD=secret"}) {
+                             "Provider=ODBC;DSN=EMPTY;UID=rec;PWD=secret",
+                             // The driver reads no braces: a database named in a value.
+                             "Provider=ODBC;DSN=NAME;PWD={secret;Database=cr}", "Provider=ODBC;DSN=NAME;UID={rec;Database=cu}",
+                             "Provider=ODBC;Data Source=\"DSN=NAME;PWD={secret;Database=cz}\""}) {
         SCOPED_TRACE(none);
         Connection c;
         const Error e = c.open(named(none));
