@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -62,14 +64,139 @@ QString LoadReport::toString() const
 
 namespace {
 
-// Lines are read as views into the text, trimmed once: a long line is not
-// copied.
-using Lines = QList<QStringView>;
-
 // What a report keeps of a line: its start, as much as it shows.
+constexpr qsizetype QuotedLength = 200;
+
 QString startOf(QStringView line)
 {
-    return line.left(200).toString();
+    return line.left(QuotedLength).toString();
+}
+
+// The file's lines, trimmed (a CR of a CR LF line end with them), as the
+// whole file decodes from UTF-8 (a byte-order mark skipped at its start
+// only). Runs of short lines are decoded at once; a long line is decoded
+// only as far as it is read: a line that reads as no line of a block (its
+// start is no keyword) is seen by its start alone, as a report quotes it,
+// and decoded whole where it is read whole (as a property line).
+class Lines {
+public:
+    explicit Lines(QByteArrayView bytes);
+    explicit Lines(const QStringList& lines);
+
+    qsizetype size() const { return m_lines.size(); }
+    bool isEmpty() const { return m_lines.isEmpty(); }
+    // The trimmed line, or of a long line read by its start, the start of it:
+    // longer than any keyword, and the line's first QuotedLength characters.
+    QStringView operator[](qsizetype i) const { return m_lines[i].text; }
+    QStringView first() const { return m_lines.first().text; }
+    // The trimmed line, whole.
+    QStringView whole(qsizetype i) const;
+
+private:
+    struct Line {
+        QStringView text;
+        QByteArrayView bytes;   // of a line seen by its start
+        qsizetype at = 0;       // its offset in the file
+    };
+    void addRun(QByteArrayView file, qsizetype from, qsizetype to, qsizetype lineCount);
+    void addLong(QByteArrayView line, qsizetype at);
+    QStringView keep(QString text) const;
+
+    QList<Line> m_lines;
+    mutable QList<QString> m_text;   // what the views show
+};
+
+// Above this many bytes a line is decoded by its start first.
+constexpr qsizetype LongLine = 4096;
+constexpr qsizetype StartBytes = 4 * QuotedLength + 64;
+// What the lines of a block start with.
+const char16_t* const Keywords[] = {u"Begin", u"End", u"Left", u"Top", u"Width", u"Height", u"Visible"};
+
+// Bytes of the file from `at` as the whole file decodes them: only the file's
+// start has its byte-order mark skipped.
+QString decoded(QByteArrayView bytes, qsizetype at)
+{
+    if (at == 0)
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
+Lines::Lines(QByteArrayView bytes)
+{
+    qsizetype runStart = 0, runLines = 0, at = 0;
+    for (;;) {
+        const char* const begin = bytes.data() + at;
+        const auto* const newline =
+                at < bytes.size() ? static_cast<const char*>(std::memchr(begin, '\n', size_t(bytes.size() - at)))
+                                  : nullptr;
+        const qsizetype length = newline ? newline - begin : bytes.size() - at;
+        if (length > LongLine) {
+            addRun(bytes, runStart, at - 1, runLines);
+            addLong(bytes.sliced(at, length), at);
+            runStart = at + length + 1;
+            runLines = 0;
+        } else {
+            ++runLines;
+        }
+        if (!newline)
+            break;
+        at += length + 1;
+    }
+    addRun(bytes, runStart, bytes.size(), runLines);
+}
+
+Lines::Lines(const QStringList& lines)
+{
+    m_lines.reserve(lines.size());
+    for (const QString& l : lines)
+        m_lines << Line{QStringView(l).trimmed(), {}, 0};
+}
+
+// The file's bytes [from, to): `lineCount` lines, LF apart.
+void Lines::addRun(QByteArrayView file, qsizetype from, qsizetype to, qsizetype lineCount)
+{
+    if (lineCount == 0)
+        return;
+    const QStringView text = keep(decoded(file.sliced(from, to - from), from));
+    qsizetype start = 0;
+    for (qsizetype k = 0; k < lineCount; ++k) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        m_lines << Line{text.sliced(start, end - start).trimmed(), {}, 0};
+        start = std::min(end + 1, text.size());
+    }
+}
+
+void Lines::addLong(QByteArrayView line, qsizetype at)
+{
+    const QStringView head = keep(decoded(line.first(StartBytes), at)).trimmed();
+    // Its start stands for it when the line goes on past what a report
+    // quotes (the last characters of the start may be cut mid-character)
+    // and it starts with no keyword of a block.
+    bool more = false;
+    for (qsizetype k = QuotedLength; k < head.size() - 3 && !more; ++k)
+        more = !head[k].isSpace();
+    const bool keyword = std::any_of(std::begin(Keywords), std::end(Keywords),
+                                     [head](const char16_t* k) { return head.startsWith(k); });
+    if (more && !keyword)
+        m_lines << Line{head.left(QuotedLength + 1), line, at};
+    else
+        m_lines << Line{keep(decoded(line, at)).trimmed(), {}, 0};
+}
+
+QStringView Lines::keep(QString text) const
+{
+    m_text << std::move(text);
+    return m_text.last();
+}
+
+QStringView Lines::whole(qsizetype i) const
+{
+    const Line& l = m_lines[i];
+    return l.bytes.isNull() ? l.text : keep(decoded(l.bytes, l.at)).trimmed();
 }
 
 // "Begin" as the first word, and not as the key of a property line
@@ -100,7 +227,7 @@ std::variant<PageEntry, BlockError> readBlock(const Lines& lines, int begin, int
     e.progId = b.captured(1);
     e.name = b.captured(2);
     e.line = begin + 1;
-    Lines bagLines;   // of every BeginProperty section, read as one bag
+    QList<QStringView> bagLines;   // of every BeginProperty section, read as one bag
     QList<int> bagLineNumbers;
     for (int i = begin + 1; i < end; ++i) {
         const QStringView l = lines[i];
@@ -109,7 +236,7 @@ std::variant<PageEntry, BlockError> readBlock(const Lines& lines, int begin, int
         if (l == u"BeginProperty") {
             const int properties = i;
             for (++i; i < end && lines[i] != u"EndProperty"; ++i) {
-                bagLines << lines[i];
+                bagLines << lines.whole(i);
                 bagLineNumbers << i;
             }
             if (i == end)
@@ -190,20 +317,12 @@ std::optional<PageRead> parseLines(const Lines& lines, QString* error)
 
 std::optional<PageRead> parsePage(const QStringList& lines, QString* error)
 {
-    Lines views;
-    views.reserve(lines.size());
-    for (const QString& l : lines)
-        views << QStringView(l).trimmed();
-    return parseLines(views, error);
+    return parseLines(Lines(lines), error);
 }
 
 std::optional<PageRead> readPage(const QByteArray& bytes, QString* error)
 {
-    const QString text = QString::fromUtf8(bytes);
-    Lines lines = QStringView(text).split(u'\n');
-    for (QStringView& l : lines)
-        l = l.trimmed();   // a CR of a CR LF line end with it
-    return parseLines(lines, error);
+    return parseLines(Lines(bytes), error);
 }
 
 namespace {

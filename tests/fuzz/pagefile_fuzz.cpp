@@ -23,6 +23,11 @@ bool sameEntry(const pagehost::PageEntry& a, const pagehost::PageEntry& b)
         && a.bag.toText() == b.bag.toText();
 }
 
+bool sameReport(const pagehost::LoadReport& a, const pagehost::LoadReport& b)
+{
+    return a.line == b.line && a.block == b.block && a.name == b.name && a.reason == b.reason && a.text == b.text;
+}
+
 // The Begin lines of the input (from 1), each with its words: a line whose
 // first word is "Begin" (parted by ASCII blanks, as a page file parts words)
 // and that is no property line "Begin = ...".
@@ -50,6 +55,14 @@ int fuzzPageFile(const uint8_t* data, size_t size)
         VX_FUZZ_CHECK(!error.isEmpty());
         return 0;
     }
+    // The bytes read as the lines of their whole text.
+    const auto whole = pagehost::parsePage(QString::fromUtf8(bytes).split(u'\n'), nullptr);
+    VX_FUZZ_CHECK(whole);
+    VX_FUZZ_CHECK(whole->entries.size() == first->entries.size() && whole->skipped.size() == first->skipped.size());
+    for (qsizetype i = 0; i < first->entries.size(); ++i)
+        VX_FUZZ_CHECK(sameEntry(first->entries[i], whole->entries[i]) && first->entries[i].line == whole->entries[i].line);
+    for (qsizetype i = 0; i < first->skipped.size(); ++i)
+        VX_FUZZ_CHECK(sameReport(first->skipped[i], whole->skipped[i]));
     // Every report names a line of the file; each Begin line of the input is
     // an entry read with its ProgID and name, or a report of a block left out.
     const qsizetype lineCount = bytes.count('\n') + 1;

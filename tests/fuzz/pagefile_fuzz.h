@@ -1,7 +1,8 @@
 #pragma once
-// Fuzz entry point of the page-file reader alone (see fuzzing.h): each Begin
-// line of the input is a control read or a block reported as left out, and a
-// page read, printed and read again reads back whole.
+// Fuzz entry point of the page-file reader alone (see fuzzing.h): the bytes
+// read as the lines of their whole decoded text, each Begin line of the input
+// is a control read or a block reported as left out, and a page read, printed
+// and read again reads back whole.
 #include <cstddef>
 #include <cstdint>
 

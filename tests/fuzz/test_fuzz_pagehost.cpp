@@ -36,4 +36,37 @@ TEST(FuzzPagehost, PageFilesReadBackWholeAfterMutation)
     vxfuzz::runMutated(fuzzPageFile, inputs, 1000);
 }
 
+// Long lines are read by their start where that is all that is read of them:
+// each page reads as its whole text does, whatever sits at the cut.
+TEST(FuzzPagehost, LongLinesReadAsTheirWholeText)
+{
+    const auto times = [](const QByteArray& part, int n) { return part.repeated(n); };
+    const QByteArray block = "Begin SampleCtl.Gauge M1\n   BeginProperty\n";
+    const QByteArray end = "   EndProperty\nEnd\n";
+    const struct {
+        const char* what;
+        QByteArray page;
+    } cases[] = {
+        {"a stray line", "VexoraPage 1\n" + times("x", 5000) + "\nBegin SampleCtl.Gauge M1\nEnd\n"},
+        {"characters of 2, 3 and 4 bytes", "VexoraPage 1\n" + times("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 700)},
+        {"bytes that are no UTF-8", "VexoraPage 1\n" + times("\xFF\xC0\xED\xA0\x80\xF0\x9F", 900) + "\n"},
+        {"a byte-order mark past the file's start", "VexoraPage 1\n\xEF\xBB\xBF" + times("y", 5000) + "\n"},
+        {"a stray line of one word and many blanks", "VexoraPage 1\n# note" + times(" ", 5000) + "\r\n"},
+        {"an End among many blanks", "VexoraPage 1\nBegin SampleCtl.Gauge M1\n" + times(" ", 5000) + "End" +
+                                         times(" ", 5000) + "\n"},
+        {"an End after wide spaces", "VexoraPage 1\nBegin SampleCtl.Gauge M1\n" +
+                                         times("\xE3\x80\x80", 2000) + "End\n"},
+        {"a long header line", "\xEF\xBB\xBFVexoraPage 1" + times(" ", 5000) + "\nBegin SampleCtl.Gauge M1\nEnd"},
+        {"a long caption", "VexoraPage 1\n" + block + "      Caption = \"" + times("c\xC3\xA9", 3000) + "\"\n" + end},
+        {"a long caption not closed", "VexoraPage 1\n" + block + "      Caption = \"" + times("c", 5000) + "\n" + end},
+        {"a long Begin line", "VexoraPage 1\nBegin SampleCtl.Gauge " + times("n", 5000) + "\nEnd\n"},
+        {"a long geometry line", "VexoraPage 1\nBegin SampleCtl.Gauge M1\n   Left = " + times("0", 5000) + "1\nEnd\n"},
+        {"long lines last, without a line end", "VexoraPage 1\n" + times("z", 5000) + "\n" + times("w", 5000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fuzzPageFile(reinterpret_cast<const uint8_t*>(c.page.constData()), size_t(c.page.size()));
+    }
+}
+
 } // namespace
