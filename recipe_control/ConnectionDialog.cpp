@@ -70,8 +70,10 @@ ConnectionDialog::ConnectionDialog(const QString& connectionString, QWidget* par
     m_hasDsn = std::any_of(pairs.begin(), pairs.end(), [](const ado::ConnectionPair& p) { return keyIs(p.key, {"DSN"}); });
     for (const ado::ConnectionPair& p : pairs) {
         m_pairs.append({p.key, p.value});
+        // A password inside another value (Data Source="DSN=x;PWD=y") shows
+        // masked as in the page.
         if (QLineEdit* input = inputFor(p.key, settings.providerName))
-            input->setText(p.value);
+            input->setText(input == txtPassword ? p.value : ado::maskPasswords(p.value));
     }
     providerChanged();
 }
@@ -133,7 +135,7 @@ QString ConnectionDialog::connectionString() const
             continue;
         written.append(input);
         if (!input->text().isEmpty())
-            pairs.append({key, input->text()});
+            pairs.append({key, input == txtPassword ? input->text() : ado::unmaskPasswords(input->text(), value)});
     }
     if (!providerWritten)
         pairs.prepend({QStringLiteral("Provider"), provider});

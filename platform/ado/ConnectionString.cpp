@@ -75,6 +75,13 @@ QList<ConnectionPair> splitPairs(const QString& text, bool* valid = nullptr)
     return pairs;
 }
 
+// A password key and its value: a quoted value may hold ";", an unquoted
+// one ends at ";" or the end.
+QString maskPattern()
+{
+    return QStringLiteral(R"(\b(password|pwd)(\s*=\s*)('(?:[^']|'')*'?|"(?:[^"]|"")*"?|\{(?:[^}]|\}\})*\}?|[^;]*))");
+}
+
 bool keyIs(const QString& key, std::initializer_list<const char*> names)
 {
     for (const char* name : names)
@@ -162,7 +169,24 @@ QString unmaskPasswords(const QString& shown, const QString& real)
             p.value = password;
             replaced = true;
         }
-    return replaced ? joinConnectionPairs(pairs) : shown;
+    if (replaced)
+        return joinConnectionPairs(pairs);
+    // A password inside a quoted value (Data Source="DSN=x;PWD=y"): each
+    // "****" takes back, in order, the text it masks in the real string.
+    static const QRegularExpression re(maskPattern(), QRegularExpression::CaseInsensitiveOption);
+    QStringList masked;
+    for (const QRegularExpressionMatch& m : re.globalMatch(real))
+        masked << m.captured(3);
+    QList<QRegularExpressionMatch> spots;
+    for (const QRegularExpressionMatch& m : re.globalMatch(shown))
+        spots << m;
+    if (spots.size() != masked.size())
+        return shown;
+    QString result = shown;
+    for (qsizetype i = spots.size() - 1; i >= 0; --i)
+        if (spots[i].captured(3) == QLatin1String("****"))
+            result.replace(spots[i].capturedStart(3), spots[i].capturedLength(3), masked[i]);
+    return result;
 }
 
 ConnectionSettings parseConnectionString(const QString& text)
@@ -204,10 +228,7 @@ ConnectionSettings parseConnectionString(const QString& text)
 
 QString maskPasswords(const QString& text)
 {
-    // A quoted value may hold ";", an unquoted one ends at ";" or the end.
-    static const QRegularExpression re(
-        QStringLiteral(R"(\b(password|pwd)(\s*=\s*)('(?:[^']|'')*'?|"(?:[^"]|"")*"?|\{(?:[^}]|\}\})*\}?|[^;]*))"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(maskPattern(), QRegularExpression::CaseInsensitiveOption);
     QString result = text;
     result.replace(re, QStringLiteral("\\1\\2****"));
     return result;

@@ -522,6 +522,10 @@ TEST(AdoConnectionString, StrictGrammarJoinsBackAndUnmasks)
     };
     for (const auto& [shown, expected] : unmask)
         EXPECT_EQ(unmaskPasswords(QString::fromUtf8(shown), real), QString::fromUtf8(expected)) << shown;
+    // A password inside a quoted data source comes back where it was.
+    const QString nested = QStringLiteral("Provider=ODBC;Data Source=\"DSN=x;PWD=secret\";UID=u");
+    EXPECT_EQ(unmaskPasswords(maskPasswords(nested).replace(QStringLiteral("DSN=x"), QStringLiteral("DSN=y")), nested),
+              QStringLiteral("Provider=ODBC;Data Source=\"DSN=y;PWD=secret\";UID=u"));
 }
 
 class AdoSqlite : public ::testing::Test {

@@ -499,6 +499,11 @@ TEST_F(RecipePages, TheDialogKeepsWhatItDoesNotShowAndQuotesWhatNeedsIt)
         EXPECT_EQ(source.connectionString(), QString::fromUtf8(edited));
         EXPECT_EQ(ado::parseConnectionString(source.connectionString()).database, QStringLiteral("Other"));
     }
+    // A password inside the data source shows masked and is written back.
+    ConnectionDialog nested(QStringLiteral("Provider=ODBC;Data Source=\"DSN=Recipes;PWD=secret\""));
+    EXPECT_EQ(nested.txtDatabase->text(), QStringLiteral("DSN=Recipes;PWD=****"));
+    nested.txtUser->setText(QStringLiteral("rec"));
+    EXPECT_EQ(nested.connectionString(), QStringLiteral("Provider=ODBC;Data Source=\"DSN=Recipes;PWD=secret\";User ID=rec"));
 
     // The file chooser goes through the modal seam.
     ConnectionDialog sqlite(QStringLiteral("Provider=SQLite"));
