@@ -16,12 +16,13 @@ namespace ado {
 namespace {
 
 // Names a sub-query cannot select each by itself: one name twice (SQLite
-// renames the second "name:1").
+// takes names without regard to case and renames the second "name:1").
 bool namesRepeat(const QSqlRecord& rec, bool sqlite)
 {
+    auto key = [sqlite](const QString& name) { return sqlite ? name.toCaseFolded() : name; };
     QSet<QString> names;
     for (int i = 0; i < rec.count(); ++i)
-        names.insert(rec.fieldName(i));
+        names.insert(key(rec.fieldName(i)));
     if (names.size() != rec.count())
         return true;
     if (!sqlite)
@@ -29,7 +30,7 @@ bool namesRepeat(const QSqlRecord& rec, bool sqlite)
     static const QRegularExpression renamed(QStringLiteral("^(.*):\\d+$"));
     for (int i = 0; i < rec.count(); ++i) {
         const auto m = renamed.match(rec.fieldName(i));
-        if (m.hasMatch() && names.contains(m.captured(1)))
+        if (m.hasMatch() && names.contains(key(m.captured(1))))
             return true;
     }
     return false;
@@ -103,8 +104,14 @@ QString ReadPlan::columns(const std::vector<Field>& all, const std::vector<int>&
     if (quoted) {
         const int n = fields.empty() ? int(all.size()) : int(fields.size());
         QStringList quotes;
-        for (int i = 0; i < n; ++i)
-            quotes << QStringLiteral("quote(") + name(fields.empty() ? i : fields[size_t(i)]) + u')';
+        for (int i = 0; i < n; ++i) {
+            // quote() ends a text at a NUL, and the driver decodes the row
+            // as UTF-8: a text beyond printable ASCII comes as T'hex'.
+            const QString c = name(fields.empty() ? i : fields[size_t(i)]);
+            quotes << QStringLiteral("CASE WHEN typeof(%1) = 'text' AND (%1 GLOB '*[^ -~]*' OR instr(%1, char(0))) "
+                                     "THEN 'T''' || hex(%1) || '''' ELSE quote(%1) END")
+                          .arg(c);
+        }
         parts << quotes.join(QStringLiteral(" || ',' || "));
     } else if (fields.empty()) {
         parts << QStringLiteral("*");
@@ -139,7 +146,7 @@ void ReadPlan::take(const QSqlQuery& q, const std::vector<Field>& all, const std
         qsizetype at = 0;
         for (int i = 0; i < n; ++i) {
             qsizetype end = at;
-            if (end < text.size() && text[end] == u'X' && end + 1 < text.size() && text[end + 1] == u'\'')
+            if (end + 1 < text.size() && (text[end] == u'X' || text[end] == u'T') && text[end + 1] == u'\'')
                 end = text.indexOf(u'\'', end + 2) + 1;
             else if (end < text.size() && text[end] == u'\'')
                 for (++end; end < text.size(); ++end) {
@@ -299,6 +306,15 @@ QVariant valueOfQuoted(QStringView q, QMetaType type, QString* exact)
     }
     if (q[0] == u'X' && q.size() >= 3)
         return QByteArray::fromHex(q.sliced(2, q.size() - 3).toLatin1());
+    if (q[0] == u'T' && q.size() >= 3) {
+        // Text as UTF-8 bytes; where they are no UTF-8 the bytes are its form.
+        const QByteArray bytes = QByteArray::fromHex(q.sliced(2, q.size() - 3).toLatin1());
+        const QString text = QString::fromUtf8(bytes);
+        QVariant value = dateOfText(text, type, exact);
+        if (exact && exact->isEmpty() && text.toUtf8() != bytes)
+            *exact = q.toString();
+        return value;
+    }
     bool whole = false;
     const qlonglong n = q.toLongLong(&whole);
     if (whole)

@@ -390,7 +390,7 @@ QStringList sqliteLots()
                        "Third REAL, Amount NUMERIC(12,2), Ok BOOLEAN, Made DATE, Bin BLOB, "
                        "At DATETIME DEFAULT CURRENT_TIMESTAMP, Tm TIME, Loose)"),
         QStringLiteral("INSERT INTO Lots VALUES (1, 10, NULL, CAST(X'C46C' AS TEXT), 0.1, 1.0 / 3, 12.5, 1, "
-                       "'3/1/2024', X'0001', '2024-03-01T10:00:00', '06:00:00.5', 'mixed'), "
+                       "'3/1/2024', X'0001', '2024-03-01T10:00:00', '06:00:00.5', 'mi' || char(0) || 'xed'), "
                        "(2, 20, 'b', 'b', 2.5, 1, 2, 0, '2024-03-02', X'02', '2024-03-02T10:00:00', NULL, 5), "
                        "(3, 30, 'c', 'c', 1e-7, 1, 3, 0, '2024-03-03', X'03', '2024-03-03T10:00:00', NULL, 2.5)"),
         QStringLiteral("COMMIT"),
@@ -405,6 +405,11 @@ std::vector<LockCase> sqliteLockCases(bool odbc = false)
                      "Third", 0.25, true, "SELECT Third = 0.33333333333333337 FROM Lots WHERE Id = 1", "1", 1.0 / 3});
     cases.push_back({"Tm: a change of the fraction", "UPDATE Lots SET Tm = '06:00:00.25' WHERE Id = 1", "Tm",
                      QTime(7, 0), true, "SELECT Tm FROM Lots WHERE Id = 1", "06:00:00.25"});
+    // Text SQLite's quote() would cut at a NUL, or the driver decode alike.
+    cases.push_back({"Loose: a change after a NUL", "UPDATE Lots SET Loose = 'mi' || char(0) || 'xes' WHERE Id = 1",
+                     "Loose", QStringLiteral("ours"), true, "SELECT hex(Loose) FROM Lots WHERE Id = 1", "6D6900786573"});
+    cases.push_back({"Raw: a byte that is no UTF-8 put before", "UPDATE Lots SET Raw = CAST(X'FFC46C' AS TEXT) WHERE Id = 1",
+                     "Raw", QStringLiteral("ours"), true, "SELECT hex(Raw) FROM Lots WHERE Id = 1", "FFC46C"});
     cases.push_back({"Loose: a number, then text", "UPDATE Lots SET Loose = 7 WHERE Id = 1", "Loose",
                      QStringLiteral("ours"), true, "SELECT Loose FROM Lots WHERE Id = 1", "7"});
     // Through ODBC the stored text is compared: the same day in another form is another client's change.
@@ -1841,7 +1846,8 @@ TEST_F(AdoPostgres, ASourceShowsValuesAlike)
                                {QStringLiteral("CREATE TABLE Keyed (Id INTEGER PRIMARY KEY, Loose, Third REAL, Tm TIME)"),
                                 QStringLiteral("INSERT INTO Keyed VALUES (1, 5, 1.0 / 3, '06:00:00.5'), "
                                                "(2, 'it''s, here', 0.1, '07:00:00'), (3, 2.5, 2.0 / 3, NULL), "
-                                               "(4, NULL, NULL, NULL)"),
+                                               "(4, NULL, NULL, NULL), (5, 'x' || char(0) || 'y', NULL, NULL), "
+                                               "(6, CAST(X'FF2C27' AS TEXT), NULL, NULL)"),
                                 QStringLiteral("CREATE TABLE Unkeyed AS SELECT * FROM Keyed"),
                                 QStringLiteral("CREATE VIEW Viewed AS SELECT * FROM Keyed")}));
     ASSERT_TRUE(recipedb::exec(
@@ -1856,8 +1862,11 @@ TEST_F(AdoPostgres, ASourceShowsValuesAlike)
          QStringLiteral("CREATE FUNCTION keyed_rows() RETURNS SETOF Keyed LANGUAGE sql STABLE AS "
                         "$$ SELECT * FROM Keyed ORDER BY Id $$")},
         QStringLiteral("127.0.0.1"), server->port(), server->user()));
+    // Text holding a NUL, and bytes that are no UTF-8, as SQLite's own
+    // driver shows them.
     const QStringList sqliteRows{"1|5|0.3333333333333333|06:00:00.5", "2|it's, here|0.1|07:00:00",
-                                 "3|2.5|0.6666666666666666|", "4|||"};
+                                 "3|2.5|0.6666666666666666|", "4|||", QString::fromUtf16(u"5|x\0y||", 7),
+                                 QString::fromUtf16(u"6|\xFFFD,'||")};
     const QStringList postgresRows{"1|0.3333333333333333|infinity|infinity",
                                    "2|0.1|0044-03-15 BC|0044-03-15 10:00:00 BC",
                                    "3|0.6666666666666666|-infinity|-infinity", "4|||"};
@@ -1902,17 +1911,29 @@ TEST_F(AdoPostgres, ASourceShowsValuesAlike)
         // Text no sub-query can take is read as written: two columns of
         // one name, a statement that is not a query.
         const bool sqlite = path.rows == sqliteRows;
-        const std::pair<QString, int> asWritten[] = {
-            {QStringLiteral("SELECT Id, Third, Id FROM Keyed ORDER BY Id;"), 3},
-            {sqlite ? QStringLiteral("PRAGMA table_info(Keyed)") : QStringLiteral("SHOW DateStyle"), sqlite ? 6 : 1},
+        // (SQLite takes names without regard to case.)
+        const std::tuple<QString, QString, int> asWritten[] = {
+            {QStringLiteral("SELECT Id, Third, Id FROM Keyed ORDER BY Id;"),
+             sqlite ? QStringLiteral("Id|Third|Id") : QStringLiteral("id|third|id"),
+             path.rows.size()},
+            {QStringLiteral("SELECT Id AS x, Third AS X FROM Keyed"), sqlite ? QStringLiteral("x|X") : QStringLiteral("x|x"),
+             path.rows.size()},
+            {sqlite ? QStringLiteral("PRAGMA table_info(Keyed)") : QStringLiteral("SHOW DateStyle"), QString(),
+             sqlite ? 4 : 1},
         };
-        for (const auto& [text, fields] : asWritten) {
+        for (const auto& [text, names, rows] : asWritten) {
             SCOPED_TRACE(std::string(path.name) + ": " + text.toStdString());
             Recordset rs;
             const Error e = rs.open(ours, text, CmdText);
             ASSERT_FALSE(e) << e.description.toStdString();
-            EXPECT_EQ(rs.fieldCount(), fields);
-            EXPECT_EQ(rs.recordCount(), fields == 3 ? 4 : sqlite ? 4 : 1);
+            QStringList shown;
+            for (int f = 0; f < rs.fieldCount(); ++f)
+                shown << rs.field(f).name;
+            if (!names.isEmpty()) {
+                EXPECT_EQ(shown.join(u'|'), names);
+            }
+            EXPECT_EQ(rs.fieldCount(), names.isEmpty() ? (sqlite ? 6 : 1) : 2 + (shown.size() > 2));
+            EXPECT_EQ(rs.recordCount(), rows);
         }
     }
 }
@@ -2357,3 +2378,4 @@ TEST_F(AdoPostgres, AConnectionLostToARestartIsOpenedAgainBeforeTheNextCommand)
                                           "(5, 12)) AS v(i, q) WHERE id = v.i")}));
     }
 }
+
