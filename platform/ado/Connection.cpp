@@ -120,6 +120,15 @@ QString profileEntry(const QString& section, const char* attribute, const char* 
     return QString::fromLocal8Bit(value).trimmed();
 }
 
+// A user or password as an ODBC connection string holds it: in braces
+// where it has ";", braces or outer blanks (Qt's driver adds it as is).
+QString odbcValue(const QString& value)
+{
+    if (!value.contains(u';') && !value.contains(u'{') && !value.contains(u'}') && value == value.trimmed())
+        return value;
+    return u'{' + QString(value).replace(u'}', QLatin1String("}}")) + u'}';
+}
+
 // The text Qt's ODBC driver hands the driver manager for a database name,
 // user and password.
 QString odbcConnectText(const QString& database, const QString& user, const QString& password)
@@ -299,6 +308,8 @@ Error Connection::open(const QString& connectionString)
                 QStringLiteral("Format of the initialization string is not valid.")};
 
     QString database = m_settings.database;
+    QString user = m_settings.user;
+    QString password = m_settings.password;
     OdbcSource odbc;
     if (m_settings.qtDriver == QLatin1String("QODBC")) {
         // Without a name the driver manager would fall back to a default
@@ -308,7 +319,9 @@ Error Connection::open(const QString& connectionString)
             return {err::Unspecified,
                     QStringLiteral("No ODBC data source named: the connection string needs DSN= (or Data Source=) "
                                    "with the name of a data source, or a driver's connection string.")};
-        if (const Error e = checkSqliteSource(odbc, odbcConnectText(odbc.text, m_settings.user, m_settings.password)))
+        user = odbcValue(user);
+        password = odbcValue(password);
+        if (const Error e = checkSqliteSource(odbc, odbcConnectText(odbc.text, user, password)))
             return e;
         database = odbc.text;
     }
@@ -330,8 +343,8 @@ Error Connection::open(const QString& connectionString)
         db.setDatabaseName(database);
         db.setHostName(m_settings.host);
         db.setPort(m_settings.port);
-        db.setUserName(m_settings.user);
-        db.setPassword(m_settings.password);
+        db.setUserName(user);
+        db.setPassword(password);
         QString options = m_settings.options;
         const int connectSeconds = m_settings.connectTimeout >= 0 ? m_settings.connectTimeout : connectionTimeout;
         if (isPostgres(db) && connectSeconds > 0 && !optionSet(options, "connect_timeout"))

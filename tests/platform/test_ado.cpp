@@ -1555,6 +1555,32 @@ TEST_F(AdoPostgres, ListsTablesProceduresAndInputParameters)
     }
 }
 
+// A password holding ";", "=" and "}" logs in, natively and through ODBC.
+TEST_F(AdoPostgres, APasswordInBracesLogsIn)
+{
+    ASSERT_TRUE(recipedb::exec(QStringLiteral("QPSQL"), server->database(),
+                               {QStringLiteral("CREATE ROLE braced LOGIN PASSWORD 'se;cr=}et'")},
+                               QStringLiteral("127.0.0.1"), server->port(), server->user()));
+    ASSERT_TRUE(server->requirePassword(QStringLiteral("braced")));
+    const QString native = QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=%1;Database=%2;UID=braced;PWD=")
+                               .arg(server->port())
+                               .arg(server->database());
+    // The server has read its new rule once a wrong password is refused.
+    for (int i = 0; i < 200 && !Connection().open(native + QStringLiteral("wrong")); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const QString odbc = QStringLiteral("Provider=ODBC;Data Source=\"Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=%1;"
+                                        "Database=%2\";UID=braced;PWD=")
+                             .arg(server->port())
+                             .arg(server->database());
+    for (const QString& base : {native, odbc}) {
+        SCOPED_TRACE(base.toStdString());
+        Connection c;
+        EXPECT_NE(c.open(base + QStringLiteral("wrong")).number, 0);
+        const Error e = c.open(base + QStringLiteral("{se;cr=}}et}"));
+        EXPECT_FALSE(e) << e.description.toStdString();
+    }
+}
+
 TEST_F(AdoPostgres, OpensTablesProceduresAndText)
 {
     const std::tuple<const char*, int, int, int> cases[] = {

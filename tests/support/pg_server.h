@@ -94,6 +94,21 @@ public:
     }
     QString database() const { return QStringLiteral("postgres"); }
 
+    // Logins of `role` must give its password from now on; others stay trusted.
+    bool requirePassword(const QString& role)
+    {
+        QFile hba(m_data + QStringLiteral("/pg_hba.conf"));
+        if (!hba.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray rest = hba.readAll();
+        hba.close();
+        if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        hba.write("host all " + role.toUtf8() + " 127.0.0.1/32 scram-sha-256\n" + rest);
+        hba.close();
+        return run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_data, QStringLiteral("reload")}) == 0;
+    }
+
 private:
     static int freePort()
     {
