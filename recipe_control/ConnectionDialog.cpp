@@ -111,7 +111,8 @@ void ConnectionDialog::providerChanged()
 QString ConnectionDialog::connectionString() const
 {
     // The keys as opened keep their spelling and place; an input emptied
-    // drops its key; inputs filled anew follow.
+    // drops its key (one empty from the start keeps it: an empty DSN= still
+    // wins over Database=); inputs filled anew follow.
     const QString provider = cboProvider->currentText();
     const bool sqlite = provider == QLatin1String("SQLite");
     QList<ado::ConnectionPair> pairs;
@@ -134,7 +135,7 @@ QString ConnectionDialog::connectionString() const
         if (written.contains(input))
             continue;
         written.append(input);
-        if (!input->text().isEmpty())
+        if (!input->text().isEmpty() || value.isEmpty())
             pairs.append({key, input == txtPassword ? input->text() : ado::unmaskPasswords(input->text(), value)});
     }
     if (!providerWritten)

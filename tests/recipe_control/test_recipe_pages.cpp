@@ -490,11 +490,15 @@ TEST_F(RecipePages, TheDialogKeepsWhatItDoesNotShowAndQuotesWhatNeedsIt)
         {"Provider=ODBC;DSN=Recipes;UID=rec", "Recipes", "Provider=ODBC;DSN=Other;UID=rec"},
         {"Provider=ODBC;Database=x;DSN=Recipes", "Recipes", "Provider=ODBC;Database=x;DSN=Other"},
         {"Provider=ODBC;Database=Recipes", "Recipes", "Provider=ODBC;Database=Other"},
+        {"Provider=ODBC;DSN=;Database=x", "", "Provider=ODBC;DSN=Other;Database=x"},
     };
     for (const auto& [given, shown, edited] : odbc) {
         SCOPED_TRACE(given);
         ConnectionDialog source{QString::fromUtf8(given)};
         EXPECT_EQ(source.txtDatabase->text(), QString::fromUtf8(shown));
+        EXPECT_EQ(ado::parseConnectionString(source.connectionString()).database,
+                  ado::parseConnectionString(QString::fromUtf8(given)).database)
+            << "untouched, the dialog names the source it was given";
         source.txtDatabase->setText(QStringLiteral("Other"));
         EXPECT_EQ(source.connectionString(), QString::fromUtf8(edited));
         EXPECT_EQ(ado::parseConnectionString(source.connectionString()).database, QStringLiteral("Other"));
