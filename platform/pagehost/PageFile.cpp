@@ -72,43 +72,54 @@ QString startOf(QStringView line)
     return line.left(QuotedLength).toString();
 }
 
+bool startsBlock(QStringView trimmed);
+
 // The file's lines, trimmed (a CR of a CR LF line end with them), as the
 // whole file decodes from UTF-8 (a byte-order mark skipped at its start
-// only). Runs of short lines are decoded at once; a long line is decoded
-// only as far as it is read: a line that reads as no line of a block (its
-// start is no keyword) is seen by its start alone, as a report quotes it,
-// and decoded whole where it is read whole (as a property line).
+// only), read from its bytes in turn. Runs of short lines are decoded at
+// once. A long line outside any property section (a stray line, or a line of
+// a block that does not read) is kept by its start alone, what a report
+// quotes of it, unless it starts with a keyword of a block; others are kept
+// whole.
 class Lines {
 public:
-    explicit Lines(QByteArrayView bytes);
+    explicit Lines(qsizetype fileSize) : m_fileSize(fileSize) {}
     explicit Lines(const QStringList& lines);
+
+    void read(QByteArrayView bytes);   // the file's next bytes
+    void finish();                     // at the end of the file
 
     qsizetype size() const { return m_lines.size(); }
     bool isEmpty() const { return m_lines.isEmpty(); }
-    // The trimmed line, or of a long line read by its start, the start of it:
-    // longer than any keyword, and the line's first QuotedLength characters.
-    QStringView operator[](qsizetype i) const { return m_lines[i].text; }
-    QStringView first() const { return m_lines.first().text; }
-    // The trimmed line, whole.
-    QStringView whole(qsizetype i) const;
+    // The trimmed line; of a long line kept by its start, that start: longer
+    // than any keyword, its first QuotedLength characters the line's.
+    QStringView operator[](qsizetype i) const { return m_lines[i]; }
+    QStringView first() const { return m_lines.first(); }
 
 private:
-    struct Line {
-        QStringView text;
-        QByteArrayView bytes;   // of a line seen by its start
-        qsizetype at = 0;       // its offset in the file
-    };
-    void addRun(QByteArrayView file, qsizetype from, qsizetype to, qsizetype lineCount);
-    void addLong(QByteArrayView line, qsizetype at);
-    QStringView keep(QString text) const;
+    void endLine();
+    void decideLong();
+    void flushRun();
+    void add(QStringView line);
+    QStringView keep(QString text);
 
-    QList<Line> m_lines;
-    mutable QList<QString> m_text;   // what the views show
+    QList<QStringView> m_lines;
+    QList<QString> m_text;   // what the views show
+    QByteArray m_run;        // short lines not yet decoded, LF apart
+    qsizetype m_runAt = 0;
+    qsizetype m_runLines = 0;
+    QByteArray m_line;   // the line being read
+    qsizetype m_lineAt = 0;
+    enum { Short, Whole, Skipped } m_kind = Short;
+    qsizetype m_offset = 0;   // of the next byte read
+    qsizetype m_fileSize = 0;   // as the file said before it was read
+    bool m_inSection = false;   // after a BeginProperty line: every line a bag may read is kept whole
 };
 
-// Above this many bytes a line is decoded by its start first.
+// Above this many bytes a line is long.
 constexpr qsizetype LongLine = 4096;
 constexpr qsizetype StartBytes = 4 * QuotedLength + 64;
+constexpr qsizetype MostReserved = qsizetype(64) << 20;
 // What the lines of a block start with.
 const char16_t* const Keywords[] = {u"Begin", u"End", u"Left", u"Top", u"Width", u"Height", u"Visible"};
 
@@ -123,80 +134,122 @@ QString decoded(QByteArrayView bytes, qsizetype at)
     return decoder.decode(bytes);
 }
 
-Lines::Lines(QByteArrayView bytes)
-{
-    qsizetype runStart = 0, runLines = 0, at = 0;
-    for (;;) {
-        const char* const begin = bytes.data() + at;
-        const auto* const newline =
-                at < bytes.size() ? static_cast<const char*>(std::memchr(begin, '\n', size_t(bytes.size() - at)))
-                                  : nullptr;
-        const qsizetype length = newline ? newline - begin : bytes.size() - at;
-        if (length > LongLine) {
-            addRun(bytes, runStart, at - 1, runLines);
-            addLong(bytes.sliced(at, length), at);
-            runStart = at + length + 1;
-            runLines = 0;
-        } else {
-            ++runLines;
-        }
-        if (!newline)
-            break;
-        at += length + 1;
-    }
-    addRun(bytes, runStart, bytes.size(), runLines);
-}
-
 Lines::Lines(const QStringList& lines)
 {
     m_lines.reserve(lines.size());
     for (const QString& l : lines)
-        m_lines << Line{QStringView(l).trimmed(), {}, 0};
+        m_lines << QStringView(l).trimmed();
 }
 
-// The file's bytes [from, to): `lineCount` lines, LF apart.
-void Lines::addRun(QByteArrayView file, qsizetype from, qsizetype to, qsizetype lineCount)
+void Lines::read(QByteArrayView bytes)
 {
-    if (lineCount == 0)
-        return;
-    const QStringView text = keep(decoded(file.sliced(from, to - from), from));
-    qsizetype start = 0;
-    for (qsizetype k = 0; k < lineCount; ++k) {
-        qsizetype end = text.indexOf(u'\n', start);
-        if (end < 0)
-            end = text.size();
-        m_lines << Line{text.sliced(start, end - start).trimmed(), {}, 0};
-        start = std::min(end + 1, text.size());
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const char* const from = bytes.data() + i;
+        const auto* const newline = static_cast<const char*>(std::memchr(from, '\n', size_t(bytes.size() - i)));
+        const qsizetype length = newline ? newline - from : bytes.size() - i;
+        if (m_kind == Short && m_line.isEmpty() && newline && length <= LongLine) {
+            // A short line read whole: straight into the run.
+            if (m_runLines++ == 0)
+                m_runAt = m_lineAt;
+            else
+                m_run += '\n';
+            m_run.append(from, length);
+        } else {
+            if (m_kind != Skipped)
+                m_line.append(from, length);
+            if (m_kind == Short && m_line.size() > LongLine)
+                decideLong();
+            if (newline)
+                endLine();
+        }
+        i += length;
+        if (newline) {
+            ++i;
+            m_lineAt = m_offset + i;
+        }
     }
+    m_offset += bytes.size();
 }
 
-void Lines::addLong(QByteArrayView line, qsizetype at)
+void Lines::finish()
 {
-    const QStringView head = keep(decoded(line.first(StartBytes), at)).trimmed();
+    endLine();
+    flushRun();
+}
+
+void Lines::endLine()
+{
+    if (m_kind == Whole) {
+        flushRun();
+        add(keep(decoded(m_line, m_lineAt)).trimmed());
+    } else if (m_kind == Short) {
+        if (m_runLines++ == 0)
+            m_runAt = m_lineAt;
+        else
+            m_run += '\n';
+        m_run += m_line;
+    }
+    m_line.clear();
+    m_kind = Short;
+}
+
+// The line read so far is long: kept whole, or by its start.
+void Lines::decideLong()
+{
+    flushRun();
+    const QStringView head = keep(decoded(QByteArrayView(m_line).first(StartBytes), m_lineAt)).trimmed();
     // Its start stands for it when the line goes on past what a report
-    // quotes (the last characters of the start may be cut mid-character)
-    // and it starts with no keyword of a block.
+    // quotes (the last characters of the start may be cut mid-character),
+    // it is no line of a property section and starts with no keyword.
     bool more = false;
     for (qsizetype k = QuotedLength; k < head.size() - 3 && !more; ++k)
         more = !head[k].isSpace();
     const bool keyword = std::any_of(std::begin(Keywords), std::end(Keywords),
                                      [head](const char16_t* k) { return head.startsWith(k); });
-    if (more && !keyword)
-        m_lines << Line{head.left(QuotedLength + 1), line, at};
-    else
-        m_lines << Line{keep(decoded(line, at)).trimmed(), {}, 0};
+    if (more && !keyword && !m_inSection) {
+        m_lines << head.left(QuotedLength + 1);
+        m_line.clear();
+        m_kind = Skipped;
+    } else {
+        m_text.removeLast();
+        m_kind = Whole;
+        // Room for the rest of the file, as far as is sensible, so that the
+        // line is not copied as it grows.
+        m_line.reserve(std::clamp(m_fileSize - m_lineAt, m_line.size(), std::max(m_line.size(), MostReserved)));
+    }
 }
 
-QStringView Lines::keep(QString text) const
+void Lines::flushRun()
+{
+    if (m_runLines == 0)
+        return;
+    const QStringView text = keep(decoded(m_run, m_runAt));
+    qsizetype start = 0;
+    for (qsizetype k = 0; k < m_runLines; ++k) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        add(text.sliced(start, end - start).trimmed());
+        start = std::min(end + 1, text.size());
+    }
+    m_run.clear();
+    m_runLines = 0;
+}
+
+void Lines::add(QStringView line)
+{
+    m_lines << line;
+    if (line == u"BeginProperty")
+        m_inSection = true;
+    else if (line == u"EndProperty" || line == u"End" || startsBlock(line))
+        m_inSection = false;
+}
+
+QStringView Lines::keep(QString text)
 {
     m_text << std::move(text);
     return m_text.last();
-}
-
-QStringView Lines::whole(qsizetype i) const
-{
-    const Line& l = m_lines[i];
-    return l.bytes.isNull() ? l.text : keep(decoded(l.bytes, l.at)).trimmed();
 }
 
 // "Begin" as the first word, and not as the key of a property line
@@ -236,7 +289,7 @@ std::variant<PageEntry, BlockError> readBlock(const Lines& lines, int begin, int
         if (l == u"BeginProperty") {
             const int properties = i;
             for (++i; i < end && lines[i] != u"EndProperty"; ++i) {
-                bagLines << lines.whole(i);
+                bagLines << lines[i];
                 bagLineNumbers << i;
             }
             if (i == end)
@@ -322,15 +375,18 @@ std::optional<PageRead> parsePage(const QStringList& lines, QString* error)
 
 std::optional<PageRead> readPage(const QByteArray& bytes, QString* error)
 {
-    return parseLines(Lines(bytes), error);
+    Lines lines(bytes.size());
+    lines.read(bytes);
+    lines.finish();
+    return parseLines(lines, error);
 }
 
 namespace {
 
-// 0 and the file's bytes, or the runtime error and the reason. What is no
+// 0 and the file's lines, or the runtime error and the reason. What is no
 // regular file is refused before it is opened (opening a device may act) and
 // again once open, without waiting on a FIFO.
-int readRegularFile(const QString& path, QByteArray& bytes, QString& reason)
+int readRegularFile(const QString& path, std::optional<Lines>& lines, QString& reason)
 {
     const QByteArray name = QFile::encodeName(path);
     const auto failed = [&reason](int error) {
@@ -357,11 +413,19 @@ int readRegularFile(const QString& path, QByteArray& bytes, QString& reason)
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return failed(EIO);
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        reason = file.errorString();
-        return crt::err::PathFileAccess;
+    lines.emplace(qsizetype(st.st_size));
+    QByteArray chunk(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(chunk.data(), chunk.size());
+        if (n < 0 || file.error() != QFileDevice::NoError) {
+            reason = file.errorString();
+            return crt::err::PathFileAccess;
+        }
+        if (n == 0)
+            break;
+        lines->read(QByteArrayView(chunk.constData(), n));
     }
+    lines->finish();
     return 0;
 }
 
@@ -369,12 +433,12 @@ int readRegularFile(const QString& path, QByteArray& bytes, QString& reason)
 
 std::optional<PageRead> readPageFile(const QString& path, QString* error, int* errorNumber)
 {
-    QByteArray bytes;
     QString reason;
-    int number = readRegularFile(path, bytes, reason);
+    std::optional<Lines> lines;
+    int number = readRegularFile(path, lines, reason);
     std::optional<PageRead> page;
     if (!number) {
-        page = readPage(bytes, &reason);
+        page = parseLines(*lines, &reason);
         if (!page)
             number = crt::err::FileNotFound;
     }

@@ -3,8 +3,11 @@
 #include "pagefile_fuzz.h"
 #include "pagehost_fuzz.h"
 
+#include "PageFile.h"
+
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -62,10 +65,33 @@ TEST(FuzzPagehost, LongLinesReadAsTheirWholeText)
         {"a long Begin line", "VexoraPage 1\nBegin SampleCtl.Gauge " + times("n", 5000) + "\nEnd\n"},
         {"a long geometry line", "VexoraPage 1\nBegin SampleCtl.Gauge M1\n   Left = " + times("0", 5000) + "1\nEnd\n"},
         {"long lines last, without a line end", "VexoraPage 1\n" + times("z", 5000) + "\n" + times("w", 5000)},
+        {"lines across the file's reads", "VexoraPage 1\n" + times("Begin SampleCtl.Gauge M1\nEnd\n", 2400) +
+                                             times("\xE2\x82\xAC", 3000) + "\n" + block + "      Caption = \"" +
+                                             times("\xF0\x9F\x98\x80", 20000) + "\"\n" + end + times("q", 70000)},
     };
+    // A file is read in parts: its lines read as the same bytes read at once.
+    const auto lines = [](const pagehost::PageRead& page) {
+        QStringList out;
+        for (const pagehost::PageEntry& e : page.entries)
+            out << QString::number(e.line) + ' ' + e.name + ' ' + e.bag.toText().join(' ');
+        for (const pagehost::LoadReport& r : page.skipped)
+            out << r.toString() + ' ' + r.text;
+        return out;
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fuzzPageFile(reinterpret_cast<const uint8_t*>(c.page.constData()), size_t(c.page.size()));
+        QFile file(dir.filePath("long.page"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(c.page) == c.page.size());
+        file.close();
+        QString error;
+        const auto read = pagehost::readPageFile(file.fileName(), &error);
+        const auto atOnce = pagehost::readPage(c.page, nullptr);
+        ASSERT_EQ(read.has_value(), atOnce.has_value()) << error.toStdString();
+        if (read)
+            EXPECT_EQ(lines(*read), lines(*atOnce));
     }
 }
 
