@@ -273,12 +273,10 @@ QVariant dateOfText(const QString& text, QMetaType type, QString* exact)
         break;
     }
     case QMetaType::QTime: {
-        QTime t = QTime::fromString(text, Qt::ISODateWithMs);
-        if (!t.isValid())
-            t = QTime::fromString(text, QStringLiteral("H:mm:ss"));
-        if (!t.isValid())
-            t = QTime::fromString(text, QStringLiteral("H:mm"));
-        if (!t.isValid())
+        const QTime t = QTime::fromString(text, Qt::ISODateWithMs);
+        // A time shows as written, as SQLite's own driver shows it: one
+        // the value would show otherwise ("6:00", microseconds) stays text.
+        if (!t.isValid() || displayText(t) != text)
             return text;
         value = t;
         form = timeText(t);

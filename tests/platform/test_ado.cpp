@@ -1872,8 +1872,8 @@ TEST_F(AdoPostgres, ASourceShowsValuesAlike)
                                {QStringLiteral("CREATE TABLE Keyed (Id INTEGER PRIMARY KEY, Loose, Third REAL, Tm TIME)"),
                                 QStringLiteral("INSERT INTO Keyed VALUES (1, 5, 1.0 / 3, '06:00:00.5'), "
                                                "(2, 'it''s, here', 0.1, '07:00:00'), (3, 2.5, 2.0 / 3, NULL), "
-                                               "(4, NULL, NULL, NULL), (5, 'x' || char(0) || 'y', NULL, NULL), "
-                                               "(6, CAST(X'FF2C27' AS TEXT), NULL, NULL)"),
+                                               "(4, NULL, NULL, NULL), (5, 'x' || char(0) || 'y', NULL, '6:00'), "
+                                               "(6, CAST(X'FF2C27' AS TEXT), NULL, '06:00:00.123456')"),
                                 QStringLiteral("CREATE TABLE Unkeyed AS SELECT * FROM Keyed"),
                                 QStringLiteral("CREATE VIEW Viewed AS SELECT * FROM Keyed")}));
     ASSERT_TRUE(recipedb::exec(
@@ -1888,11 +1888,11 @@ TEST_F(AdoPostgres, ASourceShowsValuesAlike)
          QStringLiteral("CREATE FUNCTION keyed_rows() RETURNS SETOF Keyed LANGUAGE sql STABLE AS "
                         "$$ SELECT * FROM Keyed ORDER BY Id $$")},
         QStringLiteral("127.0.0.1"), server->port(), server->user()));
-    // Text holding a NUL, and bytes that are no UTF-8, as SQLite's own
-    // driver shows them.
+    // Text holding a NUL, bytes that are no UTF-8, and times a time value
+    // does not hold as written, as SQLite's own driver shows them.
     const QStringList sqliteRows{"1|5|0.3333333333333333|06:00:00.5", "2|it's, here|0.1|07:00:00",
-                                 "3|2.5|0.6666666666666666|", "4|||", QString::fromUtf16(u"5|x\0y||", 7),
-                                 QString::fromUtf16(u"6|\xFFFD,'||")};
+                                 "3|2.5|0.6666666666666666|", "4|||", QString::fromUtf16(u"5|x\0y||6:00", 11),
+                                 QString::fromUtf16(u"6|\xFFFD,'||06:00:00.123456")};
     const QStringList postgresRows{"1|0.3333333333333333|infinity|infinity",
                                    "2|0.1|0044-03-15 BC|0044-03-15 10:00:00 BC",
                                    "3|0.6666666666666666|-infinity|-infinity", "4|||"};
@@ -2404,4 +2404,5 @@ TEST_F(AdoPostgres, AConnectionLostToARestartIsOpenedAgainBeforeTheNextCommand)
                                           "(5, 12)) AS v(i, q) WHERE id = v.i")}));
     }
 }
+
 
