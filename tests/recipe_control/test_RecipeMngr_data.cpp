@@ -361,6 +361,18 @@ protected:
     }
     void SetUp() override { VX_SKIP_WITHOUT_PG(ready); }
 
+    // A control shown on the server, natively or through ODBC, reading
+    // `source` as a command of that type.
+    void openControl(RecipeMngr& control, bool viaOdbc, int commandType, const QString& source)
+    {
+        control.setSizeTwips(12540, 4995);
+        control.show();
+        control.setShowErrorMsg(true);
+        control.setDBConString1(server.connectionString(viaOdbc));
+        control.setCommandType(commandType);
+        control.setRecordSource1(source);
+    }
+
     static inline PgServer* pg = nullptr;
     static inline bool ready = false;
     PgServer& server = *pg;
@@ -373,14 +385,9 @@ TEST_F(RecipeDataPostgres, StoredProcedureAndTableThroughTheControl)
         SCOPED_TRACE(viaOdbc ? "ODBC" : "PostgreSQL");
         AnsweringMessageBoxes boxes;
         RecipeMngr control;
-        control.setSizeTwips(12540, 4995);
-        control.show();
-        control.setShowErrorMsg(true);
-        control.setDBConString1(server.connectionString(viaOdbc));
-        control.setCommandType(4);
         control.setStoredProcName(QStringLiteral("GetRecipe;1"));
         control.setStoredProcArgs(QStringLiteral("(5)"));
-        control.setRecordSource1(QStringLiteral("GetRecipe;1"));
+        openControl(control, viaOdbc, 4, QStringLiteral("GetRecipe;1"));
         EXPECT_EQ(control.RecordCount(), 4);
         EXPECT_EQ(control.ColumnCount(), 5);
         EXPECT_FALSE(control.Supports(QStringLiteral("Update")));
@@ -413,12 +420,7 @@ TEST_F(RecipeDataPostgres, AServerRestartedBetweenReadAndWriteIsConnectedAgain)
                            QStringLiteral("UPDATE recipes SET qty = 4 WHERE id = 2")}));
         crt::AnsweringMessageBoxes boxes;
         RecipeMngr control;
-        control.setSizeTwips(12540, 4995);
-        control.show();
-        control.setShowErrorMsg(true);
-        control.setDBConString1(server.connectionString(viaOdbc));
-        control.setCommandType(2);
-        control.setRecordSource1(QStringLiteral("Recipes"));
+        openControl(control, viaOdbc, 2, QStringLiteral("Recipes"));
         ASSERT_EQ(control.RecordCount(), 5);
         ado::DataGrid& grid = *control.dbgRecipeTable;
         ASSERT_FALSE(control.Adodc1->recordset()->setSort(QStringLiteral("[Id]")));
