@@ -7,6 +7,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -29,8 +30,16 @@ public:
         if (m_file < 0)
             return;
         std::fflush(stderr);
+        // A closed standard error is closed again afterwards; one that is
+        // open but cannot be copied (no descriptor left) is left as it is.
         m_saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-        ::dup2(m_file, STDERR_FILENO);
+        const bool wasClosed = m_saved < 0 && errno == EBADF;
+        if ((m_saved < 0 && !wasClosed) || ::dup2(m_file, STDERR_FILENO) < 0) {
+            if (m_saved >= 0)
+                ::close(m_saved);
+            ::close(m_file);
+            m_file = -1;
+        }
     }
     ~CaughtStandardError() { release(); }
     CaughtStandardError(const CaughtStandardError&) = delete;

@@ -207,3 +207,24 @@ TEST(DisplayCheck, EachDisplayThatCannotBeUsedIsSaidInItsOwnLine)
         EXPECT_EQ(check.second, QString());
     }
 }
+
+// With no descriptor left to keep standard error aside while the X server is
+// tried, standard error is left alone: the line still reaches it.
+TEST(DisplayCheck, TheLineReachesStandardErrorWithNoDescriptorLeft)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const QString display = unansweredDisplay();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    // Descriptors 0 to 2 and one more: the check's own file takes the last.
+    process.start(QStringLiteral("/bin/sh"),
+                  {"-c", R"(exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ulimit -n 4 && exec "$0")",
+                   qEnvironmentVariable("VX_TEST_BIN") + QStringLiteral("/vxdsp-window")});
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardError()).toStdString(),
+              ("vxdsp-window: needs an X display, but no X server answers at DISPLAY=" + display + ".\n").toStdString());
+}
