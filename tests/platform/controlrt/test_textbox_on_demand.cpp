@@ -173,25 +173,42 @@ TEST(OnDemandFocus, TabOrderKeepsTheBoxsPlace)
     EXPECT_EQ(QApplication::focusWidget(), first->editor());
 }
 
+// A shown window with an on-demand box holding "ab", the focus elsewhere.
+struct InputWindow {
+    QWidget window;
+    TextBox* box = new TextBox(&window, TextBox::EditorOnDemand);
+
+    explicit InputWindow(bool locked = false)
+    {
+        auto* elsewhere = new QLineEdit(&window);  // where the focus starts
+        box->setGeometry(20, 40, 120, 24);
+        box->setText("ab");
+        if (locked)
+            box->setLocked(true);
+        elsewhere->setFocus();
+        window.show();
+        if (!QTest::qWaitForWindowActive(&window))
+            ADD_FAILURE() << "the window never became active";
+    }
+    void clickBox()
+    {
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, box->mapTo(&window, QPoint(100, 12)));
+    }
+};
+
 // Input reaching a box without an editor is the editor's: clicks are
 // relayed, typing edits the text it holds, the pointer is the editor's.
 TEST(OnDemandInput, ReachesTheEditor)
 {
-    QWidget window;
-    auto* elsewhere = new QLineEdit(&window);  // where the focus starts
-    auto* box = new TextBox(&window, TextBox::EditorOnDemand);
-    box->setGeometry(20, 40, 120, 24);
-    box->setText("ab");
-    elsewhere->setFocus();
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    InputWindow w;
+    TextBox* box = w.box;
     int clicks = 0, doubles = 0, changes = 0;
     QObject::connect(box, &TextBox::Click, [&] { ++clicks; });
     QObject::connect(box, &TextBox::DblClick, [&] { ++doubles; });
     QObject::connect(box, &TextBox::Change, [&] { ++changes; });
     ASSERT_FALSE(box->hasEditor());
     EXPECT_EQ(box->cursor().shape(), Qt::IBeamCursor);
-    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, box->mapTo(&window, QPoint(100, 12)));
+    w.clickBox();
     ASSERT_TRUE(box->hasEditor());
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(QApplication::focusWidget(), box->editor());
@@ -204,19 +221,12 @@ TEST(OnDemandInput, ReachesTheEditor)
 
 TEST(OnDemandInput, LockedShowsTheArrowAndTakesNoTyping)
 {
-    QWidget window;
-    auto* elsewhere = new QLineEdit(&window);  // where the focus starts
-    auto* box = new TextBox(&window, TextBox::EditorOnDemand);
-    box->setGeometry(20, 40, 120, 24);
-    box->setText("ab");
-    box->setLocked(true);
-    elsewhere->setFocus();
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    InputWindow w(/*locked=*/true);
+    TextBox* box = w.box;
     EXPECT_TRUE(box->locked());
     ASSERT_FALSE(box->hasEditor());
     EXPECT_EQ(box->cursor().shape(), Qt::ArrowCursor);
-    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, box->mapTo(&window, QPoint(100, 12)));
+    w.clickBox();
     ASSERT_TRUE(box->hasEditor());
     EXPECT_TRUE(box->locked());
     EXPECT_EQ(box->editor()->cursor().shape(), Qt::ArrowCursor);
