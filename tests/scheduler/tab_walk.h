@@ -106,8 +106,8 @@ inline void expectTabOrder(const std::vector<NamedControl>& order)
     std::vector<std::string> expected;
     for (const NamedControl& c : order)
         expected.push_back(c.name);
-    EXPECT_EQ(stopNames(stops, order), expected);
     const std::vector<std::string> names = stopNames(stops, order);
+    EXPECT_EQ(names, expected);
     for (std::size_t i = 0; i < stops.size(); ++i)
         EXPECT_TRUE(stops[i].drawn) << "no focus shown on " << names[i];
 }
