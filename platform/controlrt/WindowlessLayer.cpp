@@ -24,11 +24,7 @@ WindowlessLayer::WindowlessLayer(QWidget* host) : QObject(host), m_host(host)
 
 WindowlessLayer* WindowlessLayer::find(const QWidget* host)
 {
-    for (QObject* child : host->children()) {
-        if (auto* layer = qobject_cast<WindowlessLayer*>(child))
-            return layer;
-    }
-    return nullptr;
+    return host->findChild<WindowlessLayer*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 WindowlessLayer& WindowlessLayer::of(QWidget* host)
