@@ -412,6 +412,12 @@ bool TextBox::event(QEvent* event)
         unfold();
     if (editorless())
         return editorlessEvent(event);
+    if (event->type() == QEvent::FocusIn && m_single && hasFocus()) {
+        // The focus reached the box after its editor was made (an input
+        // method's query makes it before the focus arrives): on to the editor.
+        m_single->setFocus(static_cast<QFocusEvent*>(event)->reason());
+        return true;
+    }
     return QWidget::event(event);
 }
 

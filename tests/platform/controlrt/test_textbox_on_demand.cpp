@@ -22,6 +22,13 @@ using namespace crt;
 
 namespace {
 
+// Shown and made active: on X without a window manager nothing else does.
+bool active(QWidget* w)
+{
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w);
+}
+
 QImage shown(QWidget& w)
 {
     QCoreApplication::processEvents();
@@ -47,7 +54,7 @@ struct Pair {
         setUp(*onDemand);
         pic->show();
         pic->setFocus();
-        if (!QTest::qWaitForWindowActive(pic.get()))
+        if (!active(pic.get()))
             ADD_FAILURE() << "the window never became active";
         QCoreApplication::processEvents();
     }
@@ -142,7 +149,7 @@ TEST(OnDemandLook, FollowsTheWindowsActivation)
     other.resize(50, 50);
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(active(&other));
     const auto [eager, onDemand] = p.looks();
     EXPECT_FALSE(p.onDemand->hasEditor());
     EXPECT_TRUE(eager == onDemand);
@@ -159,7 +166,7 @@ TEST(OnDemandFocus, TabOrderKeepsTheBoxsPlace)
     box->move(0, 30);
     last->move(0, 60);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(active(&window));
     first->editor()->setFocus();
     ASSERT_FALSE(box->hasEditor());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -187,7 +194,7 @@ struct InputWindow {
             box->setLocked(true);
         elsewhere->setFocus();
         window.show();
-        if (!QTest::qWaitForWindowActive(&window))
+        if (!active(&window))
             ADD_FAILURE() << "the window never became active";
     }
     void clickBox()
@@ -270,7 +277,7 @@ TEST(OnDemandFold, HostPaintsWhatTheBoxPaints)
     pic.setFocusPolicy(Qt::StrongFocus);  // the focus stays off the box
     pic.setFocus();
     pic.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&pic));
+    ASSERT_TRUE(active(&pic));
     box->setText("0");
     const QImage before = shown(pic);
     box->foldRepaints();
